@@ -1,0 +1,33 @@
+#pragma once
+// Process-wide application state the hosts and the game share.
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+class Application {
+ public:
+  // Asks the host to stop after the current frame (Escape / back, or the game itself).
+  static void quit() { quitRequested_ = true; }
+  static bool quitRequested() { return quitRequested_; }
+  static void resetQuit() { quitRequested_ = false; }
+  static bool isPlaying() { return true; }
+  static bool headless() { return headless_; }
+  static void setHeadless(bool h) { headless_ = h; }
+  // Runs before the host exits (saving and closing stores).
+  static void onQuit(std::function<void()> fn) { quitHandlers().push_back(std::move(fn)); }
+  static void runQuitHandlers() {
+    for (auto& f : quitHandlers()) f();
+    quitHandlers().clear();
+  }
+
+ private:
+  static std::vector<std::function<void()>>& quitHandlers() {
+    static std::vector<std::function<void()>> h;
+    return h;
+  }
+  static inline bool quitRequested_ = false;
+  static inline bool headless_ = true;
+};
+
+}  // namespace engine

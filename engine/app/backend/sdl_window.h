@@ -1,0 +1,80 @@
+#pragma once
+// The game window: SDL2 with an OpenGL 3.3 core context, vsync, and its events
+// translated into plain records. Pointer positions are drawable pixels with the
+// origin at the bottom-left, y up; the mouse has pointer id -1, fingers 0 and up.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/types.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+struct WindowConfig {
+  std::string title = "Petloom";
+  int width = 540;
+  int height = 960;
+  bool fullscreen = false;
+  bool vsync = true;
+  int msaaSamples = 4;  // 0 turns multisampling off
+  bool hidden = false;  // for off-screen checks
+
+  // "WxH" (e.g. "720x1280") or "fullscreen"; nullopt for anything else.
+  static std::optional<WindowConfig> fromSizeText(std::string_view text);
+};
+
+struct WindowEvent {
+  enum class Type : std::uint8_t {
+    Quit,         // the window was closed
+    Back,         // Escape or the Android back key
+    FocusGained,
+    FocusLost,
+    Resized,      // size holds the new drawable size
+    PointerDown,
+    PointerUp,
+    PointerMove,
+  };
+  Type type = Type::Quit;
+  int pointerId = -1;  // -1 mouse, 0.. fingers
+  vec2 position{0.0f};
+  ivec2 size{0};
+  bool pressed = false;  // PointerMove: whether the pointer is held down
+};
+
+class SdlWindow {
+ public:
+  SdlWindow() = default;
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // Creates the window and makes its GL context current. False (logged) on failure.
+  bool open(const WindowConfig& config = {});
+  void close();
+  bool isOpen() const { return window_ != nullptr; }
+
+  // Appends this frame's events to out (the caller clears and reserves it).
+  void pollEvents(std::vector<WindowEvent>& out);
+  void swap();
+  ivec2 drawableSize() const;
+  SDL_Window* handle() const { return window_; }
+
+ private:
+  vec2 toPixels(float windowX, float windowY) const;
+  int fingerSlot(std::int64_t fingerId, bool allocate);
+  void releaseFinger(int slot);
+
+  static constexpr int kMaxFingers = 10;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  std::int64_t fingers_[kMaxFingers] = {};
+  bool fingerActive_[kMaxFingers] = {};
+  bool mouseDown_ = false;
+  bool sdlStarted_ = false;
+};
+
+}  // namespace engine

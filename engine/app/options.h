@@ -1,0 +1,31 @@
+#pragma once
+// What the command line asked for; filled by the executable, read by the hosts.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+struct Options {
+  bool headless = false;
+  std::string dataDir;
+  std::uint64_t seed = 0;
+  bool seedGiven = false;
+  float fixedDt = 1.0f / 60.0f;  // headless frame step
+  std::optional<double> seconds;
+  std::optional<std::uint64_t> frames;
+  std::string script;
+  std::string trace;
+  std::string screenshot;
+  std::string lang;
+  std::string demo;
+  bool autoplay = false;
+  bool fullscreen = false;
+  int windowWidth = 540;
+  int windowHeight = 960;
+};
+
+// Headless runs with no limit given stop after this long, so a forgotten flag cannot hang a test.
+constexpr double kDefaultHeadlessSeconds = 10.0;
+
+}  // namespace engine

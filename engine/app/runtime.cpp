@@ -1,0 +1,29 @@
+#include "engine/app/runtime.h"
+
+#include "engine/device/language.h"
+#include "engine/device/rng.h"
+#include "engine/log/log.h"
+#include "engine/log/trace.h"
+#include "engine/storage/files.h"
+
+namespace engine {
+
+struct Runtime::Services {
+  explicit Services(Engine&) {}
+};
+
+Runtime::Runtime(const Options& options) : options_(options) { services_ = std::make_unique<Services>(engine_); }
+
+Runtime::~Runtime() { services_.reset(); }
+
+void applyProcessOptions(const Options& o) {
+  if (!o.dataDir.empty()) files::setDataDir(o.dataDir);
+  if (o.seedGiven)
+    Rng::seedAll(o.seed);
+  else
+    Rng::seedAllFromEntropy();
+  if (!o.lang.empty()) setLanguage(languageFromCode(o.lang));
+  if (!o.trace.empty()) Trace::open(o.trace);
+}
+
+}  // namespace engine

@@ -1,0 +1,395 @@
+#include "engine/render/backend/gl_renderer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+#include <spdlog/spdlog.h>
+
+#include "engine/render/backend/gl_program.h"
+#include "engine/render/backend/gl_shaders.h"
+#include "engine/render/backend/gl_ui_pass.h"
+#include "engine/render/batcher.h"
+#include "engine/render/mesh_library.h"
+
+namespace engine {
+namespace {
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+};
+
+class GlRenderer final : public Renderer {
+ public:
+  ~GlRenderer() override;
+  bool init();
+
+  void setMeshes(const MeshLibrary* meshes) override;
+  void begin(int width, int height) override;
+  void draw(const DrawList& list) override;
+  void end() override;
+  bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+  TextureId createTexture(int width, int height, const std::uint8_t* rgba) override;
+  TextureId loadTexture(std::string_view path) override;
+  void setTextSprite(int index, TextureId texture, vec4 uv) override { ui_.setSprite(index, texture, uv); }
+  vec2 measureText(std::string_view text, float pixelSize) override { return ui_.measure(text, pixelSize); }
+
+ private:
+  void uploadNewMeshes();
+  void drawSky(const DrawList& list);
+  void uploadInstances();
+  void drawMeshes(const DrawList& list, const mat4& viewProj, bool transparent);
+  void drawBlobs(const DrawList& list, const mat4& viewProj);
+  void bindInstanceAttributes(std::size_t firstInstance);
+
+  const MeshLibrary* meshes_ = nullptr;
+  std::vector<GpuMesh> gpuMeshes_;
+  std::vector<GLuint> textures_;
+  Batcher batcher_;
+  gl::UiPass ui_;
+
+  GLuint skyProgram_ = 0, meshProgram_ = 0, blobProgram_ = 0;
+  GLuint emptyVao_ = 0, blobVao_ = 0, instanceVbo_ = 0, blobVbo_ = 0;
+  std::size_t instanceBytes_ = 0, blobBytes_ = 0;
+  int width_ = 1, height_ = 1;
+  bool skyDrawn_ = false;
+
+  struct MeshUniforms {
+    GLint viewProj, lightDir, lightColor, ambient, cameraPos, skyTop, skyBottom, fog, textured, texture;
+  } mu_{};
+  GLint skyTop_ = -1, skyBottom_ = -1;
+  GLint blobViewProj_ = -1, blobGround_ = -1, blobCamera_ = -1, blobFog_ = -1;
+};
+
+GlRenderer::~GlRenderer() {
+  ui_.shutdown();
+  for (auto& m : gpuMeshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  if (!textures_.empty()) glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
+  const GLuint buffers[2] = {instanceVbo_, blobVbo_};
+  glDeleteBuffers(2, buffers);
+  const GLuint vaos[2] = {emptyVao_, blobVao_};
+  glDeleteVertexArrays(2, vaos);
+  for (GLuint p : {skyProgram_, meshProgram_, blobProgram_})
+    if (p) glDeleteProgram(p);
+}
+
+bool GlRenderer::init() {
+  if (epoxy_gl_version() < 33) {
+    spdlog::error("renderer: OpenGL 3.3 is required, the context offers {}.{}", epoxy_gl_version() / 10,
+                  epoxy_gl_version() % 10);
+    return false;
+  }
+  skyProgram_ = gl::buildProgram("sky", gl::kSkyVertex, gl::kSkyFragment);
+  meshProgram_ = gl::buildProgram("mesh", gl::kMeshVertex, gl::kMeshFragment);
+  blobProgram_ = gl::buildProgram("shadow", gl::kBlobVertex, gl::kBlobFragment);
+  if (!skyProgram_ || !meshProgram_ || !blobProgram_ || !ui_.init()) return false;
+
+  skyTop_ = glGetUniformLocation(skyProgram_, "uTop");
+  skyBottom_ = glGetUniformLocation(skyProgram_, "uBottom");
+  const auto u = [&](const char* n) { return glGetUniformLocation(meshProgram_, n); };
+  mu_ = {u("uViewProj"), u("uLightDir"), u("uLightColor"), u("uAmbient"), u("uCameraPos"),
+         u("uSkyTop"),   u("uSkyBottom"), u("uFog"),      u("uTextured"), u("uTexture")};
+  blobViewProj_ = glGetUniformLocation(blobProgram_, "uViewProj");
+  blobGround_ = glGetUniformLocation(blobProgram_, "uGroundY");
+  blobCamera_ = glGetUniformLocation(blobProgram_, "uCameraPos");
+  blobFog_ = glGetUniformLocation(blobProgram_, "uFog");
+
+  glGenVertexArrays(1, &emptyVao_);
+  glGenBuffers(1, &instanceVbo_);
+  glGenVertexArrays(1, &blobVao_);
+  glGenBuffers(1, &blobVbo_);
+  glBindVertexArray(blobVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, blobVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(BlobInstance), nullptr);
+  glVertexAttribDivisor(0, 1);
+  glBindVertexArray(0);
+  textures_.reserve(64);
+  gpuMeshes_.reserve(64);
+  return true;
+}
+
+void GlRenderer::setMeshes(const MeshLibrary* meshes) {
+  meshes_ = meshes;
+  uploadNewMeshes();
+}
+
+void GlRenderer::uploadNewMeshes() {
+  if (!meshes_) return;
+  while (gpuMeshes_.size() < meshes_->size()) {
+    const MeshData& d = meshes_->data(MeshId{static_cast<std::uint16_t>(gpuMeshes_.size())});
+    GpuMesh m;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(MeshVertex)), d.vertices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(std::uint32_t)), d.indices.data(),
+                 GL_STATIC_DRAW);
+    m.indexCount = static_cast<GLsizei>(d.indices.size());
+    // Per-instance attributes come from the shared instance buffer; pointers are set per batch.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (GLuint loc = 2; loc <= 8; ++loc) {
+      glEnableVertexAttribArray(loc);
+      glVertexAttribDivisor(loc, 1);
+    }
+    glBindVertexArray(0);
+    gpuMeshes_.push_back(m);
+  }
+}
+
+void GlRenderer::bindInstanceAttributes(std::size_t first) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const std::size_t base = first * sizeof(InstanceData);
+  const auto ptr = [&](GLuint loc, std::size_t off) {
+    glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), reinterpret_cast<const void*>(base + off));
+  };
+  for (GLuint c = 0; c < 4; ++c) ptr(2 + c, offsetof(InstanceData, world) + c * sizeof(vec4));
+  ptr(6, offsetof(InstanceData, color));
+  ptr(7, offsetof(InstanceData, emission));
+  ptr(8, offsetof(InstanceData, uvTransform));
+}
+
+void GlRenderer::begin(int width, int height) {
+  stats_ = {};
+  width_ = std::max(width, 1);
+  height_ = std::max(height, 1);
+  skyDrawn_ = false;
+  glViewport(0, 0, width_, height_);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.5f, 0.7f, 0.95f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::drawSky(const DrawList& list) {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glUseProgram(skyProgram_);
+  glUniform3fv(skyTop_, 1, glm::value_ptr(vec3(list.sky.top)));
+  glUniform3fv(skyBottom_, 1, glm::value_ptr(vec3(list.sky.bottom)));
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+}
+
+void GlRenderer::uploadInstances() {
+  const auto& inst = batcher_.instances();
+  if (inst.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const std::size_t bytes = inst.size() * sizeof(InstanceData);
+  if (bytes > instanceBytes_) {
+    instanceBytes_ = std::max(bytes, instanceBytes_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBytes_), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), inst.data());
+}
+
+void GlRenderer::drawMeshes(const DrawList& list, const mat4& viewProj, bool transparent) {
+  const auto& batches = batcher_.batches();
+  if (std::none_of(batches.begin(), batches.end(), [&](const Batch& b) { return b.transparent == transparent; })) return;
+
+  glUseProgram(meshProgram_);
+  glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  const vec3 dir = glm::length(list.light.direction) > 1e-6f ? glm::normalize(list.light.direction) : vec3(0, -1, 0);
+  glUniform3fv(mu_.lightDir, 1, glm::value_ptr(dir));
+  glUniform3fv(mu_.lightColor, 1, glm::value_ptr(vec3(list.light.color)));
+  glUniform3fv(mu_.ambient, 1, glm::value_ptr(vec3(list.light.ambient)));
+  glUniform3fv(mu_.cameraPos, 1, glm::value_ptr(list.camera.position));
+  glUniform3fv(mu_.skyTop, 1, glm::value_ptr(vec3(list.sky.top)));
+  glUniform3fv(mu_.skyBottom, 1, glm::value_ptr(vec3(list.sky.bottom)));
+  glUniform2f(mu_.fog, list.sky.fogNear, list.sky.fogFar);
+  glUniform1i(mu_.texture, 0);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+  if (transparent) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDepthMask(GL_FALSE);
+  } else {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+  for (const Batch& b : batches) {
+    if (b.transparent != transparent) continue;
+    const GpuMesh& m = gpuMeshes_[b.mesh.value];
+    const bool textured = b.texture.valid() && b.texture.value <= textures_.size();
+    glUniform1i(mu_.textured, textured ? 1 : 0);
+    if (textured) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, textures_[b.texture.value - 1u]);
+    }
+    glBindVertexArray(m.vao);
+    bindInstanceAttributes(b.first);
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+    ++stats_.drawCalls;
+    stats_.instances += b.count;
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+void GlRenderer::drawBlobs(const DrawList& list, const mat4& viewProj) {
+  const auto& blobs = batcher_.blobs();
+  if (blobs.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, blobVbo_);
+  const std::size_t bytes = blobs.size() * sizeof(BlobInstance);
+  if (bytes > blobBytes_) {
+    blobBytes_ = std::max(bytes, blobBytes_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(blobBytes_), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), blobs.data());
+  glUseProgram(blobProgram_);
+  glUniformMatrix4fv(blobViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform1f(blobGround_, list.groundY);
+  glUniform3fv(blobCamera_, 1, glm::value_ptr(list.camera.position));
+  glUniform2f(blobFog_, list.sky.fogNear, list.sky.fogFar);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.0f, -4.0f);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glBindVertexArray(blobVao_);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(blobs.size()));
+  ++stats_.drawCalls;
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
+void GlRenderer::draw(const DrawList& list) {
+  uploadNewMeshes();
+  if (!skyDrawn_) {
+    drawSky(list);
+    skyDrawn_ = true;
+  } else {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  const mat4 viewProj = list.camera.proj * list.camera.view;
+  batcher_.build(list, gpuMeshes_.size());
+  // Opaque meshes, then the blobs (depth-tested against them), then transparent meshes.
+  uploadInstances();
+  drawMeshes(list, viewProj, false);
+  drawBlobs(list, viewProj);
+  drawMeshes(list, viewProj, true);
+  ui_.draw(list, width_, height_, textures_, stats_);
+}
+
+void GlRenderer::end() { glFlush(); }
+
+bool GlRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+  width = width_;
+  height = height_;
+  rgba.resize(static_cast<std::size_t>(width) * height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  if (glGetError() != GL_NO_ERROR) {
+    spdlog::warn("renderer: reading the frame back failed");
+    return false;
+  }
+  // GL rows start at the bottom; flip so the first row is the top, and make it opaque.
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  std::vector<std::uint8_t> tmp(row);
+  for (int y = 0; y < height / 2; ++y) {
+    std::uint8_t* a = rgba.data() + y * row;
+    std::uint8_t* b = rgba.data() + (height - 1 - y) * row;
+    std::copy(a, a + row, tmp.data());
+    std::copy(b, b + row, a);
+    std::copy(tmp.data(), tmp.data() + row, b);
+  }
+  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return true;
+}
+
+TextureId GlRenderer::createTexture(int width, int height, const std::uint8_t* rgba) {
+  if (width <= 0 || height <= 0 || width > 8192 || height > 8192 || !rgba) {
+    spdlog::warn("renderer: refusing a {}x{} texture", width, height);
+    return {};
+  }
+  if (textures_.size() >= 0xfffe) return {};
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  textures_.push_back(t);
+  return TextureId{static_cast<std::uint16_t>(textures_.size())};
+}
+
+TextureId GlRenderer::loadTexture(std::string_view path) {
+  const std::string p(path);
+  SDL_Surface* raw = IMG_Load(p.c_str());
+  if (!raw) {
+    spdlog::warn("renderer: cannot load texture '{}': {}", p, IMG_GetError());
+    return {};
+  }
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);  // RGBA bytes in memory
+  SDL_FreeSurface(raw);
+  if (!s) return {};
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(s->w) * s->h * 4);
+  for (int y = 0; y < s->h; ++y)
+    std::copy_n(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch, s->w * 4, pixels.data() + y * s->w * 4);
+  const TextureId id = createTexture(s->w, s->h, pixels.data());
+  SDL_FreeSurface(s);
+  return id;
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> createGlRenderer() {
+  auto r = std::make_unique<GlRenderer>();
+  if (!r->init()) {
+    spdlog::error("renderer: the OpenGL renderer could not start");
+    return nullptr;
+  }
+  return r;
+}
+
+bool saveScreenshotPng(Renderer& renderer, const std::string& path) {
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+  if (!renderer.readPixels(rgba, w, h) || w <= 0 || h <= 0) {
+    spdlog::warn("screenshot: nothing to read for '{}'", path);
+    return false;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
+  if (!s) {
+    spdlog::warn("screenshot: cannot wrap the pixels: {}", SDL_GetError());
+    return false;
+  }
+  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  SDL_FreeSurface(s);
+  if (!ok) spdlog::warn("screenshot: cannot write '{}': {}", path, IMG_GetError());
+  return ok;
+}
+
+}  // namespace engine

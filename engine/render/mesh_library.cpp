@@ -1,0 +1,42 @@
+#include "engine/render/mesh_library.h"
+
+#include <spdlog/spdlog.h>
+
+namespace engine {
+
+MeshLibrary::MeshLibrary() {
+  meshes_.reserve(static_cast<std::size_t>(Primitive::Count) + 16);
+  for (int i = 0; i < static_cast<int>(Primitive::Count); ++i) {
+    const auto p = static_cast<Primitive>(i);
+    add(std::string(primitiveName(p)), makePrimitive(p));
+  }
+}
+
+MeshId MeshLibrary::add(std::string name, MeshData data) {
+  if (const MeshId existing = find(name); existing.valid()) {
+    spdlog::warn("mesh library: mesh '{}' added twice; keeping the first", name);
+    return existing;
+  }
+  if (meshes_.size() >= MeshId::kNone) {
+    spdlog::error("mesh library: too many meshes, '{}' not added", name);
+    return {};
+  }
+  meshes_.push_back({std::move(name), std::move(data)});
+  return MeshId{static_cast<std::uint16_t>(meshes_.size() - 1)};
+}
+
+MeshId MeshLibrary::find(std::string_view name) const {
+  for (std::size_t i = 0; i < meshes_.size(); ++i)
+    if (meshes_[i].name == name) return MeshId{static_cast<std::uint16_t>(i)};
+  return {};
+}
+
+const MeshData& MeshLibrary::data(MeshId id) const {
+  return id.valid() && id.value < meshes_.size() ? meshes_[id.value].data : empty_;
+}
+
+std::string_view MeshLibrary::name(MeshId id) const {
+  return id.valid() && id.value < meshes_.size() ? std::string_view(meshes_[id.value].name) : std::string_view();
+}
+
+}  // namespace engine

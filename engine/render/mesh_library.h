@@ -1,0 +1,36 @@
+#pragma once
+// Owns every mesh the game draws. Built once at start with all primitives
+// registered under their names ("box", "sphere", ...); more meshes may be added
+// before the first frame. Renderers upload meshes they have not seen yet.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/mesh.h"
+#include "engine/render/primitives.h"
+
+namespace engine {
+
+class MeshLibrary {
+ public:
+  MeshLibrary();  // registers the primitives
+
+  MeshId add(std::string name, MeshData data);
+  MeshId find(std::string_view name) const;  // invalid id when unknown
+  MeshId primitive(Primitive p) const { return MeshId{static_cast<std::uint16_t>(p)}; }
+
+  // An empty mesh for an invalid id.
+  const MeshData& data(MeshId id) const;
+  std::string_view name(MeshId id) const;
+  std::size_t size() const { return meshes_.size(); }
+
+ private:
+  struct Entry {
+    std::string name;
+    MeshData data;
+  };
+  std::vector<Entry> meshes_;
+  MeshData empty_;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// The drawing interface the engine talks to. One frame is begin(), any number of
+// draw() calls, end(). The GL backend draws; NullRenderer draws nothing.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/types.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/material.h"
+
+namespace engine {
+
+class MeshLibrary;
+
+struct RenderStats {
+  std::uint32_t drawCalls = 0;
+  std::uint32_t instances = 0;  // 3D items drawn
+  std::uint32_t uiQuads = 0;    // interface quads including glyphs
+};
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+
+  // The meshes DrawItems refer to; must outlive the renderer. Meshes added later are uploaded on demand.
+  virtual void setMeshes(const MeshLibrary* meshes) = 0;
+  virtual void begin(int width, int height) = 0;
+  virtual void draw(const DrawList& list) = 0;
+  virtual void end() = 0;
+  // The last finished frame as RGBA rows, top row first. False when nothing can be read.
+  virtual bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;
+
+  // Textures (RGBA8, top row first). An id of 0 means failure.
+  virtual TextureId createTexture(int width, int height, const std::uint8_t* rgba) = 0;
+  virtual TextureId loadTexture(std::string_view path) = 0;
+  // Sprites used by <sprite=N> text tags: a region (u0, v0, u1, v1) of a texture.
+  virtual void setTextSprite(int index, TextureId texture, vec4 uv) = 0;
+  // Size in pixels of a line of text (tags parsed) at the given pixel size.
+  virtual vec2 measureText(std::string_view text, float pixelSize) = 0;
+
+  const RenderStats& stats() const { return stats_; }
+
+ protected:
+  RenderStats stats_;
+};
+
+}  // namespace engine

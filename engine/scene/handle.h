@@ -1,0 +1,55 @@
+#pragma once
+// Weak handles to objects and components. Every object and component takes a slot
+// in a process-wide table; destroying it bumps the slot's generation, so a handle
+// to it reads as none from then on.
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+struct HandleId {
+  std::uint32_t index = 0;
+  std::uint32_t generation = 0;  // 0 never names a live slot
+  bool operator==(const HandleId&) const = default;
+};
+
+class HandleTable {
+ public:
+  static HandleId acquire(void* ptr);
+  static void release(HandleId id);  // the id and all copies read as none afterwards
+  static void* resolve(HandleId id);
+
+ private:
+  struct Slot {
+    void* ptr = nullptr;
+    std::uint32_t generation = 1;
+  };
+  static std::vector<Slot>& slots();
+  static std::vector<std::uint32_t>& freeList();
+};
+
+// Ref<T>: a handle to a GameObject or a Component that reads as none once destroyed.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* p) { reset(p); }
+  Ref(T& p) { reset(&p); }
+  void reset(T* p = nullptr) {
+    id_ = p ? p->handleId() : HandleId{};
+    ptr_ = p;
+  }
+  T* get() const { return id_.generation && HandleTable::resolve(id_) ? ptr_ : nullptr; }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const Ref& o) const { return get() == o.get(); }
+  bool operator==(const T* p) const { return get() == p; }
+
+ private:
+  HandleId id_{};
+  T* ptr_ = nullptr;
+};
+
+}  // namespace engine

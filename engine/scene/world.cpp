@@ -1,0 +1,277 @@
+#include "engine/scene/world.h"
+
+#include <algorithm>
+
+#include "engine/log/log.h"
+#include "engine/time/time.h"
+
+namespace engine {
+
+namespace {
+World*& currentWorld() {
+  static World* w = nullptr;
+  return w;
+}
+std::unordered_map<std::string, Template>& templates() {
+  static std::unordered_map<std::string, Template> t;
+  return t;
+}
+}  // namespace
+
+World::World() {
+  objects_.reserve(4096);
+  roots_.reserve(1024);
+  behaviours_.reserve(8192);
+  destroyQueue_.reserve(256);
+  batch_.reserve(256);
+  delayedDestroy_.reserve(64);
+  previous_ = currentWorld();
+  currentWorld() = this;
+}
+
+World::~World() {
+  // Tear down without lifecycle calls beyond onDestroy for awoken components.
+  for (auto* r : std::vector<GameObject*>(roots_)) destroy(*r);
+  flushDestroyed();
+  if (currentWorld() == this) currentWorld() = previous_;
+}
+
+World* World::current() { return currentWorld(); }
+
+GameObject& World::create(std::string name, GameObject* parent) {
+  objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
+  GameObject& o = *objects_.back();
+  if (batchDepth_ > 0) {
+    o.pendingBatch_ = true;
+    batch_.push_back(&o);
+  }
+  if (parent && !parent->destroyed_) {
+    o.parent_ = parent;
+    parent->children_.push_back(&o);
+    o.activeInHierarchy_ = parent->activeInHierarchy_;
+  } else {
+    o.scene_ = buildScene_;
+    addRoot(o);
+  }
+  return o;
+}
+
+void World::addRoot(GameObject& o) { roots_.push_back(&o); }
+void World::removeRoot(GameObject& o) {
+  auto it = std::find(roots_.begin(), roots_.end(), &o);
+  if (it != roots_.end()) roots_.erase(it);
+}
+
+void World::registerComponent(Component& c) {
+  c.registry_ = static_cast<int>(behaviours_.size());
+  behaviours_.push_back(&c);
+}
+
+void World::unregisterComponent(Component& c) {
+  if (c.registry_ >= 0 && c.registry_ < static_cast<int>(behaviours_.size())) {
+    behaviours_[c.registry_] = nullptr;
+    behavioursDirty_ = true;
+  }
+  c.registry_ = -1;
+}
+
+void World::destroy(GameObject& obj, float delay) {
+  if (obj.destroyed_) return;
+  if (delay > 0.0f) {
+    delayedDestroy_.push_back({Ref<GameObject>(&obj), delay});
+    return;
+  }
+  obj.markDestroyed();
+  destroyQueue_.push_back(&obj);
+}
+
+void World::destroy(Component& c) {
+  if (c.destroyed_) return;
+  c.destroyed_ = true;
+  HandleTable::release(c.handle_);
+  if (c.live_) {
+    c.live_ = false;
+    c.onDisable();
+  }
+  if (c.awoken_) c.onDestroy();
+  unregisterComponent(c);
+  // The component's memory is freed with its object; it takes no further part.
+}
+
+void World::dontDestroyOnLoad(GameObject& obj) {
+  GameObject* root = &obj;
+  while (root->parent_) root = root->parent_;
+  if (root != &obj) {
+    Log::warn("dontDestroyOnLoad only works on root objects: " + obj.name());
+    return;
+  }
+  obj.scene_ = kPersistentScene;
+}
+
+bool World::isPersistent(const GameObject& obj) const { return obj.sceneId() == kPersistentScene; }
+
+void World::registerTemplate(std::string name, Template builder) { templates()[std::move(name)] = std::move(builder); }
+bool World::hasTemplate(std::string_view name) { return templates().count(std::string(name)) > 0; }
+
+GameObject* World::instantiate(std::string_view templateName, GameObject* parent) {
+  auto it = templates().find(std::string(templateName));
+  if (it == templates().end()) {
+    Log::error("Unknown template \"" + std::string(templateName) + "\"");
+    return nullptr;
+  }
+  return &instantiate(it->second, parent);
+}
+
+GameObject& World::instantiate(const Template& t, GameObject* parent) {
+  beginBatch();
+  GameObject& root = t(*this, parent);
+  endBatch();
+  return root;
+}
+
+void World::beginBatch() { ++batchDepth_; }
+
+void World::endBatch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+  // Lifecycle for everything built in the batch, in creation order. Handlers may
+  // start new batches; those complete on their own.
+  std::size_t n = batch_.size();
+  for (std::size_t i = 0; i < n; ++i) batch_[i]->pendingBatch_ = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    GameObject* o = batch_[i];
+    if (o->destroyed_ || !o->activeInHierarchy()) continue;
+    for (std::size_t k = 0; k < o->components_.size(); ++k) o->runEnable(*o->components_[k]);
+  }
+  batch_.erase(batch_.begin(), batch_.begin() + static_cast<long>(n));
+}
+
+GameObject* World::findRoot(std::string_view name) const {
+  for (auto* r : roots_)
+    if (!r->destroyed_ && r->name_ == name) return r;
+  return nullptr;
+}
+
+GameObject* World::findPath(std::string_view path) const {
+  auto slash = path.find('/');
+  GameObject* root = findRoot(path.substr(0, slash));
+  if (!root || slash == std::string_view::npos) return root;
+  return root->find(path.substr(slash + 1));
+}
+
+void World::rootsOfScene(int sceneId, std::vector<GameObject*>& out) const {
+  for (auto* r : roots_)
+    if (!r->destroyed_ && r->scene_ == sceneId) out.push_back(r);
+}
+
+void World::runStarts() {
+  std::size_t n = behaviours_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = behaviours_[i];
+    if (c && !c->started_ && c->live_ && c->isActiveAndEnabled()) {
+      c->started_ = true;
+      c->start();
+    }
+  }
+}
+
+void World::runUpdates() {
+  std::size_t n = behaviours_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = behaviours_[i];
+    if (c && c->started_ && c->live_ && c->isActiveAndEnabled()) c->update();
+  }
+  // Delayed destruction counts scaled time.
+  if (!delayedDestroy_.empty()) {
+    float dt = Time::deltaTime();
+    std::size_t m = delayedDestroy_.size();
+    for (std::size_t i = 0; i < m; ++i) {
+      auto& d = delayedDestroy_[i];
+      d.remaining -= dt;
+      if (d.remaining <= 1e-6f) {
+        if (GameObject* o = d.obj.get()) destroy(*o);
+        d.obj.reset();
+      }
+    }
+    delayedDestroy_.erase(std::remove_if(delayedDestroy_.begin(), delayedDestroy_.end(),
+                                         [](const DelayedDestroy& d) { return !d.obj; }),
+                          delayedDestroy_.end());
+  }
+}
+
+void World::runFixedUpdates() {
+  std::size_t n = behaviours_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = behaviours_[i];
+    if (c && c->started_ && c->live_ && c->isActiveAndEnabled()) c->fixedUpdate();
+  }
+}
+
+void World::runLateUpdates() {
+  std::size_t n = behaviours_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = behaviours_[i];
+    if (c && c->started_ && c->live_ && c->isActiveAndEnabled()) c->lateUpdate();
+  }
+}
+
+void World::runApplicationPause(bool paused) {
+  std::size_t n = behaviours_.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (Component* c = behaviours_[i]; c && c->isActiveAndEnabled()) c->onApplicationPause(paused);
+}
+
+void World::finalize(GameObject& o) {
+  // Children first see their disable, then everyone gets onDestroy; then memory goes.
+  for (auto& c : o.components_) o.runDisable(*c);
+  for (auto* ch : o.children_) finalize(*ch);
+  for (auto& c : o.components_) {
+    if (c->awoken_ && !c->destroyed_) {
+      c->destroyed_ = true;
+      c->onDestroy();
+    }
+    c->destroyed_ = true;
+    unregisterComponent(*c);
+  }
+}
+
+void World::flushDestroyed() {
+  // Destroy handlers may destroy more objects; keep going until the queue is empty.
+  while (!destroyQueue_.empty()) {
+    GameObject* o = destroyQueue_.back();
+    destroyQueue_.pop_back();
+    if (o->world_ != this) continue;
+    finalize(*o);
+    o->detachFromParent();
+    // Free the subtree.
+    std::vector<GameObject*> stack{o};
+    std::vector<GameObject*> all;
+    while (!stack.empty()) {
+      GameObject* x = stack.back();
+      stack.pop_back();
+      all.push_back(x);
+      for (auto* ch : x->children_) stack.push_back(ch);
+    }
+    for (auto* x : all) {
+      x->children_.clear();
+      x->parent_ = nullptr;
+      auto it = std::find_if(objects_.begin(), objects_.end(), [x](const auto& p) { return p.get() == x; });
+      if (it != objects_.end()) {
+        std::swap(*it, objects_.back());
+        objects_.pop_back();
+      }
+    }
+  }
+  if (behavioursDirty_) {
+    behavioursDirty_ = false;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < behaviours_.size(); ++r) {
+      if (Component* c = behaviours_[r]) {
+        c->registry_ = static_cast<int>(w);
+        behaviours_[w++] = c;
+      }
+    }
+    behaviours_.resize(w);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#pragma once
+// Owns every GameObject, runs the component passes of a frame and the deferred
+// destruction, and instantiates named templates.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/game_object.h"
+
+namespace engine {
+
+class World;
+// A template builds an object tree under parent and returns its root.
+using Template = std::function<GameObject&(World&, GameObject* parent)>;
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world of the running engine (the last one constructed that is still alive).
+  static World* current();
+
+  GameObject& create(std::string name, GameObject* parent = nullptr);
+  // Destroy now (handles read none at once; disable/destroy steps run at the end of
+  // the frame) or after delay seconds of scaled time.
+  void destroy(GameObject& obj, float delay = 0.0f);
+  void destroy(Component& c);
+  // Keeps a root object (and its subtree) alive across replacing scene loads.
+  void dontDestroyOnLoad(GameObject& obj);
+  bool isPersistent(const GameObject& obj) const;
+
+  // Templates: named builders of object trees.
+  static void registerTemplate(std::string name, Template builder);
+  static bool hasTemplate(std::string_view name);
+  // Builds a fresh copy under parent; awake/enable run for the whole tree before it returns.
+  // An unknown name logs and returns none.
+  GameObject* instantiate(std::string_view templateName, GameObject* parent = nullptr);
+  GameObject& instantiate(const Template& t, GameObject* parent = nullptr);
+
+  // Builds objects with lifecycle calls held back until the outermost batch ends, so a
+  // tree is complete before any awake runs.
+  void beginBatch();
+  void endBatch();
+
+  // First active component of type T across all loaded scenes (creation order).
+  template <class T>
+  T* findFirst() const {
+    for (Component* c : behaviours_)
+      if (c && !c->destroyed_ && c->owner_->activeInHierarchy())
+        if (auto* p = dynamic_cast<T*>(c)) return p;
+    return nullptr;
+  }
+  template <class T>
+  void findAll(std::vector<T*>& out, bool includeInactive = false) const {
+    for (Component* c : behaviours_)
+      if (c && !c->destroyed_ && (includeInactive || c->owner_->activeInHierarchy()))
+        if (auto* p = dynamic_cast<T*>(c)) out.push_back(p);
+  }
+  // First root object with this name in the loaded scenes.
+  GameObject* findRoot(std::string_view name) const;
+  // Finds by a path from a root ("Canvas/Panel/Button").
+  GameObject* findPath(std::string_view path) const;
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  std::size_t objectCount() const { return objects_.size(); }
+
+  // Frame passes, called by the engine loop.
+  void runStarts();
+  void runUpdates();
+  void runFixedUpdates();
+  void runLateUpdates();
+  void runApplicationPause(bool paused);
+  void flushDestroyed();
+
+  // Scene bookkeeping (used by the scene manager).
+  int buildScene() const { return buildScene_; }
+  void setBuildScene(int id) { buildScene_ = id; }
+  void rootsOfScene(int sceneId, std::vector<GameObject*>& out) const;
+  static constexpr int kPersistentScene = -1;
+
+ private:
+  friend class GameObject;
+  void registerComponent(Component& c);
+  void unregisterComponent(Component& c);
+  void addRoot(GameObject& o);
+  void removeRoot(GameObject& o);
+  void finalize(GameObject& o);
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  std::vector<Component*> behaviours_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<GameObject*> batch_;
+  struct DelayedDestroy {
+    Ref<GameObject> obj;
+    float remaining;
+  };
+  std::vector<DelayedDestroy> delayedDestroy_;
+  int batchDepth_ = 0;
+  int buildScene_ = 0;
+  bool behavioursDirty_ = false;
+  World* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,194 @@
+#include "engine/storage/files.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/log/log.h"
+
+namespace engine::files {
+namespace fs = std::filesystem;
+namespace {
+
+struct DataDirState {
+  fs::path override;
+  fs::path resolved;
+  bool ready = false;
+};
+
+DataDirState& dirState() {
+  static DataDirState s;
+  return s;
+}
+
+std::function<bool(WriteStep)>& failureHook() {
+  static std::function<bool(WriteStep)> hook;
+  return hook;
+}
+
+bool simulatedFailure(WriteStep step) {
+  auto& hook = failureHook();
+  if (hook && hook(step)) {
+    errno = EIO;
+    return true;
+  }
+  return false;
+}
+
+fs::path defaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return fs::path(xdg) / "petloom";
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) {
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) home = pw->pw_dir;
+  }
+  if (home && *home) return fs::path(home) / ".local" / "share" / "petloom";
+  return {};
+}
+
+fs::path tempDataDir() {
+  std::error_code ec;
+  fs::path tmp = fs::temp_directory_path(ec);
+  if (ec) tmp = "/tmp";
+  return tmp / ("petloom-" + std::to_string(getuid()));
+}
+
+bool makeDirs(const fs::path& dir, std::string& why) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (fs::is_directory(dir)) return true;
+  why = ec ? ec.message() : std::string("exists and is not a folder");
+  return false;
+}
+
+int syncFolder(const fs::path& dir) {
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  int rc = ::fsync(fd);
+  ::close(fd);
+  return rc;
+}
+
+std::atomic<unsigned> g_tempCounter{0};
+
+}  // namespace
+
+const fs::path& dataDir() {
+  auto& s = dirState();
+  if (s.ready) return s.resolved;
+  fs::path wanted = s.override.empty() ? defaultDataDir() : s.override;
+  std::string why = "no home folder";
+  if (!wanted.empty() && makeDirs(wanted, why)) {
+    s.resolved = wanted;
+  } else {
+    fs::path fallback = tempDataDir();
+    Log::errorf("files: cannot create data folder '{}' ({}); using '{}'", wanted.string(), why,
+                fallback.string());
+    std::string why2;
+    if (!makeDirs(fallback, why2)) Log::errorf("files: cannot create '{}' either ({})", fallback.string(), why2);
+    s.resolved = fallback;
+  }
+  s.ready = true;
+  return s.resolved;
+}
+
+void setDataDir(const fs::path& dir) {
+  auto& s = dirState();
+  s.override = dir;
+  s.resolved.clear();
+  s.ready = false;
+}
+
+bool exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(path, ec);
+}
+
+bool createDirectories(const fs::path& dir) {
+  std::string why;
+  if (makeDirs(dir, why)) return true;
+  Log::errorf("files: cannot create folder '{}': {}", dir.string(), why);
+  return false;
+}
+
+std::optional<std::string> readAll(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return std::nullopt;
+  if (fs::is_directory(file, ec)) {
+    Log::errorf("files: cannot read '{}': it is a folder", file.string());
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    Log::errorf("files: cannot open '{}' for reading: {}", file.string(), std::strerror(errno));
+    return std::nullopt;
+  }
+  std::ostringstream buf;
+  buf << in.rdbuf();
+  if (in.bad()) {
+    Log::errorf("files: read of '{}' failed", file.string());
+    return std::nullopt;
+  }
+  return std::move(buf).str();
+}
+
+bool writeAll(const fs::path& file, std::string_view content) {
+  const fs::path folder = file.parent_path();
+  const fs::path temp =
+      folder / ("." + file.filename().string() + ".tmp-" + std::to_string(getpid()) + "-" +
+                std::to_string(g_tempCounter.fetch_add(1)));
+  auto fail = [&](const char* what, int fd) {
+    int err = errno;
+    if (fd >= 0) ::close(fd);
+    ::unlink(temp.c_str());
+    Log::errorf("files: cannot write '{}': {} failed: {}", file.string(), what, std::strerror(err));
+    return false;
+  };
+
+  if (simulatedFailure(WriteStep::Create)) return fail("create", -1);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return fail("create", -1);
+
+  if (simulatedFailure(WriteStep::Write)) return fail("write", fd);
+  const char* p = content.data();
+  size_t left = content.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail("write", fd);
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+
+  if (simulatedFailure(WriteStep::Sync) || ::fsync(fd) != 0) return fail("sync", fd);
+  if (::close(fd) != 0) return fail("close", -1);
+
+  if (simulatedFailure(WriteStep::Rename) || ::rename(temp.c_str(), file.c_str()) != 0)
+    return fail("rename", -1);
+  // The rename is only durable once the folder entry is on disk.
+  if (syncFolder(folder) != 0)
+    Log::warnf("files: wrote '{}' but could not sync its folder: {}", file.string(), std::strerror(errno));
+  return true;
+}
+
+bool remove(const fs::path& file) {
+  std::error_code ec;
+  fs::remove(file, ec);
+  std::error_code ec2;
+  if (!fs::exists(file, ec2) && !ec2) return true;
+  Log::errorf("files: cannot remove '{}': {}", file.string(), ec ? ec.message() : "still present");
+  return false;
+}
+
+void setWriteFailureHook(std::function<bool(WriteStep)> hook) { failureHook() = std::move(hook); }
+
+}  // namespace engine::files

@@ -1,0 +1,36 @@
+#pragma once
+// The game's private data directory and whole-file reads and writes.
+// Every write is atomic: a reader sees the old content or the new, never a mix,
+// and a failed write leaves the old file whole.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine::files {
+
+// $XDG_DATA_HOME/petloom, else ~/.local/share/petloom, or the folder given to
+// setDataDir. Created on first use; when it cannot be created, an error is logged
+// and a folder under the system temp directory is used instead.
+const std::filesystem::path& dataDir();
+// Overrides the data directory (--data-dir, tests); an empty path restores the default.
+void setDataDir(const std::filesystem::path& dir);
+
+bool exists(const std::filesystem::path& path);
+// True when the folder exists afterwards; logs on failure.
+bool createDirectories(const std::filesystem::path& dir);
+// The whole file; nullopt when missing (silently) or unreadable (logged).
+std::optional<std::string> readAll(const std::filesystem::path& file);
+// Temp file in the same folder, write, flush, fsync, rename over `file`, fsync the
+// folder. The folder must exist. False and a logged error on any failure.
+bool writeAll(const std::filesystem::path& file, std::string_view content);
+// True when the file is gone afterwards (also when it never existed).
+bool remove(const std::filesystem::path& file);
+
+// Test hook: called before each step of writeAll; returning true makes that step
+// fail as if the system had refused it. Pass an empty function to remove it.
+enum class WriteStep { Create, Write, Sync, Rename };
+void setWriteFailureHook(std::function<bool(WriteStep)> hook);
+
+}  // namespace engine::files
