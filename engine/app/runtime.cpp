@@ -4,12 +4,15 @@
 #include "engine/device/rng.h"
 #include "engine/log/log.h"
 #include "engine/log/trace.h"
+#include "engine/storage/assets_dir.h"
 #include "engine/storage/files.h"
+#include "engine/render/render_world.h"
 
 namespace engine {
 
 struct Runtime::Services {
-  explicit Services(Engine&) {}
+  explicit Services(Engine& e) : render(e, assetsDir()) {}
+  RenderWorld render;
 };
 
 Runtime::Runtime(const Options& options) : options_(options) { services_ = std::make_unique<Services>(engine_); }

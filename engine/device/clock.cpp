@@ -12,9 +12,10 @@ DateTime SystemClock::nowUtc() const {
 }
 
 TimeSpan SystemClock::localOffset(DateTime utc) const {
-  std::int64_t secs = utc.ticks() - DateTime::kUnixEpochTicks;
+  const std::int64_t ticks = utc.ticks() - DateTime::kUnixEpochTicks;
   // Floor division so instants before 1970 land in the right second.
-  secs = secs >= 0 ? secs / TimeSpan::kTicksPerSecond : -((-secs + TimeSpan::kTicksPerSecond - 1) / TimeSpan::kTicksPerSecond);
+  std::int64_t secs = ticks / TimeSpan::kTicksPerSecond;
+  if (ticks % TimeSpan::kTicksPerSecond < 0) --secs;
   const std::time_t t = static_cast<std::time_t>(secs);
   std::tm local{};
   if (!localtime_r(&t, &local)) return TimeSpan();

@@ -47,13 +47,13 @@ constexpr int daysInMonth(int y, int m) {
   return m == 2 && isLeap(y) ? 29 : kDays[m - 1];
 }
 
-// Offset from universal time of the local wall time `wallTicks`: guessed from the wall
-// time, then corrected once (this settles every case but the hour a clock change skips
-// or repeats).
+// Offset from universal time of the local wall time `wallTicks`. The offset belongs to
+// an instant, so guess the instant with the offset at the wall time read as universal,
+// then take the offset at that guess (right everywhere but inside the hour a clock
+// change skips or repeats).
 std::int64_t offsetOfWallTime(std::int64_t wallTicks, const Clock& clock) {
-  const std::int64_t first = clock.localOffset(DateTime(wallTicks, DateTime::Kind::Utc)).ticks();
-  const std::int64_t second = clock.localOffset(DateTime(wallTicks - first, DateTime::Kind::Utc)).ticks();
-  return second;
+  const std::int64_t guess = clock.localOffset(DateTime(wallTicks, DateTime::Kind::Utc)).ticks();
+  return clock.localOffset(DateTime(wallTicks - guess, DateTime::Kind::Utc)).ticks();
 }
 
 Civil civilOf(std::int64_t ticks) { return civilFromDays(ticks / TimeSpan::kTicksPerDay - kEpochDays); }
@@ -135,6 +135,7 @@ DateTime DateTime::fromBinary(std::int64_t data, const Clock& clock) {
   if (ticks > kTicksCeiling - TimeSpan::kTicksPerDay) ticks -= kTicksCeiling;
   const std::int64_t clampedUtc = ticks < 0 ? 0 : (ticks > kMaxTicks ? kMaxTicks : ticks);
   ticks += clock.localOffset(DateTime(clampedUtc, Kind::Utc)).ticks();
+  // A time of day just before tick 0 wraps into the first day rather than failing.
   if (ticks < 0) ticks += TimeSpan::kTicksPerDay;
   return DateTime(ticks, Kind::Local);
 }

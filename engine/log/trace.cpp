@@ -69,8 +69,17 @@ void Trace::setFrame(std::uint64_t frame, double gameTime) {
   s.gameTime = gameTime;
 }
 
-std::uint64_t Trace::frame() { return state().frame; }
-double Trace::gameTime() { return state().gameTime; }
+std::uint64_t Trace::frame() {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  return s.frame;
+}
+
+double Trace::gameTime() {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  return s.gameTime;
+}
 
 void Trace::write(std::string_view kind, const nlohmann::ordered_json& fields) {
   if (!enabled()) return;

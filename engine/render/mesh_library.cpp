@@ -1,6 +1,6 @@
 #include "engine/render/mesh_library.h"
 
-#include <spdlog/spdlog.h>
+#include "engine/log/log.h"
 
 namespace engine {
 
@@ -14,11 +14,11 @@ MeshLibrary::MeshLibrary() {
 
 MeshId MeshLibrary::add(std::string name, MeshData data) {
   if (const MeshId existing = find(name); existing.valid()) {
-    spdlog::warn("mesh library: mesh '{}' added twice; keeping the first", name);
+    Log::warnf("mesh library: mesh '{}' added twice; keeping the first", name);
     return existing;
   }
   if (meshes_.size() >= MeshId::kNone) {
-    spdlog::error("mesh library: too many meshes, '{}' not added", name);
+    Log::errorf("mesh library: too many meshes, '{}' not added", name);
     return {};
   }
   meshes_.push_back({std::move(name), std::move(data)});

@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
-#include <spdlog/spdlog.h>
+#include "engine/log/log.h"
 
 #include "engine/render/color_parse.h"
 #include "engine/render/draw_list.h"
@@ -34,7 +34,7 @@ struct Reporter {
   std::vector<std::string>* out;
   void operator()(const std::string& msg) const {
     const std::string line = fmt::format("model '{}': {}", source, msg);
-    spdlog::warn("{}", line);
+    Log::warnf("{}", line);
     if (out) out->push_back(line);
   }
 };

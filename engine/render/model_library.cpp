@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include <spdlog/spdlog.h>
+#include "engine/log/log.h"
 
 #include "engine/render/mesh_library.h"
 
@@ -19,7 +19,7 @@ int ModelLibrary::loadDirectory(const std::string& dir, std::vector<std::string>
     if (it->path().extension() == ".json") files.push_back(it->path());
   if (ec) {
     const std::string msg = "models: cannot read directory '" + dir + "': " + ec.message();
-    spdlog::warn("{}", msg);
+    Log::warnf("{}", msg);
     if (messages) messages->push_back(msg);
   }
   std::sort(files.begin(), files.end());
@@ -49,7 +49,7 @@ const Model* ModelLibrary::find(std::string_view name) const {
 
 const Model& ModelLibrary::get(std::string_view name) const {
   if (const Model* m = find(name)) return *m;
-  spdlog::warn("models: unknown model '{}'; drawing the fallback", name);
+  Log::warnf("models: unknown model '{}'; drawing the fallback", name);
   return fallback_;
 }
 

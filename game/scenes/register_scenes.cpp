@@ -1,12 +1,17 @@
 #include "game/scenes/register_scenes.h"
 
 #include "engine/scene/scene_manager.h"
+#include "game/core/splash_scene_loader.h"
+#include "game/scenes/gameplay_scene.h"
+#include "game/scenes/splash_scene.h"
 
 namespace petloom {
+
 void registerScenes() {
-  engine::SceneManager::registerScene("SplashScene", [](engine::World& w, const engine::Scene&) { w.create("Splash"); });
-  engine::SceneManager::registerScene("GameplayScene",
-                                      [](engine::World& w, const engine::Scene&) { w.create("Gameplay"); });
+  engine::SceneManager::registerScene("SplashScene", buildSplashScene);
+  engine::SceneManager::registerScene("GameplayScene", buildGameplayScene);
 }
+
 std::string firstScene(const engine::Options&) { return "SplashScene"; }
+
 }  // namespace petloom

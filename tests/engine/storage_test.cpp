@@ -132,7 +132,7 @@ TEST_P(PrefsContract, EveryWriteIsTraced) {
 INSTANTIATE_TEST_SUITE_P(Backends, PrefsContract, ::testing::Values(Backend::Memory, Backend::Sqlite),
                          [](const auto& info) { return info.param == Backend::Memory ? "Memory" : "Sqlite"; });
 
-// ---- SQLite specifics -------------------------------------------------------------------
+// ---- SQLite backend ---------------------------------------------------------------------
 
 using SqlitePrefs = TempDirTest;
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/app/application.h"
+#include "engine/app/backend/window_host.h"
 #include "engine/app/headless_host.h"
 #include "engine/app/runtime.h"
 #include "engine/log/log.h"
@@ -27,8 +28,7 @@ int runHost(const Options& options, const std::string& firstScene) {
     } else if (options.headless) {
       runHeadless(runtime.engine(), options);
     } else {
-      Log::error("No window host in this build; run with --headless");
-      code = 1;
+      code = runWindowed(runtime, options);
     }
     Application::runQuitHandlers();
   }

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include <SDL2/SDL.h>
-#include <spdlog/spdlog.h>
+#include "engine/log/log.h"
 
 namespace engine {
 
@@ -32,7 +32,7 @@ bool SdlWindow::open(const WindowConfig& config) {
   close();
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    spdlog::error("window: SDL video failed to start: {}", SDL_GetError());
+    Log::errorf("window: SDL video failed to start: {}", SDL_GetError());
     return false;
   }
   sdlStarted_ = true;
@@ -58,16 +58,16 @@ bool SdlWindow::open(const WindowConfig& config) {
       window_ = nullptr;
     }
     if (samples == 0) break;
-    spdlog::info("window: retrying without multisampling ({})", SDL_GetError());
+    Log::infof("window: retrying without multisampling ({})", SDL_GetError());
   }
   if (!window_) {
-    spdlog::error("window: cannot create an OpenGL 3.3 core window: {}", SDL_GetError());
+    Log::errorf("window: cannot create an OpenGL 3.3 core window: {}", SDL_GetError());
     close();
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
   if (SDL_GL_SetSwapInterval(config.vsync ? 1 : 0) != 0 && config.vsync)
-    spdlog::info("window: vsync unavailable: {}", SDL_GetError());
+    Log::infof("window: vsync unavailable: {}", SDL_GetError());
   return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include <spdlog/spdlog.h>
+#include "engine/log/log.h"
 
 namespace engine::gl {
 namespace {
@@ -18,7 +18,7 @@ GLuint compile(const char* name, GLenum type, const char* source) {
     glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
     std::string log(static_cast<std::size_t>(len > 1 ? len : 1), '\0');
     glGetShaderInfoLog(s, len, nullptr, log.data());
-    spdlog::error("renderer: {} {} shader failed to compile: {}", name, type == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
+    Log::errorf("renderer: {} {} shader failed to compile: {}", name, type == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
     glDeleteShader(s);
     return 0;
   }
@@ -48,7 +48,7 @@ GLuint buildProgram(const char* name, const char* vertexSource, const char* frag
     glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
     std::string log(static_cast<std::size_t>(len > 1 ? len : 1), '\0');
     glGetProgramInfoLog(p, len, nullptr, log.data());
-    spdlog::error("renderer: {} program failed to link: {}", name, log);
+    Log::errorf("renderer: {} program failed to link: {}", name, log);
     glDeleteProgram(p);
     return 0;
   }

@@ -8,7 +8,7 @@
 #include <SDL2/SDL_image.h>
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
-#include <spdlog/spdlog.h>
+#include "engine/log/log.h"
 
 #include "engine/render/backend/gl_program.h"
 #include "engine/render/backend/gl_shaders.h"
@@ -84,7 +84,7 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::init() {
   if (epoxy_gl_version() < 33) {
-    spdlog::error("renderer: OpenGL 3.3 is required, the context offers {}.{}", epoxy_gl_version() / 10,
+    Log::errorf("renderer: OpenGL 3.3 is required, the context offers {}.{}", epoxy_gl_version() / 10,
                   epoxy_gl_version() % 10);
     return false;
   }
@@ -308,7 +308,7 @@ bool GlRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& he
   glReadBuffer(GL_BACK);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   if (glGetError() != GL_NO_ERROR) {
-    spdlog::warn("renderer: reading the frame back failed");
+    Log::warnf("renderer: reading the frame back failed");
     return false;
   }
   // GL rows start at the bottom; flip so the first row is the top, and make it opaque.
@@ -327,7 +327,7 @@ bool GlRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& he
 
 TextureId GlRenderer::createTexture(int width, int height, const std::uint8_t* rgba) {
   if (width <= 0 || height <= 0 || width > 8192 || height > 8192 || !rgba) {
-    spdlog::warn("renderer: refusing a {}x{} texture", width, height);
+    Log::warnf("renderer: refusing a {}x{} texture", width, height);
     return {};
   }
   if (textures_.size() >= 0xfffe) return {};
@@ -349,7 +349,7 @@ TextureId GlRenderer::loadTexture(std::string_view path) {
   const std::string p(path);
   SDL_Surface* raw = IMG_Load(p.c_str());
   if (!raw) {
-    spdlog::warn("renderer: cannot load texture '{}': {}", p, IMG_GetError());
+    Log::warnf("renderer: cannot load texture '{}': {}", p, IMG_GetError());
     return {};
   }
   SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);  // RGBA bytes in memory
@@ -368,7 +368,7 @@ TextureId GlRenderer::loadTexture(std::string_view path) {
 std::unique_ptr<Renderer> createGlRenderer() {
   auto r = std::make_unique<GlRenderer>();
   if (!r->init()) {
-    spdlog::error("renderer: the OpenGL renderer could not start");
+    Log::errorf("renderer: the OpenGL renderer could not start");
     return nullptr;
   }
   return r;
@@ -378,17 +378,17 @@ bool saveScreenshotPng(Renderer& renderer, const std::string& path) {
   std::vector<std::uint8_t> rgba;
   int w = 0, h = 0;
   if (!renderer.readPixels(rgba, w, h) || w <= 0 || h <= 0) {
-    spdlog::warn("screenshot: nothing to read for '{}'", path);
+    Log::warnf("screenshot: nothing to read for '{}'", path);
     return false;
   }
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
   if (!s) {
-    spdlog::warn("screenshot: cannot wrap the pixels: {}", SDL_GetError());
+    Log::warnf("screenshot: cannot wrap the pixels: {}", SDL_GetError());
     return false;
   }
   const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
   SDL_FreeSurface(s);
-  if (!ok) spdlog::warn("screenshot: cannot write '{}': {}", path, IMG_GetError());
+  if (!ok) Log::warnf("screenshot: cannot write '{}': {}", path, IMG_GetError());
   return ok;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include <spdlog/spdlog.h>
+#include "engine/log/log.h"
 
 #include "engine/render/backend/gl_program.h"
 #include "engine/render/backend/gl_shaders.h"
@@ -66,7 +66,7 @@ void UiPass::shutdown() {
 
 void UiPass::setSprite(int index, TextureId texture, vec4 uv) {
   if (index < 0 || index > 4096) {
-    spdlog::warn("text: sprite index {} out of range", index);
+    Log::warnf("text: sprite index {} out of range", index);
     return;
   }
   if (sprites_.size() <= static_cast<std::size_t>(index)) sprites_.resize(static_cast<std::size_t>(index) + 1);

@@ -6,7 +6,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
-#include <spdlog/spdlog.h>
+#include "engine/log/log.h"
 
 namespace engine::gl {
 namespace {
@@ -33,7 +33,7 @@ GlyphAtlas::~GlyphAtlas() {
 
 bool GlyphAtlas::init() {
   if (TTF_Init() != 0) {
-    spdlog::error("text: SDL_ttf failed to start ({}); text will not be drawn", TTF_GetError());
+    Log::errorf("text: SDL_ttf failed to start ({}); text will not be drawn", TTF_GetError());
     return false;
   }
   ttfStarted_ = true;
@@ -55,10 +55,10 @@ bool GlyphAtlas::init() {
     return false;
   };
   if (!openFirst(kPrimary)) {
-    spdlog::error("text: no font found (looked for {}); text will not be drawn", kPrimary[0].path);
+    Log::errorf("text: no font found (looked for {}); text will not be drawn", kPrimary[0].path);
     return false;
   }
-  if (!openFirst(kThai)) spdlog::warn("text: Thai fallback font not found ({})", kThai[0].path);
+  if (!openFirst(kThai)) Log::warnf("text: Thai fallback font not found ({})", kThai[0].path);
 
   pixels_.assign(static_cast<std::size_t>(kSize) * kSize, 0);
   cache_.reserve(2048);
@@ -98,7 +98,7 @@ float GlyphAtlas::descent(float px) const {
 }
 
 void GlyphAtlas::reset() {
-  spdlog::info("text: glyph atlas full; starting it over");
+  Log::infof("text: glyph atlas full; starting it over");
   cache_.clear();
   std::fill(pixels_.begin(), pixels_.end(), 0);
   shelfX_ = shelfY_ = shelfH_ = 0;

@@ -1,0 +1,119 @@
+#include "engine/app/backend/window_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/app/application.h"
+#include "engine/app/backend/sdl_window.h"
+#include "engine/device/screen.h"
+#include "engine/input/input.h"
+#include "engine/log/log.h"
+#include "engine/render/backend/gl_renderer.h"
+#include "engine/render/render_world.h"
+
+namespace engine {
+
+namespace {
+constexpr int kUnfocusedFps = 10;
+constexpr float kMaxFrameDt = 0.1f;  // a stall is not replayed as one giant step
+}  // namespace
+
+int runWindowed(Runtime& runtime, const Options& options) {
+  Application::setHeadless(false);
+  WindowConfig cfg;
+  cfg.width = options.windowWidth;
+  cfg.height = options.windowHeight;
+  cfg.fullscreen = options.fullscreen;
+  SdlWindow window;
+  if (!window.open(cfg)) {
+    Log::error("Cannot open a window (is there a display?); try --headless");
+    return 1;
+  }
+  std::unique_ptr<Renderer> renderer = createGlRenderer();
+  if (!renderer) {
+    Log::error("Cannot start the OpenGL renderer");
+    return 1;
+  }
+  RenderWorld* rw = RenderWorld::current();
+  if (rw) rw->setRenderer(renderer.get());
+
+  Engine& engine = runtime.engine();
+  std::vector<WindowEvent> events;
+  events.reserve(64);
+  bool focused = true;
+  ivec2 size = window.drawableSize();
+  Screen::setSize(size.x, size.y);
+  if (rw) rw->setViewport(size.x, size.y);
+  if (Screen::neverSleep()) SDL_DisableScreenSaver();
+
+  const Uint64 freq = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  double elapsed = 0;
+  const double limit = options.seconds ? *options.seconds : (options.screenshot.empty() ? -1.0 : 3.0);
+  std::uint64_t frames = 0;
+  int code = 0;
+
+  while (!Application::quitRequested()) {
+    events.clear();
+    window.pollEvents(events);
+    for (const auto& ev : events) {
+      switch (ev.type) {
+        case WindowEvent::Type::Quit:
+        case WindowEvent::Type::Back:
+          Application::quit();
+          break;
+        case WindowEvent::Type::FocusLost:
+          focused = false;
+          engine.setPaused(true);
+          break;
+        case WindowEvent::Type::FocusGained:
+          focused = true;
+          engine.setPaused(false);
+          break;
+        case WindowEvent::Type::Resized:
+          size = ev.size;
+          Screen::setSize(size.x, size.y);
+          if (rw) rw->setViewport(size.x, size.y);
+          break;
+        case WindowEvent::Type::PointerDown:
+          Input::pointerDown(ev.pointerId, ev.position);
+          break;
+        case WindowEvent::Type::PointerUp:
+          Input::pointerUp(ev.pointerId, ev.position);
+          break;
+        case WindowEvent::Type::PointerMove:
+          Input::pointerMove(ev.pointerId, ev.position);
+          break;
+      }
+    }
+    Uint64 now = SDL_GetPerformanceCounter();
+    float dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq));
+    last = now;
+    dt = std::min(dt, kMaxFrameDt);
+    elapsed += dt;
+    // A paused (unfocused) game keeps drawing at a low rate but does not advance.
+    engine.frame(focused ? dt : 0.0f);
+    ++frames;
+
+    bool lastFrame = limit >= 0 && elapsed >= limit;
+    if (lastFrame && !options.screenshot.empty()) {
+      if (!saveScreenshotPng(*renderer, options.screenshot)) code = 1;
+    }
+    window.swap();
+    if (lastFrame) Application::quit();
+    if (!focused) SDL_Delay(1000 / kUnfocusedFps);
+    if (Screen::targetFps() > 0 && focused) {
+      double budget = 1.0 / Screen::targetFps();
+      double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+      if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+    }
+  }
+  if (rw) rw->setRenderer(nullptr);
+  renderer.reset();
+  window.close();
+  return code;
+}
+
+}  // namespace engine

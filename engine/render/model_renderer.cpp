@@ -1,0 +1,63 @@
+#include "engine/render/model_renderer.h"
+
+#include <algorithm>
+
+#include "engine/log/log.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/primitives.h"
+#include "engine/render/render_world.h"
+#include "engine/scene/game_object.h"
+
+namespace engine {
+
+void ModelRenderer::setModel(std::string_view name) {
+  RenderWorld* rw = RenderWorld::current();
+  if (!rw) {
+    Log::warn("ModelRenderer: no render world for model \"" + std::string(name) + "\"");
+    return;
+  }
+  model_ = &rw->models().get(name);
+  mesh_ = MeshId{};
+}
+
+void ModelRenderer::setMesh(std::string_view primitive, const Material& material) {
+  auto p = primitiveFromName(primitive);
+  if (!p) {
+    Log::warn("ModelRenderer: unknown primitive \"" + std::string(primitive) + "\", using box");
+    p = Primitive::Box;
+  }
+  setMesh(MeshId{static_cast<std::uint16_t>(*p)}, material);
+}
+
+void ModelRenderer::collect(DrawList& list) const {
+  if (!visible) return;
+  const mat4 world = gameObject().transform().worldMatrix();
+  if (model_) {
+    std::size_t first = list.items.size();
+    ModelDrawOptions opt;
+    opt.tint = tint;
+    opt.castShadow = castShadow;
+    appendModel(list, *model_, world, opt);
+    if (emissionOverride)
+      for (std::size_t i = first; i < list.items.size(); ++i) {
+        list.items[i].material.emissive = true;
+        list.items[i].material.emission = emissionColor;
+      }
+    return;
+  }
+  if (!mesh_.valid()) return;
+  Material m = material_;
+  m.baseColor *= tint;
+  if (emissionOverride) {
+    m.emissive = true;
+    m.emission = emissionColor;
+  }
+  list.add(mesh_, world, m, false);
+  if (castShadow) {
+    vec3 s = gameObject().transform().lossyScale();
+    float r = shadowRadius > 0 ? shadowRadius : 0.55f * std::max(std::abs(s.x), std::abs(s.z));
+    list.addShadow(vec3(world[3]), r);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// Draws a model (a named set of primitive parts) or a single primitive mesh at its
+// object's transform. Game code tints it, switches emission and hides it; the
+// RenderWorld gathers every active one into the frame's draw list.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/model.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+class ModelRenderer : public Component {
+ public:
+  // A model from the RenderWorld's library (unknown names draw the fallback and log once).
+  void setModel(std::string_view name);
+  void setModel(const Model* model) { model_ = model; }
+  // A single primitive ("box", "sphere", ...) with one material.
+  void setMesh(std::string_view primitiveName, const Material& material);
+  void setMesh(MeshId mesh, const Material& material) {
+    model_ = nullptr;
+    mesh_ = mesh;
+    material_ = material;
+  }
+
+  const Model* model() const { return model_; }
+  MeshId mesh() const { return mesh_; }
+  Material& material() { return material_; }
+
+  // Multiplies every part's base colour.
+  Color tint{1.0f};
+  // Emission on every part (flash effects); off restores the authored emission.
+  bool emissionOverride = false;
+  Color emissionColor{0.0f, 0.0f, 0.0f, 1.0f};
+  bool castShadow = true;
+  float shadowRadius = 0.0f;  // 0 = from the model's bounds
+  bool visible = true;
+  // Layer culling: drawn by cameras whose mask includes the object's layer.
+
+  void collect(class DrawList& list) const;
+
+ private:
+  const Model* model_ = nullptr;
+  MeshId mesh_;
+  Material material_;
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+// The render service: owns the mesh and model libraries and the frame's draw list,
+// gathers every active ModelRenderer and the registered 2D/3D contributors in the
+// Render phase, and hands the list to the renderer (the null one headless).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/engine.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/mesh_library.h"
+#include "engine/render/model_library.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+class ModelRenderer;
+
+class RenderWorld {
+ public:
+  // Loads the models under assetsDir/models. renderer may be null (nothing is drawn).
+  RenderWorld(Engine& engine, const std::string& assetsDir);
+  ~RenderWorld();
+  static RenderWorld* current();
+
+  MeshLibrary& meshes() { return meshes_; }
+  ModelLibrary& models() { return models_; }
+  DrawList& drawList() { return list_; }
+
+  void setRenderer(Renderer* r);
+  Renderer* renderer() const { return renderer_; }
+  void setViewport(int width, int height) {
+    width_ = width;
+    height_ = height;
+  }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  // Called in order each frame after the 3D models are gathered: cameras set the view,
+  // particles add items, the interface adds its 2D list.
+  using Contributor = std::function<void(DrawList&)>;
+  int addContributor(Contributor c, int order = 0);
+  void removeContributor(int id);
+
+  // Gathers and draws one frame (the Render phase calls this).
+  void renderFrame();
+  // Only gathers (tests and benchmarks inspect the list).
+  void gather();
+
+ private:
+  Engine& engine_;
+  MeshLibrary meshes_;
+  ModelLibrary models_;
+  DrawList list_;
+  Renderer* renderer_ = nullptr;
+  int width_ = 1080, height_ = 1920;
+  struct Entry {
+    int id;
+    int order;
+    Contributor fn;
+  };
+  std::vector<Entry> contributors_;
+  std::vector<ModelRenderer*> scratch_;
+  int nextId_ = 1;
+  int system_ = 0;
+  RenderWorld* previous_ = nullptr;
+};
+
+}  // namespace engine
