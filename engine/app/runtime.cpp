@@ -7,11 +7,19 @@
 #include "engine/storage/assets_dir.h"
 #include "engine/storage/files.h"
 #include "engine/render/render_world.h"
+#include "engine/camera/camera.h"
 
 namespace engine {
 
 struct Runtime::Services {
-  explicit Services(Engine& e) : render(e, assetsDir()) {}
+  explicit Services(Engine& e) : render(e, assetsDir()) {
+    // The main camera sets the view of every frame.
+    render.addContributor(
+        [](DrawList& list) {
+          if (Camera* cam = Camera::main()) list.camera = cam->params();
+        },
+        -100);
+  }
   RenderWorld render;
 };
 

@@ -29,6 +29,20 @@ void ModelRenderer::setMesh(std::string_view primitive, const Material& material
   setMesh(MeshId{static_cast<std::uint16_t>(*p)}, material);
 }
 
+void ModelRenderer::setPartPose(int part, const quat& rotation, vec3 offset) {
+  if (!model_ || part < 0 || part >= static_cast<int>(model_->parts.size())) return;
+  if (poseRot_.size() != model_->parts.size()) {
+    poseRot_.assign(model_->parts.size(), quat(1, 0, 0, 0));
+    poseOffset_.assign(model_->parts.size(), vec3(0.0f));
+    poseLocals_.resize(model_->parts.size());
+  }
+  poseRot_[part] = rotation;
+  poseOffset_[part] = offset;
+  posed_ = true;
+}
+
+void ModelRenderer::clearPose() { posed_ = false; }
+
 void ModelRenderer::collect(DrawList& list) const {
   if (!visible) return;
   const mat4 world = gameObject().transform().worldMatrix();
@@ -37,6 +51,14 @@ void ModelRenderer::collect(DrawList& list) const {
     ModelDrawOptions opt;
     opt.tint = tint;
     opt.castShadow = castShadow;
+    if (posed_ && poseRot_.size() == model_->parts.size()) {
+      for (std::size_t i = 0; i < model_->parts.size(); ++i) {
+        mat4 m = modelPartMatrix(model_->parts[i], poseRot_[i]);
+        m[3] += vec4(poseOffset_[i], 0.0f);
+        poseLocals_[i] = m;
+      }
+      opt.partLocals = poseLocals_.data();
+    }
     appendModel(list, *model_, world, opt);
     if (emissionOverride)
       for (std::size_t i = first; i < list.items.size(); ++i) {

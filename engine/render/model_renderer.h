@@ -40,10 +40,20 @@ class ModelRenderer : public Component {
   bool visible = true;
   // Layer culling: drawn by cameras whose mask includes the object's layer.
 
+  // Extra rotation and offset of one part about its own origin (animators pose limbs).
+  // Unknown part names are ignored. clearPose() returns to the authored pose.
+  void setPartPose(int part, const quat& rotation, vec3 offset = vec3(0.0f));
+  int findPart(std::string_view name) const { return model_ ? model_->findPart(name) : -1; }
+  void clearPose();
+
   void collect(class DrawList& list) const;
 
  private:
   const Model* model_ = nullptr;
+  std::vector<quat> poseRot_;
+  std::vector<vec3> poseOffset_;
+  bool posed_ = false;
+  mutable std::vector<mat4> poseLocals_;
   MeshId mesh_;
   Material material_;
 };

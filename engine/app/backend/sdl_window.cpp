@@ -31,6 +31,8 @@ SdlWindow::~SdlWindow() { close(); }
 bool SdlWindow::open(const WindowConfig& config) {
   close();
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // Let SDL_Quit release the D-Bus connection it opens for the screensaver and input methods.
+  SDL_SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::errorf("window: SDL video failed to start: {}", SDL_GetError());
     return false;
@@ -76,7 +78,10 @@ void SdlWindow::close() {
   if (window_) SDL_DestroyWindow(window_);
   context_ = nullptr;
   window_ = nullptr;
-  if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (sdlStarted_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();  // nothing else of SDL in use
+  }
   sdlStarted_ = false;
   for (bool& a : fingerActive_) a = false;
   mouseDown_ = false;
