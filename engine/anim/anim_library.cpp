@@ -37,9 +37,16 @@ const AnimControllerAsset* AnimLibrary::get(std::string_view name) {
 }
 
 const AnimControllerAsset* AnimLibrary::add(std::string_view name, std::string_view jsonText) {
-  auto asset = std::make_unique<AnimControllerAsset>(parseAnimController(jsonText, name, std::string(name)));
+  AnimControllerAsset parsed = parseAnimController(jsonText, name, std::string(name));
+  auto& c = cache();
+  // Replace in place so pointers animators already hold stay valid.
+  if (auto it = c.find(name); it != c.end()) {
+    *it->second = std::move(parsed);
+    return it->second.get();
+  }
+  auto asset = std::make_unique<AnimControllerAsset>(std::move(parsed));
   const AnimControllerAsset* out = asset.get();
-  cache()[std::string(name)] = std::move(asset);
+  c.emplace(std::string(name), std::move(asset));
   return out;
 }
 

@@ -17,7 +17,8 @@ class AnimLibrary {
 
   // The cached controller, loading it on first use. Never null.
   static const AnimControllerAsset* get(std::string_view name);
-  // Adds (or replaces) a controller from JSON text under a name (tests, built-in figures).
+  // Adds a controller from JSON text under a name (tests, built-in figures). An existing
+  // one is replaced in place, so animators holding it see the new data.
   static const AnimControllerAsset* add(std::string_view name, std::string_view jsonText);
   static bool has(std::string_view name);
   // Forgets every cached controller. Animators holding one must be gone first.

@@ -36,6 +36,7 @@ PoseSample blendPose(const PoseSample& a, const PoseSample& b, float k);
 class PoseRig {
  public:
   // Finds the parts under root and remembers their current local pose as rest.
+  // The animator binds on its first update, so parts built after it are found.
   void bind(GameObject& root);
   bool bound() const { return bound_; }
   int partCount() const;

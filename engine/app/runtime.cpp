@@ -7,12 +7,21 @@
 #include "engine/storage/assets_dir.h"
 #include "engine/storage/files.h"
 #include "engine/render/render_world.h"
+#include "engine/anim/animators.h"
 #include "engine/camera/camera.h"
+#include "engine/input/input_system.h"
+#include "engine/input/script_player.h"
+#include "engine/ui/ui_service.h"
 
 namespace engine {
 
 struct Runtime::Services {
-  explicit Services(Engine& e) : render(e, assetsDir()) {
+  explicit Services(Engine& e, const Options& o) : input(e), ui(e), animators(e), render(e, assetsDir()) {
+    if (!o.script.empty()) {
+      script = std::make_unique<ScriptPlayer>(e);
+      script->load(o.script);
+    }
+    render.addContributor([this](DrawList& list) { ui.draw(list); }, 100);
     // The main camera sets the view of every frame.
     render.addContributor(
         [](DrawList& list) {
@@ -20,10 +29,14 @@ struct Runtime::Services {
         },
         -100);
   }
+  InputSystem input;
+  UI ui;
+  Animators animators;
   RenderWorld render;
+  std::unique_ptr<ScriptPlayer> script;
 };
 
-Runtime::Runtime(const Options& options) : options_(options) { services_ = std::make_unique<Services>(engine_); }
+Runtime::Runtime(const Options& options) : options_(options) { services_ = std::make_unique<Services>(engine_, options_); }
 
 Runtime::~Runtime() { services_.reset(); }
 

@@ -119,10 +119,10 @@ Ray Camera::screenPointToRay(vec2 px) const {
   Ray r;
   r.origin = screenToWorldPoint(vec3(px, n));
   if (orthographic) {
-    r.direction = transform().forward();
+    r.dir = transform().forward();
   } else {
     const vec3 far = screenToWorldPoint(vec3(px, n + 1.0f));
-    r.direction = glm::normalize(far - r.origin);
+    r.dir = glm::normalize(far - r.origin);
   }
   return r;
 }

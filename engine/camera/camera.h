@@ -5,7 +5,7 @@
 // a screen point's z is the depth along the view axis.
 #include <cstdint>
 
-#include "engine/camera/ray.h"
+#include "engine/physics/ray.h"
 #include "engine/math/types.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/component.h"
@@ -37,7 +37,9 @@ class Camera : public Component {
   // Width over height of the target (or screen); 1 when the size is unknown.
   float aspect() const;
 
-  // World to camera space with the camera looking down -Z (the usual GL view).
+  // World to camera space with the camera looking down -Z (the usual GL view). Our
+  // forward is +Z with right +X, so this matrix mirrors z (determinant -1): winding
+  // seen on screen is the reverse of the winding as seen in world space.
   mat4 viewMatrix() const;
   mat4 projectionMatrix() const;
   // The matrices and position the renderer needs for a frame.

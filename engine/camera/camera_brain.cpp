@@ -65,7 +65,7 @@ Camera* CameraBrain::target() const {
 }
 
 void CameraBrain::step(float unscaledDt) {
-  VirtualCamera* vc = VirtualCamera::selectLive();
+  VirtualCamera* vc = VirtualCamera::selectLive(&gameObject().world());
   live_.reset(vc);
   if (!vc) return;
   Camera* cam = target();

@@ -43,10 +43,11 @@ void VirtualCamera::onDisable() {
 
 VirtualCamera::~VirtualCamera() { onDisable(); }
 
-VirtualCamera* VirtualCamera::selectLive() {
+VirtualCamera* VirtualCamera::selectLive(const World* world) {
   VirtualCamera* best = nullptr;
   for (VirtualCamera* v : registry()) {
     if (!v->isActiveAndEnabled()) continue;
+    if (world && &v->gameObject().world() != world) continue;
     if (!best || v->priority > best->priority ||
         (v->priority == best->priority && v->activation_ > best->activation_))
       best = v;

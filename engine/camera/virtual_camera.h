@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class World;
+
 struct Lens {
   float fov = 60.0f;  // vertical, degrees
   float orthoSize = 5.0f;
@@ -70,8 +72,8 @@ class VirtualCamera : public Component {
   // Position and rotation shake at scaled game time t; zero when amplitudeGain is 0.
   void noiseOffset(float t, vec3& positionLocal, vec3& eulerDegrees) const;
 
-  // The live virtual camera now, or none.
-  static VirtualCamera* selectLive();
+  // The live virtual camera now, or none; only cameras of `world` count when given.
+  static VirtualCamera* selectLive(const World* world = nullptr);
   static const std::vector<VirtualCamera*>& enabledCameras();
 
  private:

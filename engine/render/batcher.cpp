@@ -46,7 +46,7 @@ void Batcher::build(const DrawList& list, std::size_t meshCount) {
       const float radius = 0.5f * std::max(rx, rz);
       const float height = std::max(0.0f, it.world[3].y - 0.5f * ry - list.groundY);
       const float fade = std::clamp(1.0f - height / std::max(1.5f, 3.0f * radius), 0.0f, 1.0f);
-      if (fade > 0.0f) blobs_.push_back(BlobInstance(it.world[3].x, it.world[3].z, radius, 0.35f * fade));
+      if (fade > 0.0f) blobs_.push_back(BlobInstance(it.world[3].x, it.world[3].z, radius, 0.45f * fade));
     }
   }
   for (const ShadowBlob& b : list.shadows)

@@ -24,7 +24,7 @@ struct DrawItem {
 struct ShadowBlob {
   vec3 center{0.0f};  // y is ignored: blobs lie on DrawList::groundY
   float radius = 0.5f;
-  float strength = 0.35f;  // 0..1 darkness at the centre
+  float strength = 0.45f;  // 0..1 darkness at the centre
 };
 
 struct CameraParams {
@@ -95,7 +95,7 @@ class DrawList {
   void add(MeshId mesh, const mat4& world, const Material& material, bool castShadow = false) {
     items.push_back({mesh, world, material, castShadow});
   }
-  void addShadow(vec3 center, float radius, float strength = 0.35f) { shadows.push_back({center, radius, strength}); }
+  void addShadow(vec3 center, float radius, float strength = 0.45f) { shadows.push_back({center, radius, strength}); }
   void addQuad(const UiQuad& q);
   // Copies the text; returns the record so the caller can set styling fields.
   UiText& addText(std::string_view text, vec2 position, float pixelSize, Color color,

@@ -39,6 +39,9 @@ enum class Kind : std::uint8_t {
   ShakeScale,
   ShakePosition,
   PunchScale,
+  // vec2 through a getter and a setter (widgets' anchored positions).
+  ShakeVec2,
+  JumpVec2,
 };
 
 template <class T>

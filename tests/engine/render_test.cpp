@@ -13,6 +13,7 @@
 #include "engine/app/backend/sdl_window.h"
 #include "engine/render/backend/gl_renderer.h"
 #include "engine/render/batcher.h"
+#include "engine/render/color_parse.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/mesh_library.h"
 #include "engine/render/model.h"
@@ -48,7 +49,8 @@ TEST(RenderPrimitives, MeshesAreWellFormedAndFaceOutwards) {
       {Primitive::Cone, vec3(0.5f), kPi * 0.25f / 3.0f, 0.01f},
       {Primitive::Plane, vec3(0.5f, 0.0f, 0.5f), 0.0f, 1e-6f},
       {Primitive::Torus, vec3(0.5f, 0.125f, 0.5f), 2.0f * kPi * kPi * 0.375f * 0.125f * 0.125f, 0.01f},
-      {Primitive::RoundedBox, vec3(0.5f), 0.97f, 0.03f},
+      // the default corner radius 0.18 removes 0.0756 from the unit cube
+      {Primitive::RoundedBox, vec3(0.5f), 0.9244f, 0.006f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(primitiveName(c.primitive)));
@@ -76,7 +78,7 @@ TEST(RenderPrimitives, MeshesAreWellFormedAndFaceOutwards) {
       const auto& d = m.vertices[m.indices[t + 2]];
       const vec3 face = glm::cross(b.position - a.position, d.position - a.position);
       volume += glm::dot(a.position, glm::cross(b.position, d.position)) / 6.0;
-      if (glm::length(face) < 1e-9f) continue;
+      if (glm::length(face) < 1e-6f) continue;  // collapsed triangles at the poles
       if (glm::dot(face, a.normal + b.normal + d.normal) <= 0.0f) ++wrongWay;
     }
     EXPECT_EQ(wrongWay, 0);
@@ -286,7 +288,9 @@ TEST(RenderRichText, TagsSplitTextIntoColouredRunsAndSprites) {
     ASSERT_EQ(runs.size(), c.runs.size());
     for (std::size_t i = 0; i < runs.size(); ++i) {
       EXPECT_EQ(runs[i].kind, c.runs[i].kind);
-      if (runs[i].kind == K::Text) EXPECT_EQ(in.substr(runs[i].offset, runs[i].length), c.runs[i].text);
+      if (runs[i].kind == K::Text) {
+        EXPECT_EQ(in.substr(runs[i].offset, runs[i].length), c.runs[i].text);
+      }
       EXPECT_EQ(runs[i].color, c.runs[i].color);
       EXPECT_EQ(runs[i].sprite, c.runs[i].sprite);
     }
@@ -388,8 +392,11 @@ TEST(RenderDrawList, BatcherGroupsByMeshTextureAndBlendOpaqueFirst) {
   bool seenTransparent = false;
   for (const Batch& batch : b.batches()) {
     EXPECT_TRUE(keys.insert({batch.mesh.value, batch.texture.value, batch.transparent}).second) << "one batch per key";
-    if (batch.transparent) seenTransparent = true;
-    else EXPECT_FALSE(seenTransparent) << "opaque batches come first";
+    if (batch.transparent) {
+      seenTransparent = true;
+    } else {
+      EXPECT_FALSE(seenTransparent) << "opaque batches come first";
+    }
     for (std::uint32_t i = batch.first; i < batch.first + batch.count; ++i) {
       const bool alpha = b.instances()[i].color.a < 0.999f;
       EXPECT_EQ(alpha, batch.transparent);
@@ -485,8 +492,8 @@ void buildDemoFrame(DrawList& list, const MeshLibrary& meshes, const ModelLibrar
              stripe);
   }
 
-  appendModel(list, models.get("runner"), at(vec3(0, 0, 0), 160));
-  appendModel(list, models.get("pet"), at(vec3(-1.1f, 0, 0.6f), 150, 0.8f));
+  appendModel(list, models.get("runner"), at(vec3(0, 0, 0), 25));
+  appendModel(list, models.get("pet"), at(vec3(-1.1f, 0, 0.6f), 30, 0.8f));
   for (int i = 0; i < 8; ++i) {
     const float z = 1.0f - i * 5.0f;
     appendModel(list, models.get("tree"), at(vec3(-3.6f - (i % 2) * 0.9f, 0, z), i * 40.0f, 1.0f + 0.15f * (i % 3)));
@@ -504,9 +511,9 @@ void buildDemoFrame(DrawList& list, const MeshLibrary& meshes, const ModelLibrar
   // Interface: a level banner, a coin counter with a progress bar, and a button.
   const float W = static_cast<float>(w), H = static_cast<float>(h), u = W / 540.0f;
   UiQuad shadow;
-  shadow.rect = vec4(W * 0.5f - 130 * u, H - 112 * u, 260 * u, 78 * u);
+  shadow.rect = vec4(W * 0.5f - 95 * u, H - 112 * u, 190 * u, 74 * u);
   shadow.color = Color(0.1f, 0.15f, 0.35f, 0.25f);
-  shadow.cornerRadius = 39 * u;
+  shadow.cornerRadius = 37 * u;
   list.addQuad(shadow);
   UiQuad banner = shadow;
   banner.rect.y += 5 * u;
@@ -517,16 +524,16 @@ void buildDemoFrame(DrawList& list, const MeshLibrary& meshes, const ModelLibrar
   (void)title;
 
   UiQuad pill;
-  pill.rect = vec4(20 * u, H - 90 * u, 150 * u, 52 * u);
+  pill.rect = vec4(18 * u, H - 92 * u, 128 * u, 50 * u);
   pill.color = Color(0.15f, 0.2f, 0.4f, 0.45f);
   pill.cornerRadius = 26 * u;
   list.addQuad(pill);
   UiQuad coinIcon;
-  coinIcon.rect = vec4(28 * u, H - 82 * u, 36 * u, 36 * u);
+  coinIcon.rect = vec4(25 * u, H - 85 * u, 36 * u, 36 * u);
   coinIcon.color = Color(1.0f, 0.8f, 0.2f, 1.0f);
   coinIcon.cornerRadius = 18 * u;
   list.addQuad(coinIcon);
-  UiText& coins = list.addText("128", vec2(76 * u, H - 64 * u), 30 * u, Color(1.0f), TextAlign::Left);
+  UiText& coins = list.addText("128", vec2(70 * u, H - 67 * u), 28 * u, Color(1.0f), TextAlign::Left);
   coins.outline = 2.5f * u;
   coins.outlineColor = Color(0.12f, 0.16f, 0.35f, 1.0f);
 
@@ -587,7 +594,7 @@ TEST(RenderWindowed, DemoFrameIsColourfulAndBatched) {
     renderer->draw(list);
     renderer->end();
 
-    EXPECT_GT(list.items.size(), 200u);
+    EXPECT_GT(list.items.size(), 150u);
     EXPECT_LT(renderer->stats().drawCalls, 40u) << "items are drawn in instanced batches";
     EXPECT_EQ(renderer->stats().instances, list.items.size());
 

@@ -1,0 +1,71 @@
+#include "game/data/current_badge_data.h"
+
+#include <algorithm>
+
+#include "engine/log/log.h"
+#include "game/data/json_fields.h"
+#include "game/data/simple_save.h"
+
+namespace petloom {
+
+using engine::Json;
+
+void CurrentBadgeData::EnsureSize(int badgeCount) {
+  if (badgeCount > 0 && data.size() < static_cast<size_t>(badgeCount)) data.resize(static_cast<size_t>(badgeCount), 0);
+}
+
+bool CurrentBadgeData::Award(int id) {
+  if (id < 0 || static_cast<size_t>(id) >= data.size()) return false;
+  data[static_cast<size_t>(id)] = 1;
+  return true;
+}
+
+bool CurrentBadgeData::IsCollected(int id) const {
+  return id >= 0 && static_cast<size_t>(id) < data.size() && data[static_cast<size_t>(id)] > 0;
+}
+
+int CurrentBadgeData::CollectedCount() const {
+  return static_cast<int>(std::count_if(data.begin(), data.end(), [](int v) { return v > 0; }));
+}
+
+Json ToJsonValue(const CurrentBadgeData& d) {
+  Json j = Json::object();
+  j["data"] = d.data;
+  return j;
+}
+
+bool FromJsonValue(const Json& j, CurrentBadgeData& out, JsonReport& r) {
+  out = CurrentBadgeData{};
+  if (!j.is_object()) {
+    r.problem("", "expected an object");
+    return false;
+  }
+  const Json* a = FindArray(j, "data", r, "");
+  if (!a) return true;
+  for (size_t i = 0; i < a->size(); ++i) {
+    int v = 0;
+    if (!JsonToInt((*a)[i], v)) r.problem(JsonChild("/data", i), "expected an integer; read as 0");
+    out.data.push_back(v);
+  }
+  return true;
+}
+
+CurrentBadgeData LoadBadges(int badgeCount) {
+  auto loaded = SimpleSave::TryLoadData<CurrentBadgeData>(BADGES, BADGES);
+  CurrentBadgeData data = loaded ? std::move(*loaded) : CurrentBadgeData{};
+  data.EnsureSize(badgeCount);
+  return data;
+}
+
+bool SaveBadges(const CurrentBadgeData& data) { return SimpleSave::SaveData(data, BADGES, BADGES); }
+
+bool AwardBadge(int id, int badgeCount) {
+  CurrentBadgeData data = LoadBadges(badgeCount);
+  if (!data.Award(id)) {
+    engine::Log::warnf("badges: no badge {} among {}; nothing awarded", id, data.data.size());
+    return false;
+  }
+  return SaveBadges(data);
+}
+
+}  // namespace petloom

@@ -1,0 +1,378 @@
+// Reading the configuration and its catalogue files into the typed records.
+// Every problem is reported with the file and JSON pointer and the entry keeps
+// its default, so a damaged file never stops the game from starting.
+#include <map>
+
+#include "engine/log/log.h"
+#include "engine/storage/files.h"
+#include "game/data/game_configs_so.h"
+#include "game/data/json_fields.h"
+
+namespace petloom {
+namespace {
+
+using engine::Json;
+namespace fs = std::filesystem;
+
+// Loads <dir>/<name> and returns its array under `key` (reported when missing).
+std::optional<Json> loadCatalogueFile(const fs::path& dir, std::string_view name, JsonReport& r) {
+  const fs::path file = dir / std::string(name);
+  auto json = engine::readJsonFile(file);
+  if (!json) {
+    r.problem("", engine::files::exists(file) ? "not valid JSON" : "file missing");
+    return std::nullopt;
+  }
+  if (!json->is_object()) {
+    r.problem("", "the top level must be an object");
+    return std::nullopt;
+  }
+  return json;
+}
+
+template <class E>
+bool readEnum(const Json& obj, std::string_view key, E& out, JsonReport& r, std::string_view at) {
+  std::string name;
+  if (!ReadString(obj, key, name, r, at)) return false;
+  if (auto v = EnumFromString<E>(name)) {
+    out = *v;
+    return true;
+  }
+  r.problem(JsonChild(at, key), "unknown value \"" + name + "\"");
+  return false;
+}
+
+std::vector<ItemTypeAmmount> readSteps(const Json& step, JsonReport& r, const std::string& at) {
+  std::vector<ItemTypeAmmount> out;
+  const Json* items = FindArray(step, "itemRequireds", r, at);
+  if (!items) {
+    r.problem(JsonChild(at, "itemRequireds"), "missing list");
+    return out;
+  }
+  for (size_t i = 0; i < items->size(); ++i) {
+    const std::string here = JsonChild(JsonChild(at, "itemRequireds"), i);
+    const Json& e = (*items)[i];
+    ItemTypeAmmount item;
+    if (!readEnum(e, "itemType", item.itemType, r, here)) {
+      r.problem(here, "item kind missing or unknown; entry dropped");
+      continue;
+    }
+    ReadInt(e, "itemAmmount", item.itemAmmount, r, here);
+    out.push_back(item);
+  }
+  return out;
+}
+
+template <class Step>
+void readStepList(const Json& obj, std::string_view key, std::vector<Step>& out, JsonReport& r,
+                  const std::string& at) {
+  const Json* a = FindArray(obj, key, r, at);
+  if (!a) return;
+  for (size_t i = 0; i < a->size(); ++i) out.push_back(Step{readSteps((*a)[i], r, JsonChild(JsonChild(at, key), i))});
+}
+
+std::shared_ptr<PetFollowSO> readPetFollow(const Json& e, JsonReport& r, const std::string& at) {
+  auto so = std::make_shared<PetFollowSO>();
+  ReadString(e, "key", so->key, r, at);
+  ReadInt(e, "id", so->id, r, at);
+  ReadString(e, "petFollowName", so->petFollowName, r, at);
+  if (auto it = e.find("petFollowData"); it != e.end() && it->is_object()) {
+    const std::string d = JsonChild(at, "petFollowData");
+    auto& f = so->petFollowData;
+    ReadVec3(*it, "followOnRoadScale", f.followOnRoadScale, r, d);
+    ReadVec3(*it, "onNestScale", f.onNestScale, r, d);
+    readEnum(*it, "projectileType", f.projectileType, r, d);
+    ReadFloat(*it, "projectileScale", f.projectileScale, r, d);
+    readEnum(*it, "explosionType", f.explosionType, r, d);
+    ReadFloat(*it, "explosionScale", f.explosionScale, r, d);
+  } else {
+    r.problem(JsonChild(at, "petFollowData"), "missing record");
+  }
+  return so;
+}
+
+std::shared_ptr<AutoPetFightSO> readFighter(const Json& e, JsonReport& r, const std::string& at) {
+  auto so = std::make_shared<AutoPetFightSO>();
+  ReadString(e, "key", so->key, r, at);
+  ReadString(e, "autoMonsterController", so->autoMonsterController, r, at);
+  ReadVec3(e, "UIPosition", so->UIPosition, r, at);
+  ReadVec3(e, "UIRotation", so->UIRotation, r, at);
+  ReadVec3(e, "UIScale", so->UIScale, r, at);
+  ReadVec3(e, "ThreeDRotation", so->ThreeDRotation, r, at);
+  ReadVec3(e, "ThreeDScale", so->ThreeDScale, r, at);
+  if (auto it = e.find("monsterData"); it != e.end() && it->is_object()) {
+    const std::string d = JsonChild(at, "monsterData");
+    auto& m = so->monsterData;
+    readEnum(*it, "rangeType", m.rangeType, r, d);
+    ReadFloat(*it, "attackRange", m.attackRange, r, d);
+    readEnum(*it, "projectileType", m.projectileType, r, d);
+    ReadFloat(*it, "projectileScale", m.projectileScale, r, d);
+    readEnum(*it, "explosionType", m.explosionType, r, d);
+    ReadFloat(*it, "explosionScale", m.explosionScale, r, d);
+    readEnum(*it, "hitType", m.hitType, r, d);
+    ReadFloat(*it, "hitScale", m.hitScale, r, d);
+    readEnum(*it, "deathEffect", m.deathEffect, r, d);
+    ReadFloat(*it, "deathScale", m.deathScale, r, d);
+    ReadInt(*it, "attackDamage", m.attackDamage, r, d);
+    ReadInt(*it, "totalHealth", m.totalHealth, r, d);
+    ReadFloat(*it, "attackSpan", m.attackSpan, r, d);
+  } else {
+    r.problem(JsonChild(at, "monsterData"), "missing record");
+  }
+  return so;
+}
+
+std::shared_ptr<PetSO> readPet(const Json& e, JsonReport& r, const std::string& at) {
+  auto pet = std::make_shared<PetSO>();
+  ReadInt(e, "petID", pet->petID, r, at);
+  ReadString(e, "petName", pet->petName, r, at);
+  ReadInt(e, "arenaID", pet->arenaID, r, at);
+  ReadString(e, "petDescription", pet->petDescription, r, at);
+  ReadBool(e, "isUnlockDefault", pet->isUnlockDefault, r, at);
+  ReadBool(e, "isPetFollow", pet->isPetFollow, r, at);
+  ReadString(e, "palette", pet->palette, r, at);
+  if (auto it = e.find("petData"); it != e.end() && it->is_object()) {
+    const std::string d = JsonChild(at, "petData");
+    readStepList(*it, "levelUpRequired", pet->petData.levelUpRequired, r, d);
+    readStepList(*it, "armorUpRequired", pet->petData.armorUpRequired, r, d);
+    readStepList(*it, "attackUpRequired", pet->petData.attackUpRequired, r, d);
+    ReadStringList(*it, "petSprites", pet->petData.petSprites, r, d);
+    ReadStringList(*it, "petSpriteFulls", pet->petData.petSpriteFulls, r, d);
+    ReadString(*it, "unlockPetSprite", pet->petData.unlockPetSprite, r, d);
+  } else {
+    r.problem(JsonChild(at, "petData"), "missing record");
+  }
+  if (auto it = e.find("eggData"); it != e.end() && it->is_object()) {
+    const std::string d = JsonChild(at, "eggData");
+    ReadInt(*it, "id", pet->eggData.id, r, d);
+    ReadString(*it, "eggIcon", pet->eggData.eggIcon, r, d);
+    ReadString(*it, "pieceIcon", pet->eggData.pieceIcon, r, d);
+    ReadInt(*it, "timeOpenEggHour", pet->eggData.timeOpenEggHour, r, d);
+    ReadInt(*it, "timeOpenMinute", pet->eggData.timeOpenMinute, r, d);
+  }
+  if (const Json* forms = FindArray(e, "pokemonData", r, at)) {
+    for (size_t i = 0; i < forms->size(); ++i) {
+      PokemonData pd;
+      const std::string here = JsonChild(JsonChild(at, "pokemonData"), i);
+      ReadInt((*forms)[i], "Attack", pd.Attack, r, here);
+      ReadInt((*forms)[i], "Health", pd.Health, r, here);
+      pet->pokemonData.push_back(pd);
+    }
+  }
+  ReadString(e, "petEvolutionController", pet->petEvolutionController, r, at);
+  ReadStringList(e, "pokemons", pet->pokemons, r, at);
+  ReadStringList(e, "petFollowSOs", pet->petFollowSOKeys, r, at);
+  ReadString(e, "arenaFighter", pet->arenaFighterKey, r, at);
+  return pet;
+}
+
+std::shared_ptr<TrainerSO> readTrainer(const Json& e, JsonReport& r, const std::string& at) {
+  auto t = std::make_shared<TrainerSO>();
+  ReadInt(e, "id", t->id, r, at);
+  ReadString(e, "trainerName", t->trainerName, r, at);
+  ReadString(e, "icon", t->icon, r, at);
+  ReadInt(e, "badgeID", t->badgeID, r, at);
+  ReadInt(e, "arenaID", t->arenaID, r, at);
+  ReadBool(e, "showTrainer", t->showTrainer, r, at);
+  ReadBool(e, "loadTrainerColor", t->loadTrainerColor, r, at);
+  ReadColor(e, "hairColor", t->hairColor, r, at);
+  ReadColor(e, "clothColor1", t->clothColor1, r, at);
+  ReadColor(e, "clothColor2", t->clothColor2, r, at);
+  if (const Json* list = FindArray(e, "pokemonConfigs", r, at)) {
+    for (size_t i = 0; i < list->size(); ++i) {
+      PokemonConfig c;
+      const std::string here = JsonChild(JsonChild(at, "pokemonConfigs"), i);
+      ReadInt((*list)[i], "id", c.id, r, here);
+      ReadInt((*list)[i], "level", c.level, r, here);
+      t->pokemonConfigs.push_back(c);
+    }
+  }
+  ReadString(e, "trainerTemplate", t->trainerTemplate, r, at);
+  return t;
+}
+
+// Runs `read` over the array `key` of `root`, skipping entries that are not objects.
+template <class F>
+void forEachEntry(const Json& root, std::string_view key, JsonReport& r, F read) {
+  const Json* list = FindArray(root, key, r, "");
+  if (!list) {
+    r.problem(JsonChild("", key), "missing list");
+    return;
+  }
+  for (size_t i = 0; i < list->size(); ++i) {
+    const std::string at = JsonChild(JsonChild("", key), i);
+    if (!(*list)[i].is_object()) {
+      r.problem(at, "expected an object; entry skipped");
+      continue;
+    }
+    read((*list)[i], at);
+  }
+}
+
+void keep(std::vector<std::string>& into, const JsonReport& r) {
+  into.insert(into.end(), r.messages().begin(), r.messages().end());
+}
+
+}  // namespace
+
+bool GameConfigsSO::Load(const Json& root, const fs::path& file) {
+  const fs::path dir = file.parent_path();
+  JsonReport cfg(file.string());
+  ReadStringList(root, "levelDatas", levelIds, cfg, "");
+  ReadString(root, "moduleControllerTemplate", moduleControllerTemplate, cfg, "");
+  ReadStringList(root, "moduleDatas", moduleDatas, cfg, "");
+  ReadIntList(root, "petsRewardIndex", petsRewardIndex, cfg, "");
+  ReadStringList(root, "iconItems", iconItems, cfg, "");
+  ReadString(root, "lockSlotSprite", lockSlotSprite, cfg, "");
+  ReadString(root, "emptySlotSprite", emptySlotSprite, cfg, "");
+  ReadString(root, "meatSprite", meatSprite, cfg, "");
+  ReadString(root, "pigSprite", pigSprite, cfg, "");
+  ReadString(root, "fishSprite", fishSprite, cfg, "");
+  ReadString(root, "attackPieceSprite", attackPieceSprite, cfg, "");
+  ReadString(root, "healthPieceSprite", healthPieceSprite, cfg, "");
+  ReadString(root, "attackSprite", attackSprite, cfg, "");
+  ReadString(root, "heartSprite", heartSprite, cfg, "");
+  ReadString(root, "autoMonsterLayer3D", autoMonsterLayer3D, cfg, "");
+  ReadString(root, "autoMonsterLayerUI", autoMonsterLayerUI, cfg, "");
+
+  // Follower data and arena fighters first: pets refer to them.
+  std::map<std::string, std::shared_ptr<PetFollowSO>, std::less<>> follows;
+  {
+    JsonReport r((dir / "pet_follow.json").string());
+    if (auto j = loadCatalogueFile(dir, "pet_follow.json", r))
+      forEachEntry(*j, "petFollows", r, [&](const Json& e, const std::string& at) {
+        auto so = readPetFollow(e, r, at);
+        if (so->key.empty() || follows.count(so->key)) {
+          r.problem(JsonChild(at, "key"), "missing or repeated key; entry skipped");
+          return;
+        }
+        follows[so->key] = so;
+        petFollowDatas.push_back(so);
+      });
+    keep(loadProblems, r);
+  }
+  std::map<std::string, std::shared_ptr<AutoPetFightSO>, std::less<>> fighters;
+  {
+    JsonReport r((dir / "arena_fighters.json").string());
+    if (auto j = loadCatalogueFile(dir, "arena_fighters.json", r))
+      forEachEntry(*j, "fighters", r, [&](const Json& e, const std::string& at) {
+        auto so = readFighter(e, r, at);
+        if (so->key.empty() || fighters.count(so->key)) {
+          r.problem(JsonChild(at, "key"), "missing or repeated key; entry skipped");
+          return;
+        }
+        fighters[so->key] = so;
+        autoPetFightDatas.push_back(so);
+      });
+    keep(loadProblems, r);
+  }
+  {
+    JsonReport r((dir / "pets.json").string());
+    if (auto j = loadCatalogueFile(dir, "pets.json", r))
+      forEachEntry(*j, "pets", r, [&](const Json& e, const std::string& at) {
+        auto pet = readPet(e, r, at);
+        if (pet->petID != static_cast<int>(petDatas.size()))
+          r.problem(JsonChild(at, "petID"), "petID " + std::to_string(pet->petID) + " differs from its index " +
+                                                std::to_string(petDatas.size()));
+        for (size_t i = 0; i < pet->petFollowSOKeys.size(); ++i) {
+          auto it = follows.find(pet->petFollowSOKeys[i]);
+          if (it == follows.end()) {
+            r.problem(JsonChild(JsonChild(at, "petFollowSOs"), i),
+                      "no follower data \"" + pet->petFollowSOKeys[i] + "\"");
+            pet->petFollowSOs.push_back(nullptr);
+          } else {
+            pet->petFollowSOs.push_back(it->second);
+          }
+        }
+        if (!pet->arenaFighterKey.empty()) {
+          auto it = fighters.find(pet->arenaFighterKey);
+          if (it == fighters.end()) r.problem(JsonChild(at, "arenaFighter"), "no fighter \"" + pet->arenaFighterKey + "\"");
+          else pet->arenaFighter = it->second;
+        }
+        petDatas.push_back(std::move(pet));
+      });
+    keep(loadProblems, r);
+  }
+  {
+    JsonReport r((dir / "trainers.json").string());
+    if (auto j = loadCatalogueFile(dir, "trainers.json", r))
+      forEachEntry(*j, "trainers", r, [&](const Json& e, const std::string& at) {
+        auto t = readTrainer(e, r, at);
+        if (t->id != static_cast<int>(trainerDatas.size()))
+          r.problem(JsonChild(at, "id"), "trainer id " + std::to_string(t->id) + " differs from its index");
+        trainerDatas.push_back(std::move(t));
+      });
+    keep(loadProblems, r);
+  }
+  {
+    JsonReport r((dir / "skins.json").string());
+    if (auto j = loadCatalogueFile(dir, "skins.json", r))
+      forEachEntry(*j, "skins", r, [&](const Json& e, const std::string& at) {
+        auto s = std::make_shared<SkinSO>();
+        ReadInt(e, "id", s->skinData.id, r, at);
+        ReadBool(e, "isDefaultUnlock", s->skinData.isDefaultUnlock, r, at);
+        ReadString(e, "icon", s->skinData.icon, r, at);
+        ReadString(e, "characterMesh", s->skinData.characterMesh, r, at);
+        ReadString(e, "characterMaterials", s->skinData.characterMaterials, r, at);
+        if (s->skinData.id != static_cast<int>(skinDatas.size()))
+          r.problem(JsonChild(at, "id"), "skin id differs from its index");
+        skinDatas.push_back(std::move(s));
+      });
+    keep(loadProblems, r);
+  }
+  {
+    JsonReport r((dir / "nests.json").string());
+    if (auto j = loadCatalogueFile(dir, "nests.json", r))
+      forEachEntry(*j, "nests", r, [&](const Json& e, const std::string& at) {
+        auto n = std::make_shared<NestSO>();
+        ReadString(e, "id", n->id, r, at);
+        ReadInt(e, "petOnNest", n->petOnNest, r, at);
+        ReadInt(e, "land", n->land, r, at);
+        int trainer = -1;
+        ReadInt(e, "trainerSO", trainer, r, at);
+        if (trainer >= 0) {
+          if (const TrainerSO* t = Trainer(trainer)) n->trainerSO = trainerDatas[static_cast<size_t>(t->id)];
+          else r.problem(JsonChild(at, "trainerSO"), "no trainer " + std::to_string(trainer));
+        }
+        if (n->id.empty()) r.problem(JsonChild(at, "id"), "empty nest id");
+        nestDatas.push_back(std::move(n));
+      });
+    keep(loadProblems, r);
+  }
+  {
+    JsonReport r((dir / "arena_slots.json").string());
+    if (auto j = loadCatalogueFile(dir, "arena_slots.json", r))
+      forEachEntry(*j, "slots", r, [&](const Json& e, const std::string& at) {
+        auto s = std::make_shared<SlotSO>();
+        ReadInt(e, "slotID", s->slotID, r, at);
+        ReadBool(e, "isUnlockDefault", s->isUnlockDefault, r, at);
+        ReadInt(e, "defaultAdsHave", s->defaultAdsHave, r, at);
+        ReadInt(e, "adCosts", s->adCosts, r, at);
+        ReadInt(e, "coinCosts", s->coinCosts, r, at);
+        slotDatas.push_back(std::move(s));
+      });
+    keep(loadProblems, r);
+  }
+  {
+    JsonReport r((dir / "arena_levels.json").string());
+    if (auto j = loadCatalogueFile(dir, "arena_levels.json", r))
+      forEachEntry(*j, "arenaLevels", r, [&](const Json& e, const std::string& at) {
+        LevelAutoPetFightsData level;
+        std::vector<std::string> keys;
+        ReadStringList(e, "autoPetFights", keys, r, at);
+        for (size_t i = 0; i < keys.size(); ++i) {
+          auto it = fighters.find(keys[i]);
+          if (it == fighters.end())
+            r.problem(JsonChild(JsonChild(at, "autoPetFights"), i), "no fighter \"" + keys[i] + "\"");
+          else level.autoPetFights.push_back(it->second);
+        }
+        arenaLevels.push_back(std::move(level));
+      });
+    keep(loadProblems, r);
+  }
+  loadProblems.insert(loadProblems.begin(), cfg.messages().begin(), cfg.messages().end());
+  if (!loadProblems.empty())
+    engine::Log::errorf("config: GameConfigsSO loaded with {} problem(s)", loadProblems.size());
+  return true;
+}
+
+}  // namespace petloom

@@ -1,0 +1,25 @@
+#pragma once
+// A slot of the auto arena board, with its unlock flag and advert progress in the
+// preference store ("slot_unlock_" + slotID, "current_ads_have_slot_" + slotID).
+#include <string_view>
+
+namespace petloom {
+
+class SlotSO {
+ public:
+  static constexpr std::string_view IS_SLOT_UNLOCK = "slot_unlock_";
+  static constexpr std::string_view CURRENT_ADS_SLOT_HAVE = "current_ads_have_slot_";
+
+  int slotID = 0;
+  bool isUnlockDefault = false;
+  int defaultAdsHave = 0;
+  int adCosts = 1;
+  int coinCosts = 0;
+
+  bool IsSlotUnlock() const;
+  void SetIsSlotUnlock(bool value) const;
+  int CurrentAdsHave() const;
+  void SetCurrentAdsHave(int value) const;
+};
+
+}  // namespace petloom

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/device/clock.h"
+#include "engine/device/fake_clock.h"
+#include "engine/log/log.h"
+#include "engine/storage/files.h"
+#include "engine/storage/memory_prefs.h"
+#include "engine/storage/prefs.h"
+#include "game/data/current_badge_data.h"
+#include "game/data/current_pet_data.h"
+#include "game/data/json_helper.h"
+#include "game/data/mission_daily_so.h"
+#include "game/data/pet_so.h"
+#include "game/data/simple_save.h"
+
+namespace fs = std::filesystem;
+using namespace petloom;
+
+namespace {
+
+std::string slurp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void spit(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+class SaveFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("petloom-savetest-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    engine::files::setDataDir(dir_);
+    engine::setPrefs(&prefs_);
+  }
+  void TearDown() override {
+    engine::setDeviceClock(nullptr);
+    engine::setPrefs(nullptr);
+    engine::files::setDataDir({});
+    fs::remove_all(dir_);
+  }
+  fs::path petFile(int id) { return dir_ / "PetData" / ("Pets" + std::to_string(id)); }
+  fs::path dir_;
+  engine::MemoryPrefs prefs_;
+};
+
+constexpr const char* kFreshPetJson =
+    R"({"currentLevelPet":0,"currentLevelHealthPet":0,"currentLevelAttackPet":0,"isPetUnlock":false,)"
+    R"("currentFoodHave":[],"currentAttackPieceHave":[],"currentHealthPiece":[],"eggOpenTime":""})";
+
+constexpr const char* kFedPetJson =
+    R"({"currentLevelPet":2,"currentLevelHealthPet":1,"currentLevelAttackPet":3,"isPetUnlock":true,)"
+    R"("currentFoodHave":[{"itemType":0,"itemAmmount":4},{"itemType":2,"itemAmmount":0},{"itemType":1,"itemAmmount":7}],)"
+    R"("currentAttackPieceHave":[{"itemType":4,"itemAmmount":2}],"currentHealthPiece":[{"itemType":3,"itemAmmount":5}],)"
+    R"("eggOpenTime":"-8585000000000000000"})";
+
+CurrentPetData fedPet() {
+  CurrentPetData d;
+  d.currentLevelPet = 2;
+  d.currentLevelHealthPet = 1;
+  d.currentLevelAttackPet = 3;
+  d.isPetUnlock = true;
+  d.currentFoodHave = {{CartItemType::Meat, 4}, {CartItemType::Fish, 0}, {CartItemType::Pig, 7}};
+  d.currentAttackPieceHave = {{CartItemType::AttackPiece, 2}};
+  d.currentHealthPiece = {{CartItemType::HealthPiece, 5}};
+  d.eggOpenTime = "-8585000000000000000";
+  return d;
+}
+
+TEST_F(SaveFiles, PetFileLayoutIsExactAndReadsBack) {
+  struct Case {
+    const char* name;
+    CurrentPetData record;
+    const char* json;
+  };
+  const std::vector<Case> cases = {{"fresh", CurrentPetData{}, kFreshPetJson}, {"fed", fedPet(), kFedPetJson}};
+  for (const auto& c : cases) {
+    PetSO pet;
+    pet.petID = 7;
+    pet.currentPetData = c.record;
+    ASSERT_TRUE(pet.SaveData()) << c.name;
+    EXPECT_EQ(slurp(petFile(7)), c.json) << c.name;
+    pet.currentPetData = CurrentPetData{};
+    pet.currentPetData = SimpleSave::LoadData<CurrentPetData>("Pets7", "PetData");
+    EXPECT_EQ(pet.currentPetData, c.record) << c.name;
+  }
+}
+
+TEST_F(SaveFiles, FilesInTheStoredLayoutKeepLoading) {
+  struct Case {
+    const char* name;
+    std::string text;
+    CurrentPetData expected;
+  };
+  CurrentPetData partial;
+  partial.currentLevelPet = 1;
+  partial.isPetUnlock = true;
+  const std::vector<Case> cases = {
+      {"exact", kFedPetJson, fedPet()},
+      {"pretty and reordered", "{\n  \"isPetUnlock\": true,\n  \"currentLevelPet\": 1\n}\n", partial},
+      {"unknown keys ignored", R"({"currentLevelPet":1,"isPetUnlock":true,"extra":{"a":[1]}})", partial},
+      {"nulls read as zero", R"({"currentLevelPet":1,"isPetUnlock":true,"currentFoodHave":null,"eggOpenTime":null})",
+       partial},
+  };
+  for (const auto& c : cases) {
+    spit(petFile(3), c.text);
+    EXPECT_EQ(SimpleSave::LoadData<CurrentPetData>("Pets3", "PetData"), c.expected) << c.name;
+  }
+}
+
+TEST_F(SaveFiles, MissingPetFileLoadsAllZeroWhateverWasInMemory) {
+  PetSO pet;
+  pet.petID = 11;
+  pet.currentPetData = fedPet();
+  pet.LoadData();
+  EXPECT_EQ(pet.currentPetData, CurrentPetData{});
+  EXPECT_FALSE(fs::exists(petFile(11))) << "loading writes nothing";
+  EXPECT_TRUE(SimpleSave::DeleteData("Pets11", "PetData")) << "deleting a file that never existed succeeds";
+}
+
+TEST_F(SaveFiles, DamagedPetFileFallsBackToThePreviousCopyWithoutTouchingOthers) {
+  PetSO pet;
+  pet.petID = 5;
+  pet.petData.levelUpRequired.resize(3);
+  pet.currentPetData.currentLevelPet = 1;
+  ASSERT_TRUE(pet.SaveData());
+  pet.currentPetData.currentLevelPet = 2;
+  ASSERT_TRUE(pet.SaveData());  // level 1 is now the backup
+  PetSO other;
+  other.petID = 6;
+  other.currentPetData.isPetUnlock = true;
+  ASSERT_TRUE(other.SaveData());
+
+  for (const std::string bad : {std::string("{\"currentLevelPet\":2,\"isPe"), std::string("\x00\xff garbage", 10),
+                                std::string("[1,2,3]"), std::string("")}) {
+    spit(petFile(5), bad);
+    engine::LogCapture log;
+    pet.LoadData();
+    EXPECT_EQ(pet.currentPetData.currentLevelPet, 1) << "backup used for: " << bad;
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warn, "Pets5")) << bad;
+    other.LoadData();
+    EXPECT_TRUE(other.currentPetData.isPetUnlock);
+  }
+
+  // Saving over a damaged file keeps the good backup rather than backing up the damage.
+  spit(petFile(5), "not json");
+  pet.currentPetData.currentLevelPet = 3;
+  ASSERT_TRUE(pet.SaveData());
+  EXPECT_EQ(slurp(SimpleSave::BackupPath(petFile(5))).find("not json"), std::string::npos);
+
+  // With no usable copy at all: a new record and a warning, never a crash.
+  spit(petFile(5), "}{");
+  spit(SimpleSave::BackupPath(petFile(5)), "also broken");
+  engine::LogCapture log;
+  pet.LoadData();
+  EXPECT_EQ(pet.currentPetData, CurrentPetData{});
+  EXPECT_TRUE(log.contains(engine::LogLevel::Warn, "no usable previous copy"));
+}
+
+TEST_F(SaveFiles, WrongFieldTypesAreReportedAndReadAsZero) {
+  spit(petFile(2),
+       R"({"currentLevelPet":"two","currentLevelHealthPet":1.5,"currentLevelAttackPet":99999999999,)"
+       R"("isPetUnlock":1,"currentFoodHave":[{"itemType":9,"itemAmmount":1},{"itemType":1,"itemAmmount":3},7],)"
+       R"("eggOpenTime":12})");
+  engine::LogCapture log;
+  auto d = SimpleSave::LoadData<CurrentPetData>("Pets2", "PetData");
+  EXPECT_EQ(d.currentLevelPet, 0);
+  EXPECT_EQ(d.currentLevelHealthPet, 0);
+  EXPECT_EQ(d.currentLevelAttackPet, 0);
+  EXPECT_FALSE(d.isPetUnlock);
+  ASSERT_EQ(d.currentFoodHave.size(), 1u);
+  EXPECT_EQ(d.currentFoodHave[0], (ItemTypeAmmount{CartItemType::Pig, 3}));
+  EXPECT_EQ(d.eggOpenTime, "");
+  for (const char* field : {"/currentLevelPet", "/currentLevelHealthPet", "/currentLevelAttackPet", "/isPetUnlock",
+                            "/currentFoodHave/0/itemType", "/currentFoodHave/2", "/eggOpenTime"})
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warn, field)) << field;
+}
+
+TEST_F(SaveFiles, SaveReportsAFolderThatCannotBeCreated) {
+  spit(dir_ / "PetData", "a file where the folder should be");
+  PetSO pet;
+  pet.petID = 1;
+  engine::LogCapture log;
+  EXPECT_FALSE(pet.SaveData());
+  EXPECT_FALSE(log.errors().empty());
+}
+
+TEST_F(SaveFiles, EggTimeSurvivesSaveAndLoadAcrossAClockChange) {
+  // Summer time from 2024-03-31 01:00 UTC: offset +1 h before, +2 h after.
+  const auto change = *engine::DateTime::fromParts(2024, 3, 31, 1, 0, 0, engine::DateTime::Kind::Utc);
+  engine::FakeClock clock(*engine::DateTime::fromParts(2024, 3, 30, 12, 0, 0, engine::DateTime::Kind::Utc));
+  clock.setOffsetRule([change](engine::DateTime utc) {
+    return utc.ticks() < change.ticks() ? engine::TimeSpan(1, 0, 0) : engine::TimeSpan(2, 0, 0);
+  });
+  engine::setDeviceClock(&clock);
+
+  PetSO pet;
+  pet.petID = 4;
+  pet.eggData.timeOpenEggHour = 48;
+  for (auto local : {clock.nowLocal() + engine::TimeSpan(0, 30, 0), clock.nowLocal() + engine::TimeSpan(20, 0, 0)}) {
+    pet.SetEggOpenTime(local);
+    ASSERT_FALSE(pet.currentPetData.eggOpenTime.empty());
+    EXPECT_EQ(pet.currentPetData.eggOpenTime[0], '-') << "a local time is written as a negative number";
+    ASSERT_TRUE(pet.SaveData());
+    pet.currentPetData = CurrentPetData{};
+    pet.LoadData();
+    EXPECT_EQ(pet.eggOpenTime(), local);
+    EXPECT_EQ(pet.eggOpenTime().kind(), engine::DateTime::Kind::Local);
+  }
+  EXPECT_FALSE(pet.CanHatch(clock.nowLocal()));
+  clock.advance(engine::TimeSpan(21, 0, 0));
+  EXPECT_TRUE(pet.CanHatch(clock.nowLocal()));
+}
+
+TEST_F(SaveFiles, BadgeFileLayoutPaddingAndBounds) {
+  // Missing file: all zero, sized to the badge list, nothing written yet.
+  CurrentBadgeData fresh = LoadBadges(8);
+  EXPECT_EQ(fresh.data, std::vector<int>(8, 0));
+  EXPECT_FALSE(fs::exists(dir_ / "BADGES" / "BADGES"));
+
+  ASSERT_TRUE(AwardBadge(2, 3));
+  EXPECT_EQ(slurp(dir_ / "BADGES" / "BADGES"), R"({"data":[0,0,1]})");
+
+  // Five badges added to the game since: padded on read, awards beyond the old end work.
+  CurrentBadgeData grown = LoadBadges(8);
+  EXPECT_EQ(grown.data, (std::vector<int>{0, 0, 1, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(grown.CollectedCount(), 1);
+  ASSERT_TRUE(AwardBadge(7, 8));
+  EXPECT_EQ(slurp(dir_ / "BADGES" / "BADGES"), R"({"data":[0,0,1,0,0,0,0,1]})");
+
+  engine::LogCapture log;
+  EXPECT_FALSE(AwardBadge(8, 8));
+  EXPECT_FALSE(AwardBadge(-1, 8));
+  EXPECT_EQ(LoadBadges(8).CollectedCount(), 2) << "a bad id changes nothing";
+  EXPECT_EQ(log.warnings().size(), 2u);
+}
+
+TEST_F(SaveFiles, JsonHelperListWrapperSkipsNulls) {
+  std::vector<CurrentBadgeData> list = {{{1, 0}}, {{0}}};
+  const std::string text = JsonHelper::ToJsonArray(list);
+  EXPECT_EQ(text, R"({"Items":[{"data":[1,0]},{"data":[0]}]})");
+  EXPECT_EQ(JsonHelper::FromJsonArray<CurrentBadgeData>(text), list);
+  EXPECT_EQ(JsonHelper::FromJsonArray<CurrentBadgeData>(R"({"Items":[null,{"data":[1]},null]})").size(), 1u);
+  EXPECT_NE(JsonHelper::ToJsonArray(list, true).find('\n'), std::string::npos);
+  EXPECT_EQ(JsonHelper::FromJson<CurrentPetData>("nonsense"), CurrentPetData{});
+  EXPECT_EQ(JsonHelper::ToJson(fedPet()), kFedPetJson);
+}
+
+TEST_F(SaveFiles, MissionListIgnoresNullsAndKeepsDefaults) {
+  engine::LogCapture log;
+  auto missions = ParseMissionList(
+      R"([{"Id":3,"Type":"WIN_LEVEL","Request":5,"Des":"Win 5 levels","RewardType":"coin","RewardAmount":100},)"
+      R"(null,{"Id":4,"Type":null,"Des":"x"},{}])",
+      "MissionDailySO.json");
+  ASSERT_EQ(missions.size(), 3u);
+  EXPECT_EQ(missions[0].Id, 3);
+  EXPECT_EQ(missions[0].RewardAmount, 100);
+  EXPECT_EQ(missions[1].Id, 4);
+  EXPECT_EQ(missions[1].Type, "");
+  EXPECT_EQ(missions[1].Request, -1);
+  EXPECT_EQ(missions[1].RewardAmount, -1);
+  EXPECT_EQ(missions[2].Id, -1);
+  EXPECT_TRUE(log.warnings().empty());
+  EXPECT_TRUE(ParseMissionList("[{\"Id\":", "m.json").empty());
+  EXPECT_TRUE(log.contains(engine::LogLevel::Warn, "m.json"));
+}
+
+}  // namespace
