@@ -8,6 +8,10 @@
 #include "engine/storage/files.h"
 #include "engine/render/render_world.h"
 #include "engine/anim/animators.h"
+#include "engine/physics/physics.h"
+#include "engine/audio/audio.h"
+#include "engine/fx/particles.h"
+#include "engine/tween/tween_manager.h"
 #include "engine/camera/camera.h"
 #include "engine/input/input_system.h"
 #include "engine/input/script_player.h"
@@ -16,7 +20,8 @@
 namespace engine {
 
 struct Runtime::Services {
-  explicit Services(Engine& e, const Options& o) : input(e), ui(e), animators(e), render(e, assetsDir()) {
+  explicit Services(Engine& e, const Options& o) : input(e), ui(e), physics(e), tweens(e, 2048), animators(e), particles(e), audio(e), render(e, assetsDir()) {
+    render.addContributor([this](DrawList& list) { particles.appendTo(list); }, 0);
     if (!o.script.empty()) {
       script = std::make_unique<ScriptPlayer>(e);
       script->load(o.script);
@@ -31,7 +36,11 @@ struct Runtime::Services {
   }
   InputSystem input;
   UI ui;
+  Physics physics;
+  TweenManager tweens;
   Animators animators;
+  Particles particles;
+  Audio audio;
   RenderWorld render;
   std::unique_ptr<ScriptPlayer> script;
 };

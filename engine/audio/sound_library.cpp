@@ -5,13 +5,14 @@
 #include "engine/audio/sound_recipe.h"
 #include "engine/audio/synth.h"
 #include "engine/log/log.h"
+#include "engine/storage/assets_dir.h"
 #include "engine/storage/files.h"
 
 namespace engine {
 
 SoundLibrary::SoundLibrary(std::string dir) : dir_(std::move(dir)) {}
 
-std::string SoundLibrary::defaultDirectory() { return std::string(PETLOOM_SOURCE_DIR) + "/assets/sounds"; }
+std::string SoundLibrary::defaultDirectory() { return assetsDir() + "/sounds"; }
 
 AudioClipPtr SoundLibrary::load(std::string_view name, std::vector<std::string>* messages) {
   const std::filesystem::path file = std::filesystem::path(dir_) / (std::string(name) + ".json");

@@ -13,7 +13,7 @@ namespace engine {
 class SoundLibrary {
  public:
   explicit SoundLibrary(std::string dir = defaultDirectory());
-  static std::string defaultDirectory();  // assets/sounds of the source tree
+  static std::string defaultDirectory();  // <assetsDir()>/sounds
 
   void setDirectory(std::string dir) { dir_ = std::move(dir); }
   const std::string& directory() const { return dir_; }

@@ -3,13 +3,14 @@
 #include <filesystem>
 
 #include "engine/log/log.h"
+#include "engine/storage/assets_dir.h"
 #include "engine/storage/files.h"
 
 namespace engine {
 
 EffectLibrary::EffectLibrary(std::string dir) : dir_(std::move(dir)) {}
 
-std::string EffectLibrary::defaultDirectory() { return std::string(PETLOOM_SOURCE_DIR) + "/assets/fx"; }
+std::string EffectLibrary::defaultDirectory() { return assetsDir() + "/fx"; }
 
 EffectDefPtr EffectLibrary::load(std::string_view name, std::vector<std::string>* messages) {
   const std::filesystem::path file = std::filesystem::path(dir_) / (std::string(name) + ".json");

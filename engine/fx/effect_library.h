@@ -14,7 +14,7 @@ namespace engine {
 class EffectLibrary {
  public:
   explicit EffectLibrary(std::string dir = defaultDirectory());
-  static std::string defaultDirectory();  // assets/fx of the source tree
+  static std::string defaultDirectory();  // <assetsDir()>/fx
 
   void setDirectory(std::string dir) { dir_ = std::move(dir); }
   const std::string& directory() const { return dir_; }

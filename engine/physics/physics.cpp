@@ -27,8 +27,8 @@ Physics::Physics(Engine& engine) : engine_(&engine) {
   volumes_.reserve(1024);
   bodies_.reserve(256);
   proxies_.reserve(1024);
-  sweep_.reserve(1024);
-  sweepOrder_.reserve(1024);
+  boxes_.reserve(1024);
+  kinds_.reserve(1024);
   simulatedSolids_.reserve(64);
   staticSolids_.reserve(256);
   pairs_.reserve(256);
@@ -72,7 +72,6 @@ void Physics::remove(Volume& v) {
   auto it = std::lower_bound(volumes_.begin(), volumes_.end(), v.serial(),
                              [](const Volume* x, std::uint32_t s) { return x->serial() < s; });
   if (it != volumes_.end() && *it == &v) volumes_.erase(it);
-  std::replace(sweepOrder_.begin(), sweepOrder_.end(), &v, static_cast<Volume*>(nullptr));
   v.physics_ = nullptr;
 }
 
@@ -130,7 +129,6 @@ void Physics::gather() {
     Proxy p{v, v->attachedBody(), v->worldShape(), {}, v->trigger};
     p.box = bounds(p.shape);
     int index = static_cast<int>(proxies_.size());
-    v->proxy_ = index;
     proxies_.push_back(p);
     if (!p.trigger) {
       if (!p.body)
@@ -181,65 +179,23 @@ void Physics::resolveBodies() {
 
 void Physics::findPairs() {
   next_.clear();
-  sweep_.clear();
-  // Sweep along the axis where the volumes spread most (a road along z, a field in x).
-  vec3 sum(0.0f), sumSq(0.0f);
+  boxes_.clear();
+  kinds_.clear();
   for (const Proxy& p : proxies_) {
-    vec3 c = 0.5f * (p.box.min + p.box.max);
-    sum += c;
-    sumSq += c * c;
+    boxes_.push_back(p.box);
+    kinds_.push_back((p.trigger ? kTrigger : 0u) | (p.body ? kBody : 0u));
   }
-  float n = proxies_.empty() ? 1.0f : float(proxies_.size());
-  vec3 var = sumSq / n - (sum / n) * (sum / n);
-  int axis = var.x >= var.y && var.x >= var.z ? 0 : (var.z >= var.y ? 2 : 1);
-  // Start from last step's order: volumes barely move between steps, so an
-  // insertion sort has little to do.
-  if (axis == sweepAxis_) {
-    for (Volume* v : sweepOrder_)
-      if (v && v->proxy_ >= 0 && v->physics_ == this) {
-        const Proxy& p = proxies_[static_cast<std::size_t>(v->proxy_)];
-        sweep_.push_back({p.box.min[axis], p.box.max[axis], v->proxy_});
-        v->proxy_ = -2 - v->proxy_;  // placed
-      }
-  }
-  for (std::size_t i = 0; i < proxies_.size(); ++i) {
-    Volume* v = proxies_[i].volume;
-    if (v->proxy_ <= -2)
-      v->proxy_ = -2 - v->proxy_;
-    else
-      sweep_.push_back({proxies_[i].box.min[axis], proxies_[i].box.max[axis], static_cast<int>(i)});
-  }
-  if (axis == sweepAxis_) {
-    for (std::size_t i = 1; i < sweep_.size(); ++i) {
-      SweepEntry e = sweep_[i];
-      std::size_t j = i;
-      for (; j > 0 && sweep_[j - 1].min > e.min; --j) sweep_[j] = sweep_[j - 1];
-      sweep_[j] = e;
-    }
-  } else {
-    std::sort(sweep_.begin(), sweep_.end(), [](const SweepEntry& a, const SweepEntry& b) { return a.min < b.min; });
-    sweepAxis_ = axis;
-  }
-  sweepOrder_.clear();
-  for (const SweepEntry& e : sweep_) sweepOrder_.push_back(proxies_[static_cast<std::size_t>(e.proxy)].volume);
-
-  for (std::size_t i = 0; i < sweep_.size(); ++i) {
-    const float end = sweep_[i].max;
-    const Proxy& a = proxies_[static_cast<std::size_t>(sweep_[i].proxy)];
-    const bool aTrigger = a.trigger, aBody = a.body != nullptr;
-    for (std::size_t j = i + 1; j < sweep_.size() && sweep_[j].min <= end; ++j) {
-      const Proxy& b = proxies_[static_cast<std::size_t>(sweep_[j].proxy)];
-      // A contact needs a trigger on one side and a body on one side.
-      if (!(aTrigger || b.trigger) || !(aBody || b.body)) continue;
-      if (aBody && a.body == b.body) continue;  // parts of one body
-      if (!a.box.overlaps(b.box) || !overlaps(a.shape, b.shape)) continue;
-      const Proxy& lo = a.volume->serial() < b.volume->serial() ? a : b;
-      const Proxy& hi = &lo == &a ? b : a;
-      next_.push_back({key(*lo.volume, *hi.volume), lo.volume, hi.volume});
-    }
+  // A contact needs a trigger on one side and a body on one side.
+  for (auto [i, j] : broad_.find(boxes_, kinds_, kTrigger | kBody)) {
+    const Proxy& a = proxies_[static_cast<std::size_t>(i)];
+    const Proxy& b = proxies_[static_cast<std::size_t>(j)];
+    if (a.body && a.body == b.body) continue;  // parts of one body
+    if (!overlaps(a.shape, b.shape)) continue;
+    const Proxy& lo = a.volume->serial() < b.volume->serial() ? a : b;
+    const Proxy& hi = &lo == &a ? b : a;
+    next_.push_back({key(*lo.volume, *hi.volume), lo.volume, hi.volume});
   }
   std::sort(next_.begin(), next_.end(), [](const Pair& a, const Pair& b) { return a.key < b.key; });
-  for (const Proxy& p : proxies_) p.volume->proxy_ = -1;
 }
 
 void Physics::diff() {

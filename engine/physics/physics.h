@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/physics/broad_phase.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/ray.h"
 #include "engine/physics/shapes.h"
@@ -73,10 +74,6 @@ class Physics {
     Aabb box;
     bool trigger;
   };
-  struct SweepEntry {  // a proxy's extent along the sweep axis
-    float min, max;
-    int proxy;
-  };
   struct Pair {
     std::uint64_t key;  // serials of a and b, a first
     Volume* a;
@@ -91,6 +88,7 @@ class Physics {
   void gather();
   void resolveBodies();
   void findPairs();
+  static constexpr unsigned kTrigger = 1, kBody = 2;
   void diff();
   void dispatch();
   static std::uint64_t key(const Volume& a, const Volume& b);
@@ -101,9 +99,9 @@ class Physics {
   std::vector<Volume*> volumes_;  // sorted by serial
   std::vector<Body*> bodies_;
   std::vector<Proxy> proxies_;
-  std::vector<SweepEntry> sweep_;  // proxies sorted along the sweep axis
-  std::vector<Volume*> sweepOrder_;  // last step's sorted order, the next step's starting point
-  int sweepAxis_ = -1;
+  BroadPhase broad_;
+  std::vector<Aabb> boxes_;
+  std::vector<unsigned> kinds_;
   std::vector<int> simulatedSolids_, staticSolids_;
   std::vector<Pair> pairs_;       // current contacts, sorted by key
   std::vector<Pair> next_;

@@ -68,7 +68,6 @@ class Volume final : public Component {
   std::uint32_t serial_;
   std::uint32_t activation_ = 0;
   int layer_ = -1;
-  int proxy_ = -1;  // index in the physics step's working list while it runs
 };
 
 }  // namespace engine

@@ -253,7 +253,7 @@ void appendModel(DrawList& list, const Model& model, const mat4& world, const Mo
     lo = glm::min(lo, w);
     hi = glm::max(hi, w);
   }
-  const float radius = 0.5f * std::max(hi.x - lo.x, hi.z - lo.z) * 0.85f;
+  const float radius = 0.55f * std::max(hi.x - lo.x, hi.z - lo.z);
   // Blobs fade as the model rises above the ground.
   const float height = std::max(0.0f, lo.y - list.groundY);
   const float fade = std::clamp(1.0f - height / std::max(1.5f, 3.0f * radius), 0.0f, 1.0f);

@@ -56,7 +56,7 @@ Model fallbackModel(const MeshLibrary& meshes);
 struct ModelDrawOptions {
   Color tint{1.0f};           // multiplies every part's base colour
   bool castShadow = true;     // one blob for the whole model
-  float shadowStrength = 0.45f;
+  float shadowStrength = 0.55f;
   const mat4* partLocals = nullptr;  // optional posed local matrices, one per part
 };
 

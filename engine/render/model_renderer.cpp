@@ -67,7 +67,10 @@ void ModelRenderer::collect(DrawList& list) const {
       }
     return;
   }
-  if (!mesh_.valid()) return;
+  if (!mesh_.valid()) {  // a shadow-only renderer (rigged figures cast one blob)
+    if (castShadow && shadowRadius > 0) list.addShadow(vec3(world[3]), shadowRadius);
+    return;
+  }
   Material m = material_;
   m.baseColor *= tint;
   if (emissionOverride) {

@@ -1,13 +1,18 @@
 // Contract tests of contacts, bodies, casts and ray-plane math.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "engine/app/engine.h"
 #include "engine/log/log.h"
 #include "engine/physics/body.h"
+#include "engine/physics/broad_phase.h"
 #include "engine/physics/contact_lookup.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics.h"
@@ -494,4 +499,38 @@ TEST_F(PhysicsTest, SteppingAllocatesNothingOnceWarm) {
   EXPECT_EQ(alloc_counter::count() - before, 0u);
   EXPECT_GT(enters, 0);
   EXPECT_GT(leaves, 0);
+}
+
+TEST(BroadPhaseGrid, FindsExactlyTheOverlappingPairsOnce) {
+  // Random boxes of mixed sizes (a few far larger than a cell), on both sides of
+  // the origin, compared with testing every pair.
+  std::uint32_t seed = 12345;
+  auto rnd = [&seed](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * float(seed >> 8) / float(1u << 24);
+  };
+  BroadPhase grid;
+  for (int round = 0; round < 5; ++round) {
+    std::vector<Aabb> boxes;
+    std::vector<unsigned> kinds;
+    for (int i = 0; i < 300; ++i) {
+      vec3 c(rnd(-60, 60), rnd(-5, 5), rnd(-60, 60));
+      float size = i % 50 == 0 ? rnd(20, 60) : rnd(0.2f, 4.0f);
+      vec3 h = vec3(rnd(0.3f, 1.0f), rnd(0.3f, 1.0f), rnd(0.3f, 1.0f)) * size * 0.5f;
+      boxes.push_back({c - h, c + h});
+      kinds.push_back(1u << (i % 3));  // 1, 2 or 4
+    }
+    const unsigned required = 1 | 2;
+    std::set<std::pair<int, int>> expected;
+    for (int i = 0; i < 300; ++i)
+      for (int j = i + 1; j < 300; ++j)
+        if (boxes[i].overlaps(boxes[j]) && ((kinds[i] | kinds[j]) & required) == required) expected.insert({i, j});
+    std::vector<std::pair<int, int>> found;
+    for (auto [a, b] : grid.find(boxes, kinds, required)) found.push_back({std::min(a, b), std::max(a, b)});
+    std::sort(found.begin(), found.end());
+    EXPECT_TRUE(std::adjacent_find(found.begin(), found.end()) == found.end()) << "a pair reported twice";
+    const std::set<std::pair<int, int>> got(found.begin(), found.end());
+    EXPECT_EQ(got, expected) << "round " << round;
+    EXPECT_FALSE(expected.empty());
+  }
 }

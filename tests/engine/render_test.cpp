@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -22,6 +23,11 @@
 #include "engine/render/primitives.h"
 #include "engine/render/rich_text.h"
 #include "tests/support/alloc_counter.h"
+
+#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
+#include <sanitizer/lsan_interface.h>
+#define PETLOOM_LSAN 1
+#endif
 
 namespace engine {
 namespace {
@@ -569,6 +575,15 @@ void buildDemoFrame(DrawList& list, const MeshLibrary& meshes, const ModelLibrar
   go.shadowColor = Color(0.1f, 0.35f, 0.1f, 0.6f);
 }
 
+// The system's D-Bus and GL driver keep a few allocations for the life of the process;
+// they are not ours, so the leak checker ignores what is allocated while they start.
+struct IgnoreDriverLeaks {
+#ifdef PETLOOM_LSAN
+  IgnoreDriverLeaks() { __lsan_disable(); }
+  ~IgnoreDriverLeaks() { __lsan_enable(); }
+#endif
+};
+
 TEST(RenderWindowed, DemoFrameIsColourfulAndBatched) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   SdlWindow window;
@@ -576,9 +591,13 @@ TEST(RenderWindowed, DemoFrameIsColourfulAndBatched) {
   cfg.width = 540;
   cfg.height = 960;
   cfg.vsync = false;
-  ASSERT_TRUE(window.open(cfg));
+  std::unique_ptr<Renderer> renderer;
   {
-    auto renderer = createGlRenderer();
+    IgnoreDriverLeaks ignore;
+    ASSERT_TRUE(window.open(cfg));
+    renderer = createGlRenderer();
+  }
+  {
     ASSERT_NE(renderer, nullptr);
     MeshLibrary meshes;
     ModelLibrary models(meshes);
@@ -613,6 +632,7 @@ TEST(RenderWindowed, DemoFrameIsColourfulAndBatched) {
     if (const char* keep = std::getenv("PETLOOM_RENDER_SHOT")) std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
     window.swap();
   }
+  renderer.reset();
   window.close();
 }
 

@@ -144,7 +144,7 @@ TEST_F(SaveFiles, DamagedPetFileFallsBackToThePreviousCopyWithoutTouchingOthers)
   other.currentPetData.isPetUnlock = true;
   ASSERT_TRUE(other.SaveData());
 
-  for (const std::string bad : {std::string("{\"currentLevelPet\":2,\"isPe"), std::string("\x00\xff garbage", 10),
+  for (const std::string& bad : {std::string("{\"currentLevelPet\":2,\"isPe"), std::string("\x00\xff garbage", 10),
                                 std::string("[1,2,3]"), std::string("")}) {
     spit(petFile(5), bad);
     engine::LogCapture log;

@@ -7,6 +7,8 @@
 
 #include "engine/app/application.h"
 #include "engine/app/backend/sdl_window.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/backend/sdl_mixer_backend.h"
 #include "engine/device/screen.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
@@ -38,6 +40,7 @@ int runWindowed(Runtime& runtime, const Options& options) {
   }
   RenderWorld* rw = RenderWorld::current();
   if (rw) rw->setRenderer(renderer.get());
+  if (Audio* audio = Audio::current()) audio->setBackend(SdlMixerBackend::create());
 
   Engine& engine = runtime.engine();
   std::vector<WindowEvent> events;
@@ -111,6 +114,7 @@ int runWindowed(Runtime& runtime, const Options& options) {
     }
   }
   if (rw) rw->setRenderer(nullptr);
+  if (Audio* audio = Audio::current()) audio->setBackend(nullptr);
   renderer.reset();
   window.close();
   return code;

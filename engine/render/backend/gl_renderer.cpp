@@ -220,7 +220,8 @@ void GlRenderer::drawMeshes(const DrawList& list, const mat4& viewProj, bool tra
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  glFrontFace(GL_CCW);
+  // A view that mirrors the world (a left-handed camera) flips the winding on screen.
+  glFrontFace(glm::determinant(mat3(list.camera.view)) < 0.0f ? GL_CW : GL_CCW);
   if (transparent) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);

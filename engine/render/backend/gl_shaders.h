@@ -121,10 +121,10 @@ uniform vec2 uFog;
 out vec4 oColor;
 void main() {
   float d = length(vLocal);
-  float a = 1.0 - smoothstep(0.35, 1.0, d);
+  float a = 1.0 - smoothstep(0.45, 1.0, d);
   a *= vStrength;
   if (uFog.y > uFog.x) a *= 1.0 - smoothstep(uFog.x, uFog.y, length(uCameraPos - vWorldPos));
-  oColor = vec4(0.10, 0.13, 0.28, a);
+  oColor = vec4(0.08, 0.1, 0.24, a);
 }
 )";
 

@@ -1,0 +1,294 @@
+#include "game/scenes/services_demo_scene.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_brain.h"
+#include "engine/camera/virtual_camera.h"
+#include "engine/fx/particle_effect.h"
+#include "engine/log/trace.h"
+#include "engine/path/spline_path.h"
+#include "engine/physics/body.h"
+#include "engine/physics/volume.h"
+#include "engine/render/model_renderer.h"
+#include "engine/render/model_rig.h"
+#include "engine/scene/game_object.h"
+#include "engine/time/scheduler.h"
+#include "engine/time/time.h"
+#include "engine/tween/builders.h"
+#include "engine/ui/prize_wheel.h"
+#include "game/scenes/ui_build.h"
+
+namespace petloom {
+
+namespace {
+
+using namespace engine;
+
+void trace(std::string_view kind, const char* key, const std::string& value) {
+  if (!Trace::enabled()) return;
+  Json j;
+  j[key] = value;
+  Trace::write(kind, j);
+}
+
+GameObject& block(World& w, GameObject* parent, const char* name, const char* mesh, vec3 pos, vec3 size, Color c,
+                  bool shadow = false) {
+  auto& o = w.create(name, parent);
+  o.transform().setLocalPosition(pos);
+  o.transform().setLocalScale(size);
+  Material m;
+  m.baseColor = c;
+  auto& r = o.addComponent<ModelRenderer>();
+  r.setMesh(mesh, m);
+  r.castShadow = shadow;
+  return o;
+}
+
+// Plays a named clip through one shared source.
+struct DemoSounds : Component {
+  Ref<AudioSource> source;
+  void awake() override { source.reset(&gameObject().addComponent<AudioSource>()); }
+  void play(const char* clip) {
+    trace("demo.sound", "clip", clip);
+    if (auto* a = Audio::current())
+      if (auto* s = source.get()) s->playOneShot(a->clip(clip));
+  }
+};
+
+// Runs along a looping spline path.
+struct DemoRunner : Component {
+  Ref<SplinePath> path;
+  float speed = 9.0f;
+  float distance = 0;
+  void update() override {
+    SplinePath* p = path.get();
+    if (!p || p->length() <= 0) return;
+    distance = std::fmod(distance + speed * Time::deltaTime(), p->length());
+    transform().setPosition(p->pointAt(distance));
+    transform().setRotation(p->rotationAt(distance));
+  }
+};
+
+// A coin on the track: the runner's contact pops it, and it comes back 2 s later.
+struct DemoCoin : Component {
+  Ref<GameObject> look;
+  Ref<ParticleEffect> burst;
+  Ref<DemoSounds> sounds;
+  bool taken = false;
+  void start() override {
+    gameObject().getComponent<Volume>()->onEnter([this](Volume&, Volume& other) {
+      if (taken || other.gameObject().name() != "Runner") return;
+      taken = true;
+      trace("demo.collect", "coin", gameObject().name());
+      if (auto* l = look.get()) l->setActive(false);
+      if (auto* b = burst.get()) b->restart();
+      if (auto* s = sounds.get()) s->play("coin");
+      Scheduler::current()->afterSeconds(gameObject(), 2.0, [this] {
+        taken = false;
+        if (auto* l = look.get()) {
+          l->setActive(true);
+          l->transform().setLocalScale(vec3(0.01f));
+          tw::scale(*l, 1.0f, 0.35f).ease(Ease::OutBack);
+        }
+      });
+    });
+  }
+  void update() override {
+    if (auto* l = look.get()) l->transform().setLocalEulerAngles(vec3(0, std::fmod(float(Time::time()) * 180, 360), 90));
+  }
+};
+
+// A column that bounces with one ease, then reports and starts again.
+struct EaseBouncer : Component {
+  Ease ease = Ease::Linear;
+  std::string label;
+  void start() override { bounce(); }
+  void bounce() {
+    tw::moveLocalAxis(gameObject(), 1, 3.0f, 1.2f).ease(ease).loops(2, Loop::Yoyo).onComplete([this] {
+      trace("demo.tween", "ease", label);
+      bounce();
+    });
+  }
+};
+
+// Switches between the two virtual cameras every few seconds.
+struct CameraDirector : Component {
+  Ref<VirtualCamera> wide, close;
+  void start() override { schedule(); }
+  void schedule() {
+    Scheduler::current()->afterSeconds(gameObject(), 3.0, [this] {
+      if (auto* c = close.get()) {
+        c->priority = c->priority > 10 ? 0 : 20;
+        trace("demo.camera", "live", c->priority > 10 ? "close" : "wide");
+      }
+      schedule();
+    });
+  }
+};
+
+// A 3D wheel showing the prize wheel widget's angle; spins every 5 s.
+struct WheelDemo : Component {
+  Ref<PrizeWheel> wheel;
+  Ref<GameObject> disc;
+  Ref<ParticleEffect> confetti;
+  Ref<DemoSounds> sounds;
+  void start() override {
+    if (auto* w = wheel.get())
+      w->onSpinEnd.add([this](const PrizeWheel::Piece& p) {
+        trace("demo.wheel", "piece", p.label);
+        if (auto* c = confetti.get()) c->restart();
+        if (auto* s = sounds.get()) s->play("win");
+      });
+    spinSoon(1.0);
+  }
+  void spinSoon(double after) {
+    Scheduler::current()->afterSeconds(gameObject(), after, [this] {
+      if (auto* w = wheel.get()) {
+        if (w->spin()) trace("demo.wheel", "spin", "start");
+        if (auto* s = sounds.get()) s->play("whoosh");
+      }
+      spinSoon(5.0);
+    });
+  }
+  void update() override {
+    if (auto* w = wheel.get())
+      if (auto* d = disc.get()) d->transform().setLocalEulerAngles(vec3(0, 0, -w->angle()));
+  }
+};
+
+}  // namespace
+
+void buildServicesDemoScene(World& w, const Scene&) {
+  auto& camObj = w.create("Main Camera");
+  auto& cam = camObj.addComponent<Camera>();
+  cam.isMain = true;
+  cam.fov = 55;
+  camObj.addComponent<CameraBrain>().blendTime = 0.8f;
+
+  auto& sounds = w.create("Sounds").addComponent<DemoSounds>();
+
+  auto& stage = w.create("Stage");
+  block(w, &stage, "Ground", "plane", vec3(0, 0, 0), vec3(80, 1, 80), ui::hex(0x8fd46a));
+  block(w, &stage, "Pond", "cylinder", vec3(0, 0.02f, 0), vec3(14, 0.04f, 14), ui::hex(0x6cc6f0));
+
+  // A loop track: four Bezier quarter arcs around the pond.
+  auto& track = w.create("Track", &stage);
+  auto& path = track.addComponent<SplinePath>();
+  const float r = 11, k = 0.5523f * r;
+  path.setBezier({{r, 0.1f, 0}, {r, 0.1f, k}, {k, 0.1f, r}, {0, 0.1f, r}, {-k, 0.1f, r}, {-r, 0.1f, k},
+                  {-r, 0.1f, 0}, {-r, 0.1f, -k}, {-k, 0.1f, -r}, {0, 0.1f, -r}, {k, 0.1f, -r}, {r, 0.1f, -k},
+                  {r, 0.1f, 0}});
+  for (int i = 0; i < 48; ++i) {
+    float d = path.length() * i / 48.0f;
+    auto& tile = block(w, &stage, "TrackTile", "box", path.pointAt(d) - vec3(0, 0.08f, 0), vec3(2.6f, 0.1f, 1.6f),
+                       i % 2 ? ui::hex(0xf7e2b5) : ui::hex(0xf1d39a));
+    tile.transform().setRotation(path.rotationAt(d));
+  }
+
+  auto& runner = spawnModelRig(w, &stage, "runner", "Runner");
+  runner.addComponent<Animator>("runner").setTrigger("Jogging");
+  runner.addComponent<DemoRunner>().path.reset(&path);
+  runner.addComponent<Body>(true);
+  runner.addComponent<Volume>().asSphere(0.8f, vec3(0, 1, 0)).trigger = true;
+
+  for (int i = 0; i < 6; ++i) {
+    float d = path.length() * (i + 0.5f) / 6.0f;
+    auto& coin = w.create("Coin" + std::to_string(i), &stage);
+    coin.transform().setPosition(path.pointAt(d) + vec3(0, 1.0f, 0));
+    auto& look = w.create("Look", &coin);
+    look.addComponent<ModelRenderer>().setModel("coin");
+    auto& vol = coin.addComponent<Volume>().asSphere(0.7f);
+    vol.trigger = true;
+    auto& fx = coin.addComponent<ParticleEffect>("collect");
+    fx.setPlayOnEnable(false);
+    auto& c = coin.addComponent<DemoCoin>();
+    c.look.reset(&look);
+    c.burst.reset(&fx);
+    c.sounds.reset(&sounds);
+  }
+
+  // Ease columns on an island in the pond.
+  const std::pair<Ease, const char*> eases[] = {{Ease::Linear, "linear"},     {Ease::InOutSine, "inOutSine"},
+                                                {Ease::OutCubic, "outCubic"}, {Ease::OutBack, "outBack"},
+                                                {Ease::OutBounce, "outBounce"}, {Ease::OutExpo, "outExpo"}};
+  const unsigned colors[] = {0xff6b6b, 0xffa94d, 0xffd43b, 0x69db7c, 0x4dabf7, 0xb197fc};
+  for (int i = 0; i < 6; ++i) {
+    auto& col = block(w, &stage, "Ease", "rounded_box", vec3(-5 + i * 2.0f, 0.6f, 0), vec3(1.2f), ui::hex(colors[i]), true);
+    auto& b = col.addComponent<EaseBouncer>();
+    b.ease = eases[i].first;
+    b.label = eases[i].second;
+  }
+
+  // The wheel stands behind the pond.
+  auto& wheelRoot = w.create("Wheel", &stage);
+  wheelRoot.transform().setLocalPosition(vec3(0, 4.5f, 16));
+  block(w, &wheelRoot, "Stand", "box", vec3(0, -2.6f, 0.3f), vec3(0.6f, 4.2f, 0.6f), ui::hex(0x9c6b3c), true);
+  auto& disc = w.create("Disc", &wheelRoot);
+  const unsigned wedgeColors[] = {0xff6b6b, 0xffd43b, 0x4dabf7, 0x69db7c};
+  for (int i = 0; i < 8; ++i) {
+    auto& wedge = block(w, &disc, "Wedge", "box", vec3(0), vec3(0.9f, 3.2f, 0.2f), ui::hex(wedgeColors[i % 4]));
+    wedge.transform().setLocalEulerAngles(vec3(0, 0, i * 45.0f));
+    wedge.transform().setLocalPosition(wedge.transform().localRotation() * vec3(0, 1.6f, 0));
+  }
+  block(w, &disc, "Hub", "cylinder", vec3(0), vec3(1.0f, 0.4f, 1.0f), ui::hex(0xffffff))
+      .transform()
+      .setLocalEulerAngles(vec3(90, 0, 0));
+  block(w, &wheelRoot, "Pointer", "cone", vec3(0, 3.6f, -0.3f), vec3(0.6f, 0.8f, 0.6f), ui::hex(0xff4d6d))
+      .transform()
+      .setLocalEulerAngles(vec3(0, 0, 180));
+  auto& wheel = wheelRoot.addComponent<PrizeWheel>();
+  const char* labels[] = {"Coins", "Meat", "Key", "Fish", "Coins", "Pig", "Key", "Gem"};
+  for (int i = 0; i < 8; ++i) {
+    PrizeWheel::Piece p;
+    p.label = labels[i];
+    p.kind = i;
+    p.amount = 10 * (i + 1);
+    p.chance = 1.0f + (i % 3);
+    wheel.pieces.push_back(p);
+  }
+  wheel.spinDuration = 3.0f;
+  auto& confetti = wheelRoot.addComponent<ParticleEffect>("confetti");
+  confetti.setPlayOnEnable(false);
+  auto& wd = wheelRoot.addComponent<WheelDemo>();
+  wd.wheel.reset(&wheel);
+  wd.disc.reset(&disc);
+  wd.confetti.reset(&confetti);
+  wd.sounds.reset(&sounds);
+
+  // Cameras: a wide view and a close follow of the runner with handheld noise.
+  auto& wide = w.create("WideCam").addComponent<VirtualCamera>();
+  wide.gameObject().transform().setPosition(vec3(0, 20, -26));
+  wide.gameObject().transform().lookAt(vec3(0, 0, 2));
+  wide.priority = 10;
+  auto& close = w.create("CloseCam").addComponent<VirtualCamera>();
+  close.follow.reset(&runner);
+  close.lookAt.reset(&runner);
+  close.followOffset = vec3(0, 5, -7);
+  close.binding = VirtualCamera::Binding::TargetLocal;
+  close.noise.amplitudeGain = 1.0f;
+  close.noise.frequencyGain = 1.0f;
+  auto& director = w.create("Director").addComponent<CameraDirector>();
+  director.wide.reset(&wide);
+  director.close.reset(&close);
+
+  // A small caption strip.
+  auto& canvas = ui::canvas(w, "DemoHUD", 10);
+  auto& banner = ui::node(w, canvas, "Banner", {0.5f, 1.0f}, {0, -130}, {900, 150});
+  ui::image(banner, ui::hex(0xffffff, 0.85f), 60);
+  ui::text(ui::fill(w, banner, "Title"), "Engine services", 72, ui::hex(0x3b2f5c));
+  if (Audio* a = Audio::current()) {
+    if (auto* s = sounds.source.get()) {
+      s->setClip(a->clip("theme"));
+      s->setLoop(true);
+      s->setVolume(0.4f);
+      s->play();
+    }
+  }
+}
+
+}  // namespace petloom
