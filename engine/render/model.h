@@ -2,12 +2,12 @@
 // Models composed of primitive parts, read from JSON under assets/models/:
 //   {"parts":[{"name":"head","mesh":"sphere","pos":[0,1.6,0],"rot":[0,0,0],
 //              "scale":[0.8,0.8,0.8],"pivot":[0,0,0],"color":"#ffcc00",
-//              "emission":"#ffffff","shadow":true}]}
+//              "emission":"#ffffff"}]}
 // pos/rot/scale/pivot/color/emission are optional. rot is Euler degrees applied
 // Z, then X, then Y. pivot moves the mesh away from the part's origin so a
 // rotation (an animator swinging an arm) turns it about pos. A part's local
 // matrix is T(pos) * R(rot) * T(pivot) * S(scale). Colours are "#rrggbb[aa]",
-// a colour name, or [r,g,b(,a)] in 0..1.
+// a colour name, or [r,g,b(,a)] in 0..1. Models stand on y = 0 and face +Z.
 #include <string>
 #include <string_view>
 #include <vector>

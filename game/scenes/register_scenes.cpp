@@ -2,6 +2,8 @@
 
 #include "engine/scene/scene_manager.h"
 #include "game/core/splash_scene_loader.h"
+#include "game/data/constants.h"
+#include "game/scenes/fight_scene.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/services_demo_scene.h"
 #include "game/scenes/splash_scene.h"
@@ -11,6 +13,7 @@ namespace petloom {
 void registerScenes() {
   engine::SceneManager::registerScene("SplashScene", buildSplashScene);
   engine::SceneManager::registerScene("GameplayScene", buildGameplayScene);
+  engine::SceneManager::registerScene(std::string(Constants::FIGHT_GAME_SCENE_NAME), buildFightScene);
   engine::SceneManager::registerScene("ServicesDemo", buildServicesDemoScene);
 }
 

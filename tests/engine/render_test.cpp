@@ -525,9 +525,8 @@ void buildDemoFrame(DrawList& list, const MeshLibrary& meshes, const ModelLibrar
   banner.rect.y += 5 * u;
   banner.color = Color(1.0f, 1.0f, 1.0f, 0.92f);
   list.addQuad(banner);
-  UiText& title = list.addText("关卡 <color=#ff8a1f>1</color>", vec2(W * 0.5f, banner.rect.y + banner.rect.w * 0.5f), 40 * u,
-                               Color(0.22f, 0.27f, 0.45f, 1.0f), TextAlign::Center);
-  (void)title;
+  list.addText("关卡 <color=#ff8a1f>1</color>", vec2(W * 0.5f, banner.rect.y + banner.rect.w * 0.5f), 40 * u,
+               Color(0.22f, 0.27f, 0.45f, 1.0f), TextAlign::Center);
 
   UiQuad pill;
   pill.rect = vec4(18 * u, H - 92 * u, 128 * u, 50 * u);

@@ -110,12 +110,17 @@ TEST(LocalizationAsset, MissingOrWrongLanguageFieldsAreReportedAndLeftEmpty) {
   EXPECT_EQ(log.warnings().size(), 12u);  // de wrong; vi ko ja pt hi ar ru it es zh th missing
 }
 
-TEST(LocalizationAsset, AMissingCaptionFileIsReportedAndEmpty) {
+TEST(LocalizationAsset, AMissingCaptionFileIsReportedOnceAndEmpty) {
+  // Loads are cached for the process: a fresh name for each run of this test.
+  static int run = 0;
+  const std::string name = "no_such_caption_" + std::to_string(++run);
   LogCapture log;
-  const auto data = LocalizationData::Load("no_such_caption");
+  const auto data = LocalizationData::Load(name);
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(data->ForLanguage(Language::Other), "");
-  EXPECT_TRUE(log.contains(engine::LogLevel::Error, "captions/no_such_caption.json: caption asset missing"));
+  EXPECT_EQ(LocalizationData::Load(name), data);
+  EXPECT_EQ(log.errors().size(), 1u);
+  EXPECT_TRUE(log.contains(engine::LogLevel::Error, "captions/" + name + ".json: caption asset missing"));
 }
 
 TEST(LocalizationAsset, ShippedCaptionsFillEveryLanguage) {

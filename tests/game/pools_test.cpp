@@ -400,8 +400,9 @@ void checkShippedAsset() {
     ASSERT_NE(data, nullptr) << EnumToString(static_cast<Key>(i));
     EXPECT_FALSE(data->poolItem.empty());
     EXPECT_GT(data->poolAmmount, 0);
-    if constexpr (std::is_same_v<Key, EffectType> || std::is_same_v<Key, UIEffectType>)
+    if constexpr (std::is_same_v<Key, EffectType> || std::is_same_v<Key, UIEffectType>) {
       EXPECT_NE(data->poolMode, PoolMode::Permanent);
+    }
   }
 }
 
