@@ -100,7 +100,7 @@ int runWindowed(Runtime& runtime, const Options& options) {
     engine.frame(focused ? dt : 0.0f);
     ++frames;
 
-    bool lastFrame = limit >= 0 && elapsed >= limit;
+    bool lastFrame = (limit >= 0 && elapsed >= limit) || (options.frames && frames >= *options.frames);
     if (lastFrame && !options.screenshot.empty()) {
       if (!saveScreenshotPng(*renderer, options.screenshot)) code = 1;
     }

@@ -15,7 +15,24 @@ constexpr std::size_t kNoBreak = static_cast<std::size_t>(-1);
 
 bool breaksAfter(char32_t cp) {
   return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-         (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x0E00 && cp <= 0x0E7F);
+         (cp >= 0xFF00 && cp <= 0xFFEF);
+}
+
+// Paired punctuation drawn in a right-to-left run shows its mirror image.
+char32_t mirrored(char32_t cp) {
+  switch (cp) {
+    case U'(': return U')';
+    case U')': return U'(';
+    case U'[': return U']';
+    case U']': return U'[';
+    case U'{': return U'}';
+    case U'}': return U'{';
+    case U'<': return U'>';
+    case U'>': return U'<';
+    case 0x00AB: return 0x00BB;
+    case 0x00BB: return 0x00AB;
+    default: return cp;
+  }
 }
 
 }  // namespace
@@ -51,7 +68,10 @@ bool UiPass::init() {
   ranges_.reserve(64);
   runs_.reserve(64);
   placed_.reserve(512);
+  scriptRuns_.reserve(64);
   lineWidths_.reserve(32);
+  levels_.reserve(512);
+  order_.reserve(512);
   sprites_.reserve(32);
   return true;
 }
@@ -73,9 +93,9 @@ void UiPass::setSprite(int index, TextureId texture, vec4 uv) {
   sprites_[static_cast<std::size_t>(index)] = {texture, uv};
 }
 
-void UiPass::pushQuad(vec4 r, vec4 uv, Color c, Color c2, vec4 shape, vec4 fill, std::uint16_t texture) {
-  if (ranges_.empty() || ranges_.back().texture != texture)
-    ranges_.push_back({static_cast<std::uint32_t>(vertices_.size() / 4), 0, texture});
+void UiPass::pushQuad(vec4 r, vec4 uv, Color c, Color c2, vec4 shape, vec4 fill, std::uint16_t texture, GLuint glyphs) {
+  if (ranges_.empty() || ranges_.back().texture != texture || ranges_.back().glyphs != glyphs)
+    ranges_.push_back({static_cast<std::uint32_t>(vertices_.size() / 4), 0, texture, glyphs});
   ++ranges_.back().quadCount;
   const vec2 half(r.z * 0.5f, r.w * 0.5f);
   const vec2 corners[4] = {{r.x, r.y}, {r.x + r.z, r.y}, {r.x + r.z, r.y + r.w}, {r.x, r.y + r.w}};
@@ -92,15 +112,26 @@ void UiPass::addQuad(const UiQuad& q) {
            vec4(mode, std::clamp(q.fillAmount, 0.0f, 1.0f), 0.0f, q.texture.valid() ? 1.0f : 0.0f), q.texture.value);
 }
 
+void UiPass::ensureFonts() {
+  if (fontTried_) return;
+  fontTried_ = true;
+  if (atlas_.init()) shaped_.init();
+}
+
 float UiPass::layout(std::string_view text, const UiText& t) {
   placed_.clear();
   lineWidths_.clear();
   parseRichText(text, t.color, runs_);
+  int direction = -1;
+  for (const TextRun& run : runs_)
+    if (run.kind == TextRun::Kind::Text && direction < 0) direction = firstStrongDirection(text.substr(run.offset, run.length));
+  const bool baseRtl = direction == 1;
   const float px = t.pixelSize;
   float pen = 0.0f;
   int line = 0;
   std::size_t lineStart = 0, breakAt = kNoBreak;
 
+  // Wrapping works in logical order; lines are put in visual order afterwards.
   const auto wrapIfNeeded = [&](float advance, bool isSpace) {
     if (t.maxWidth <= 0.0f || pen + advance <= t.maxWidth || placed_.size() <= lineStart) return false;
     std::size_t from = placed_.size();
@@ -116,54 +147,113 @@ float UiPass::layout(std::string_view text, const UiText& t) {
     breakAt = kNoBreak;
     return isSpace;  // a space at a wrap point is dropped
   };
+  const auto add = [&](Placed p, bool isSpace, bool breakAfter) {
+    if (wrapIfNeeded(p.width, isSpace)) return;
+    p.x = pen;
+    p.line = line;
+    placed_.push_back(p);
+    pen += p.width;
+    if (breakAfter) breakAt = placed_.size();
+  };
+  const auto addGlyph = [&](char32_t cp, Color color, std::uint8_t level) {
+    if (level & 1u) cp = mirrored(cp);
+    const GlyphAtlas::Glyph* g = atlas_.glyph(cp, px);
+    const float scale = g ? px / g->bucketSize : 1.0f;
+    Placed p{0.0f, g ? g->advance * scale : px * 0.5f, 0, g ? *g : GlyphAtlas::Glyph{}, 0, -1, color, scale, level,
+             !g || g->size.x <= 0.0f};
+    const bool space = cp == U' ' || cp == 0x3000;
+    add(p, space, space || breaksAfter(cp));
+  };
 
-  for (const TextRun& run : runs_) {
-    if (run.kind == TextRun::Kind::Sprite) {
-      const float adv = px * 1.15f;
-      wrapIfNeeded(adv, false);
-      placed_.push_back({pen, line, nullptr, run.sprite, run.color, 1.0f});
-      pen += adv;
-      breakAt = placed_.size();
+  splitter_.split(text, runs_, baseRtl, scriptRuns_);
+  for (const ScriptRun& sr : scriptRuns_) {
+    const TextRun& run = runs_[sr.source];
+    if (sr.sprite) {
+      add({0.0f, px * 1.15f, 0, GlyphAtlas::Glyph{}, 0, run.sprite, run.color, 1.0f, sr.level, false}, false, true);
       continue;
     }
-    const std::string_view s = text.substr(run.offset, run.length);
-    for (std::size_t i = 0; i < s.size();) {
-      const char32_t cp = decodeUtf8(s, i);
-      if (cp == U'\n') {
-        ++line;
-        pen = 0.0f;
-        lineStart = placed_.size();
-        breakAt = kNoBreak;
-        continue;
-      }
-      if (cp == U'\r') continue;
-      const GlyphAtlas::Glyph* g = atlas_.glyph(cp, px);
-      const float scale = g ? px / g->bucketSize : 1.0f;
-      const float adv = g ? g->advance * scale : px * 0.5f;
-      const bool space = cp == U' ' || cp == 0x3000;
-      if (wrapIfNeeded(adv, space)) continue;
-      placed_.push_back({pen, line, g, -1, run.color, scale});
-      pen += adv;
-      if (space || breaksAfter(cp)) breakAt = placed_.size();
+    if (sr.newline) {
+      ++line;
+      pen = 0.0f;
+      lineStart = placed_.size();
+      breakAt = kNoBreak;
+      continue;
     }
+    const std::string_view piece = text.substr(sr.offset, sr.length);
+    if (!sr.shaped) {
+      for (std::size_t i = 0; i < piece.size();) {
+        const char32_t cp = decodeUtf8(piece, i);
+        if (cp != U'\r') addGlyph(cp, run.color, sr.level);
+      }
+      continue;
+    }
+    // Shaped runs go word by word (letters never join across a space), so lines can wrap between words.
+    // Spaces, digits and punctuation inside them come from the atlas: the script's own font may lack
+    // them, and the visual reordering still puts them on the right side.
+    std::size_t wordStart = 0;
+    const auto flushWord = [&](std::size_t end) {
+      if (end > wordStart) {
+        const std::string_view word = piece.substr(wordStart, end - wordStart);
+        if (const ShapedTextCache::Entry* e = shaped_.get(word, px, sr.script, sr.rtl())) {
+          const float scale = px / e->glyph.bucketSize;
+          add({0.0f, e->glyph.advance * scale, 0, e->glyph, e->texture, -1, run.color, scale, sr.level,
+               e->texture == 0},
+              false, false);
+        } else {
+          for (std::size_t k = 0; k < word.size();) addGlyph(decodeUtf8(word, k), run.color, sr.level);
+        }
+      }
+    };
+    for (std::size_t i = 0; i < piece.size();) {
+      const std::size_t at = i;
+      const char32_t cp = decodeUtf8(piece, i);
+      if (scriptOf(cp) != TextScript::Common || isCombiningMark(cp)) continue;
+      flushWord(at);
+      if (cp != U'\r') addGlyph(cp, run.color, sr.level);
+      wordStart = i;
+    }
+    flushWord(piece.size());
   }
-  lineWidths_.assign(static_cast<std::size_t>(line) + 1, 0.0f);
-  for (std::size_t k = 0; k < placed_.size(); ++k) {
-    const Placed& p = placed_[k];
-    const bool blank = p.sprite < 0 && (!p.glyph || p.glyph->size.x <= 0.0f);
-    const float adv = p.sprite >= 0 ? px * 1.15f : (p.glyph ? p.glyph->advance * p.scale : 0.0f);
-    if (!blank) lineWidths_[static_cast<std::size_t>(p.line)] = std::max(lineWidths_[static_cast<std::size_t>(p.line)], p.x + adv);
-  }
+  orderLines(line + 1, baseRtl);
   float widest = 0.0f;
   for (float w : lineWidths_) widest = std::max(widest, w);
   return widest;
 }
 
-vec2 UiPass::measure(std::string_view text, float pixelSize) {
-  if (!fontTried_) {
-    fontTried_ = true;
-    atlas_.init();
+void UiPass::orderLines(int lines, bool rtlParagraph) {
+  lineWidths_.assign(static_cast<std::size_t>(lines), 0.0f);
+  for (std::size_t k = 0; k < placed_.size();) {
+    const int line = placed_[k].line;
+    std::size_t end = k;
+    while (end < placed_.size() && placed_[end].line == line) ++end;
+    const std::size_t n = end - k;
+    if (levels_.size() < n) {
+      levels_.resize(n);
+      order_.resize(n);
+    }
+    for (std::size_t i = 0; i < n; ++i) levels_[i] = placed_[k + i].level;
+    visualOrder(levels_.data(), n, order_.data());
+    float x = 0.0f, left = -1.0f, right = 0.0f;
+    for (std::size_t v = 0; v < n; ++v) {
+      Placed& p = placed_[k + order_[v]];
+      p.x = x;
+      x += p.width;
+      if (p.blank) continue;
+      if (left < 0.0f) left = p.x;
+      right = p.x + p.width;
+    }
+    // Blanks at the visual start of a right-to-left line (its trailing spaces) do not push it.
+    if (rtlParagraph && left > 0.0f) {
+      for (std::size_t i = k; i < end; ++i) placed_[i].x -= left;
+      right -= left;
+    }
+    lineWidths_[static_cast<std::size_t>(line)] = right;
+    k = end;
   }
+}
+
+vec2 UiPass::measure(std::string_view text, float pixelSize) {
+  ensureFonts();
   UiText t;
   t.pixelSize = pixelSize;
   const float w = layout(text, t);
@@ -199,15 +289,16 @@ void UiPass::addText(const DrawList& list, const UiText& t) {
                  vec4(size * 0.5f, size * 0.5f, 0.0f, 0.0f), vec4(0.0f, 1.0f, 0.0f, 1.0f), sp.texture.value);
         continue;
       }
-      const GlyphAtlas::Glyph* g = p.glyph;
-      if (!g || g->size.x <= 0.0f) continue;
+      if (p.blank) continue;
+      const GlyphAtlas::Glyph& g = p.glyph;
       const float s = p.scale;
-      const vec4 rect(pen.x + g->offset.x * s, pen.y + (g->offset.y - g->size.y) * s, g->size.x * s, g->size.y * s);
+      const vec4 rect(pen.x + g.offset.x * s, pen.y + (g.offset.y - g.size.y) * s, g.size.x * s, g.size.y * s);
       const float outlineTexels = std::min(t.outline / s, static_cast<float>(GlyphAtlas::kPadding - 1));
-      const float outlineUv = t.outline > 0.0f ? outlineTexels / static_cast<float>(atlas_.size()) : 0.0f;
+      const float texSize = static_cast<float>(p.glyphs ? ShapedTextCache::kPageSize : atlas_.size());
+      const float outlineUv = t.outline > 0.0f ? outlineTexels / texSize : 0.0f;
       Color c = shadow ? Color(vec3(t.shadowColor), t.shadowColor.a * p.color.a) : p.color;
       Color c2 = shadow ? c : Color(vec3(t.outlineColor), t.outlineColor.a * p.color.a);
-      pushQuad(rect, g->uv, c, c2, vec4(0.0f, 0.0f, 0.0f, 1.0f), vec4(0.0f, 0.0f, outlineUv, 0.0f), 0);
+      pushQuad(rect, g.uv, c, c2, vec4(0.0f, 0.0f, 0.0f, 1.0f), vec4(0.0f, 0.0f, outlineUv, 0.0f), 0, p.glyphs);
     }
   };
   if (t.shadowOffset != vec2(0.0f) && t.shadowColor.a > 0.0f) emit(t.shadowOffset, true);
@@ -216,10 +307,8 @@ void UiPass::addText(const DrawList& list, const UiText& t) {
 
 void UiPass::draw(const DrawList& list, int width, int height, const std::vector<GLuint>& textures, RenderStats& stats) {
   if (!program_ || list.ui.empty()) return;
-  if (!fontTried_ && !list.texts.empty()) {
-    fontTried_ = true;
-    atlas_.init();
-  }
+  if (!list.texts.empty()) ensureFonts();
+  shaped_.beginFrame();
   vertices_.clear();
   ranges_.clear();
   for (const UiCommand& cmd : list.ui) {
@@ -261,9 +350,14 @@ void UiPass::draw(const DrawList& list, int width, int height, const std::vector
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(program_);
   glUniform2f(uScreen_, static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, atlas_.texture());
+  GLuint boundGlyphs = 0;
   for (const Range& r : ranges_) {
+    const GLuint glyphs = r.glyphs ? r.glyphs : atlas_.texture();
+    if (glyphs != boundGlyphs) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, glyphs);
+      boundGlyphs = glyphs;
+    }
     glActiveTexture(GL_TEXTURE1);
     const GLuint tex = r.texture && r.texture <= textures.size() ? textures[r.texture - 1u] : atlas_.texture();
     glBindTexture(GL_TEXTURE_2D, tex);

@@ -1,6 +1,9 @@
 #pragma once
 // Draws a DrawList's interface commands: rounded rectangles and text, in order,
-// batched into as few draw calls as sprite texture changes allow.
+// batched into as few draw calls as texture changes allow. Text is split into
+// script runs: simple scripts come glyph by glyph from the atlas, complex ones as
+// shaped words from the shaped-text cache; each line is then put in visual order
+// (right-to-left runs reversed) before it is positioned.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -8,9 +11,11 @@
 #include <epoxy/gl.h>
 
 #include "engine/render/backend/glyph_atlas.h"
+#include "engine/render/backend/shaped_text_cache.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/renderer.h"
 #include "engine/render/rich_text.h"
+#include "engine/render/script_runs.h"
 
 namespace engine::gl {
 
@@ -33,15 +38,20 @@ class UiPass {
   };
   struct Range {
     std::uint32_t firstQuad, quadCount;
-    std::uint16_t texture;
+    std::uint16_t texture;  // sprite texture (unit 1)
+    GLuint glyphs;          // glyph image texture (unit 0): the atlas or a shaped-text page
   };
   struct Placed {
-    float x;      // pen position within the line
+    float x;      // pen position within the line (logical while wrapping, visual after)
+    float width;  // advance in pixels
     int line;
-    const GlyphAtlas::Glyph* glyph;  // nullptr for sprites and blanks
-    int sprite;   // -1 for glyphs
+    GlyphAtlas::Glyph glyph;  // copied: the atlas may start over while a frame is laid out
+    GLuint glyphs;            // 0: the atlas; otherwise the shaped-text page holding the image
+    int sprite;               // -1 for glyphs
     Color color;
     float scale;
+    std::uint8_t level;  // embedding level; odd reads right to left
+    bool blank;          // nothing to draw (spaces, missing glyphs)
   };
   struct Sprite {
     TextureId texture;
@@ -51,18 +61,25 @@ class UiPass {
   void addQuad(const UiQuad& q);
   void addText(const DrawList& list, const UiText& t);
   float layout(std::string_view text, const UiText& t);  // fills placed_ and lineWidths_; returns widest
-  void pushQuad(vec4 rect, vec4 uv, Color c, Color c2, vec4 shape, vec4 fill, std::uint16_t texture);
+  void orderLines(int lines, bool rtlParagraph);  // visual order within each line: sets x and lineWidths_
+  void pushQuad(vec4 rect, vec4 uv, Color c, Color c2, vec4 shape, vec4 fill, std::uint16_t texture, GLuint glyphs = 0);
+  void ensureFonts();
 
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
   GLint uScreen_ = -1;
   std::size_t vboBytes_ = 0, iboQuads_ = 0;
   GlyphAtlas atlas_;
+  ShapedTextCache shaped_;
+  ScriptSplitter splitter_;
   bool fontTried_ = false;
   std::vector<Vertex> vertices_;
   std::vector<Range> ranges_;
   std::vector<TextRun> runs_;
   std::vector<Placed> placed_;
+  std::vector<ScriptRun> scriptRuns_;
   std::vector<float> lineWidths_;
+  std::vector<std::uint8_t> levels_;
+  std::vector<std::uint32_t> order_;
   std::vector<Sprite> sprites_;
   std::vector<std::uint32_t> indices_;
 };

@@ -1,0 +1,21 @@
+#pragma once
+// The content checker of the runner track and the catalogue: loads every level
+// and module file and the configuration, and reports each problem as
+// "<file> <json-pointer>: <rule>". Warnings are listed too, prefixed "warning: ",
+// and are not counted.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace petloom {
+
+struct RunnerLevelSettings;
+
+// Checks the shipped assets (assetsDir()). Returns the number of errors.
+int checkContent(std::vector<std::string>& errors);
+// Checks the assets under `assets` with the scene's slot settings.
+int checkContentIn(const std::filesystem::path& assets, std::vector<std::string>& errors);
+int checkContentIn(const std::filesystem::path& assets, const RunnerLevelSettings& scene,
+                   std::vector<std::string>& errors);
+
+}  // namespace petloom

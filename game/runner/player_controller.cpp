@@ -1,0 +1,441 @@
+#include "game/runner/player_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/device/haptics.h"
+#include "engine/log/log.h"
+#include "engine/path/spline_path.h"
+#include "engine/physics/body.h"
+#include "engine/physics/volume.h"
+#include "engine/scene/game_object.h"
+#include "engine/tween/builders.h"
+#include "game/core/advanced_observer.h"
+#include "game/core/behaviour_extension.h"
+#include "game/core/game_events.h"
+#include "game/core/gameplay_controller.h"
+#include "game/core/object_pools.h"
+#include "game/data/constants.h"
+#include "game/data/preferences_manager.h"
+#include "game/runner/attach_item.h"
+#include "game/runner/cart_item.h"
+#include "game/runner/player_animation.h"
+#include "game/runner/player_cart_controller.h"
+#include "game/runner/player_cart_effect.h"
+#include "game/runner/player_follow_path.h"
+#include "game/runner/player_model_rotate_y.h"
+#include "game/runner/player_movement_x_axis.h"
+#include "game/runner/player_tween_animation.h"
+#include "game/runner/runner_skin_choice.h"
+
+#if __has_include("game/runner/money.h")
+#include "game/runner/money.h"
+#define PETLOOM_HAS_MONEY 1
+#endif
+
+namespace petloom {
+
+namespace {
+
+constexpr float kHolderTweenTime = 0.2f;
+constexpr int kVibEatFruitsMs = 12;
+constexpr int kVibEatMoneyMs = 10;
+
+void enableVolume(const engine::Ref<engine::Volume>& v, bool on) {
+  if (auto* p = v.get()) p->setEnabled(on);
+}
+
+template <class C>
+void setComponentEnabled(const engine::Ref<C>& c, bool on) {
+  if (auto* p = c.get()) p->setEnabled(on);
+}
+
+void raise(AudioMainEventType type, bool play) { AdvancedObserver::TriggerEvent(AudioMainEvent(type, play)); }
+
+// A negative or non-finite duration is reported and read as 0.
+float checkedSeconds(float value, const char* what, const engine::GameObject& who) {
+  if (std::isfinite(value) && value >= 0.0f) return value;
+  engine::Log::warnf("PlayerController \"{}\": {} {} is not a usable duration; using 0", who.name(), what, value);
+  return 0.0f;
+}
+
+}  // namespace
+
+PlayerController::PlayerController() { _interactionList.reserve(8); }
+
+void PlayerController::Vibrate(int milliseconds) {
+  if (PreferencesManager::Vibration()) engine::haptics().vibrate(milliseconds);
+}
+
+// ---------------------------------------------------------------- contacts
+
+void PlayerController::awake() { EnsureHooks(); }
+void PlayerController::start() { EnsureHooks(); }
+
+// The volumes may be assigned after the component was added: hook whichever is set
+// and not hooked yet.
+void PlayerController::EnsureHooks() {
+  if (engine::Volume* v = cartCollider.get(); v && v != hookedCart_) {
+    HookVolume(v);
+    hookedCart_ = v;
+  }
+  if (engine::Volume* v = endgameCollider.get(); v && v != hookedEndgame_) {
+    HookVolume(v);
+    hookedEndgame_ = v;
+  }
+}
+
+void PlayerController::HookVolume(engine::Volume* v) {
+  engine::Ref<PlayerController> self(this);
+  v->onEnter([self](engine::Volume&, engine::Volume& other) {
+    if (auto* p = self.get()) p->Dispatch(other, true);
+  });
+  v->onLeave([self](engine::Volume&, engine::Volume& other) {
+    if (auto* p = self.get()) p->Dispatch(other, false);
+  });
+}
+
+void PlayerController::Dispatch(engine::Volume& other, bool enter) {
+  engine::GameObject& obj = other.gameObject();
+  if (&obj == &gameObject()) return;
+  const auto& list = obj.components();
+  // Re-read the size each step: a handler may add components to the object.
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    engine::Component* c = list[i].get();
+    if (!c || c->destroyed()) continue;
+    auto* target = dynamic_cast<IPlayerCartInteracable*>(c);
+    if (!target) continue;
+    if (enter)
+      target->OnCollideWithPlayerCart(*this);
+    else
+      target->OnLeaveCollideWithPlayerCart(*this);
+  }
+}
+
+void PlayerController::onEnable() {
+  EnsureHooks();
+  engine::Ref<PlayerController> self(this);
+  itemHook_ = GameplayController::CheckItemAction.add([self] {
+    if (auto* p = self.get()) p->RefreshCurrentItem();
+  });
+  attachHook_ = GameplayController::CheckDefaultAttachAction.add([self] {
+    if (auto* p = self.get()) p->CheckDefaultAttach();
+  });
+}
+
+void PlayerController::onDisable() {
+  GameplayController::CheckItemAction.remove(itemHook_);
+  GameplayController::CheckDefaultAttachAction.remove(attachHook_);
+  itemHook_ = attachHook_ = 0;
+}
+
+// ---------------------------------------------------------------- the run
+
+void PlayerController::Init(std::span<engine::SplinePath* const> paths, Callback onCompleteModule,
+                            Callback onCompleteLevel) {
+  EnsureHooks();
+  _isDead = false;
+  BehaviourExtension::Cancel(_coDeath);
+  const engine::vec3 turned(0.0f, 180.0f, 0.0f);
+  for (auto* node : {playerModelTrans.get(), playerPetFollowTrans.get()}) {
+    if (!node) continue;
+    node->transform().setLocalEulerAngles(turned);
+    node->setActive(true);
+  }
+
+  if (PlayerFollowPath* follow = playerCartFollowPath.get()) {
+    follow->Init(paths, std::move(onCompleteModule), std::move(onCompleteLevel), Constants::PLAYER_SPAWN_LOCATION);
+    follow->PlaceOnPath();
+    follow->setEnabled(true);
+  }
+
+  enableVolume(cartCollider, true);
+  enableVolume(endgameCollider, false);
+  setComponentEnabled(playerMovementXAxis, false);
+  setComponentEnabled(playerRotateYFollowXPos, false);
+  setComponentEnabled(endgameMovement, false);
+  if (auto* body = cartRigidBody.get()) {
+    body->kinematic = true;
+    body->velocity = engine::vec3(0.0f);
+  }
+
+  if (PlayerMovementXAxis* steer = playerMovementXAxis.get()) {
+    if (engine::GameObject* holder = steer->modelHolder.get()) {
+      _holderTween.kill();
+      _holderTween = engine::tw::moveLocalAxis(*holder, 0, 0.0f, kHolderTweenTime);
+    }
+  }
+
+  if (PlayerCartController* cart = playerCartController.get()) {
+    cart->InitCartLayer();
+    cart->SetEndgamePhysics(false);
+  }
+
+  RemoveAllEffect();
+  StopRun();
+  InitAttachItem();
+}
+
+void PlayerController::AddNewdPath(engine::SplinePath* path) {
+  if (PlayerFollowPath* follow = playerCartFollowPath.get()) follow->AddNewdPath(path);
+}
+
+void PlayerController::StartRun() {
+  // A return to the middle still under way would fight the steering.
+  if (_holderTween.isPlaying()) _holderTween.complete();
+  // The model faces along the runner again (the placed runner faced the camera).
+  for (auto* node : {playerModelTrans.get(), playerPetFollowTrans.get()})
+    if (node) node->transform().setLocalRotation(engine::quat(1, 0, 0, 0));
+  setComponentEnabled(playerRotateYFollowXPos, true);
+  setComponentEnabled(playerMovementXAxis, true);
+  if (PlayerFollowPath* follow = playerCartFollowPath.get()) follow->StartMoving();
+  if (PlayerAnimation* anim = playerAnimation.get()) anim->PlayJoggingAnim();
+  if (PlayerCartEffect* fx = playerCartEffect.get()) fx->SetNormalRunEffect(true);
+}
+
+void PlayerController::StopRun() {
+  setComponentEnabled(playerRotateYFollowXPos, false);
+  setComponentEnabled(playerMovementXAxis, false);
+  if (PlayerFollowPath* follow = playerCartFollowPath.get()) follow->StopMoving();
+  if (PlayerAnimation* anim = playerAnimation.get()) anim->PlayIdleAnim();
+  if (PlayerCartEffect* fx = playerCartEffect.get()) fx->SetNormalRunEffect(false);
+}
+
+void PlayerController::StartStun(float stunTime) {
+  stunTime = checkedSeconds(stunTime, "stun time", gameObject());
+  if (_isStun) BehaviourExtension::Cancel(_coStun);
+  _isStun = true;
+  if (PlayerCartEffect* fx = playerCartEffect.get()) {
+    fx->SetStunEffect(true);
+    fx->ActiveHitEffect();
+  }
+  if (PlayerFollowPath* follow = playerCartFollowPath.get()) follow->SetRunStun();
+  _coStun = BehaviourExtension::CallWithDelayCondition(
+      *this, stunTime, [this] { return !_isJumping; }, [this] { StopStun(); });
+}
+
+void PlayerController::StopStun() {
+  if (_isStun) BehaviourExtension::Cancel(_coStun);
+  _isStun = false;
+  if (PlayerCartEffect* fx = playerCartEffect.get()) fx->SetStunEffect(false);
+  if (PlayerFollowPath* follow = playerCartFollowPath.get()) follow->SetRunNormal();
+}
+
+void PlayerController::StartMagnetize(float magneticTime) {
+  magneticTime = checkedSeconds(magneticTime, "magnet time", gameObject());
+  if (_isMagnetize) BehaviourExtension::Cancel(_coMagnetize);
+  _isMagnetize = true;
+  if (PlayerCartEffect* fx = playerCartEffect.get()) {
+    fx->ActiveCollectEffect();
+    fx->SetMagnetizeEffect(true);
+  }
+  enableVolume(magneticCartCollider, true);
+  _coMagnetize = BehaviourExtension::CallWithDelayTime(*this, magneticTime, [this] { StopMagnetize(); });
+}
+
+void PlayerController::StopMagnetize() {
+  BehaviourExtension::Cancel(_coMagnetize);
+  _isMagnetize = false;
+  if (PlayerCartEffect* fx = playerCartEffect.get()) fx->SetMagnetizeEffect(false);
+  enableVolume(magneticCartCollider, false);
+}
+
+void PlayerController::DoJump(float moduleJumpCount) {
+  if (!std::isfinite(moduleJumpCount) || moduleJumpCount < 0.0f) {
+    engine::Log::warnf("PlayerController \"{}\": jump count {} is not usable; jumping 0 modules", gameObject().name(),
+                       moduleJumpCount);
+    moduleJumpCount = 0.0f;
+  }
+  const float speed = playerCartFollowPath.get() ? playerCartFollowPath->CurrentStep() : 0.0f;
+  _isJumping = true;
+  const unsigned serial = ++jumpSerial_;
+  if (PlayerAnimation* anim = playerAnimation.get()) anim->PlayFlyAnim();
+  raise(AudioMainEventType::StartFly, false);
+  raise(AudioMainEventType::Run, false);
+  auto landed = [this, serial] {
+    if (PlayerAnimation* anim = playerAnimation.get()) anim->PlayJoggingAnim();
+    BehaviourExtension::CallAtEndOfFrame(*this, [this, serial] {
+      if (jumpSerial_ == serial) _isJumping = false;
+    });
+    raise(AudioMainEventType::GroundLand, false);
+    raise(AudioMainEventType::Run, true);
+  };
+  if (PlayerTweenAnimation* tween = playerTweenAnimation.get())
+    tween->DoJump(moduleJumpCount, speed, std::move(landed));
+  else
+    landed();
+}
+
+void PlayerController::StopJump() {
+  if (PlayerTweenAnimation* tween = playerTweenAnimation.get()) tween->CompleteJump();
+  _isJumping = false;
+}
+
+void PlayerController::DoRocking() {
+  if (PlayerTweenAnimation* tween = playerTweenAnimation.get()) tween->DoRocking();
+}
+
+void PlayerController::RemoveAllEffect() {
+  if (_isStun) {
+    BehaviourExtension::Cancel(_coStun);
+    _isStun = false;
+    if (PlayerCartEffect* fx = playerCartEffect.get()) fx->SetStunEffect(false);
+  }
+  if (_isJumping) {
+    StopJump();
+    engine::vec3 p = transform().position();
+    p.y = 0.0f;
+    transform().setPosition(p);
+  }
+  if (_isMagnetize) StopMagnetize();
+}
+
+void PlayerController::DoDeath() {
+  if (_isDead) return;
+  _isDead = true;
+  RemoveAllEffect();
+  StopRun();
+  enableVolume(cartCollider, false);
+  if (PlayerCartEffect* fx = playerCartEffect.get()) fx->ActiveDeathEffect();
+  _coDeath = BehaviourExtension::CallWithDelayTime(*this, 1.0f, [] {
+    AdvancedObserver::TriggerEvent(IngameEvent(IngameEventType::LoseGame));
+  });
+}
+
+// ---------------------------------------------------------------- endgame
+
+void PlayerController::PreEndgameAction() {
+  RemoveAllEffect();
+  StopRun();
+  enableVolume(cartCollider, false);
+  setComponentEnabled(playerCartFollowPath, false);
+  if (PlayerModelRotateYFollowXPos* lean = playerRotateYFollowXPos.get()) {
+    lean->ResetY();
+    lean->setEnabled(false);
+  }
+}
+
+void PlayerController::DoStablelizeXPos(Callback onComplete) {
+  engine::GameObject* holder = playerMovementXAxis.get() ? playerMovementXAxis->modelHolder.get() : nullptr;
+  if (!holder) {
+    if (onComplete) onComplete();
+    return;
+  }
+  _holderTween.kill();
+  _holderTween = engine::tw::moveLocalAxis(*holder, 0, 0.0f, kHolderTweenTime).onComplete(std::move(onComplete));
+}
+
+void PlayerController::DoMoveToEndgame(engine::GameObject& target, float moveTime, Callback onComplete) {
+  if (PlayerAnimation* anim = playerAnimation.get()) anim->PlayRunFastAnim();
+  raise(AudioMainEventType::Run, true);
+  _moveTween.kill();
+  _moveTween = engine::tw::move(gameObject(), target.transform().position(),
+                                checkedSeconds(moveTime, "move time", gameObject()))
+                   .onComplete([this, done = std::move(onComplete)] {
+                     raise(AudioMainEventType::Run, false);
+                     if (PlayerAnimation* anim = playerAnimation.get()) anim->PlayIdleAnim();
+                     if (done) done();
+                     StartEndgame();
+                   });
+}
+
+void PlayerController::StartEndgame() {
+  setComponentEnabled(endgameMovement, true);
+  enableVolume(endgameCollider, true);
+  if (auto* body = cartRigidBody.get()) body->kinematic = false;
+  if (PlayerCartController* cart = playerCartController.get()) cart->SetEndgamePhysics(true);
+}
+
+void PlayerController::FinishEndgame() {
+  setComponentEnabled(endgameMovement, false);
+  if (auto* body = cartRigidBody.get()) {
+    body->velocity = engine::vec3(0.0f);
+    body->kinematic = true;
+  }
+}
+
+bool PlayerController::AddInteraction(BaseInteraction* interaction) {
+  if (!interaction) return false;
+  if (std::find(_interactionList.begin(), _interactionList.end(), interaction) != _interactionList.end()) return false;
+  _interactionList.push_back(interaction);
+  return true;
+}
+
+void PlayerController::RemoveInteraction(BaseInteraction* interaction) {
+  auto it = std::find(_interactionList.begin(), _interactionList.end(), interaction);
+  if (it != _interactionList.end()) _interactionList.erase(it);
+}
+
+// ---------------------------------------------------------------- collecting
+
+void PlayerController::OnCollideWithFruit(CartItem& item) {
+  if (item.isInCart) return;
+  Vibrate(kVibEatFruitsMs);
+  if (PlayerCartController* cart = playerCartController.get()) cart->AddItemToCart(item);
+}
+
+void PlayerController::OnCollideWithMoney(Money& money) {
+  Vibrate(kVibEatMoneyMs);
+#ifdef PETLOOM_HAS_MONEY
+  if (!_isMagnetize) {
+    money.CollectMoney();
+    return;
+  }
+  PlayerCartController* cart = playerCartController.get();
+  engine::GameObject* holder = cart ? cart->layerHolderTransform.get() : nullptr;
+  if (!holder) {
+    money.CollectMoney();
+    return;
+  }
+  money.gameObject().setParent(holder, true);
+  money.MagneticMoneyToCart(engine::vec3(0.0f));
+#else
+  (void)money;
+#endif
+}
+
+// ---------------------------------------------------------------- the worn item
+
+void PlayerController::InitAttachItem() {
+  const int id = ValidCurrentAttachSkin();
+  engine::GameObject* headNode = head.get();
+  if (id >= 0 && headNode) {
+    AttachItem* worn = currentItem.get();
+    if (!worn) {
+      auto* pool = SingletonDynamicObjectPool::Instance();
+      worn = pool ? dynamic_cast<AttachItem*>(pool->GetItemFromPool(DynamicObjectType::Attach_0)) : nullptr;
+      if (worn) worn->GetItemFromPool(nullptr);
+    }
+    if (worn) {
+      worn->Init(id, *headNode);
+      currentItem.reset(worn);
+    }
+  }
+  CheckDefaultAttach();
+}
+
+void PlayerController::RefreshCurrentItem() { InitAttachItem(); }
+
+void PlayerController::CheckDefaultAttach() {
+  engine::GameObject* decoration = defaultAttach.get();
+  if (!decoration) return;
+  if (ValidCurrentSkin() == 1)
+    decoration->setActive(false);
+  else
+    decoration->setActive(!currentItem.get());
+}
+
+void PlayerController::WearAttachItem(AttachItem& item) {
+  AttachItem* previous = currentItem.get();
+  if (previous && previous != &item) previous->ReturnItemToPool();
+  currentItem.reset(&item);
+  CheckDefaultAttach();
+}
+
+void PlayerController::Reset() {
+  if (PlayerCartController* cart = playerCartController.get()) cart->ResetItemFromCart();
+  if (AttachItem* worn = currentItem.get()) worn->ReturnItemToPool();
+  currentItem.reset();
+}
+
+}  // namespace petloom

@@ -1,0 +1,193 @@
+#include "game/runner/runner_templates.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "engine/fx/particle_effect.h"
+#include "engine/physics/volume.h"
+#include "engine/render/model_renderer.h"
+#include "engine/scene/world.h"
+#include "game/runner/attach_item.h"
+#include "game/runner/cart_item.h"
+#include "game/runner/cart_layer.h"
+
+namespace petloom {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::vec3;
+using engine::World;
+
+Color rgb(unsigned v) {
+  return Color(((v >> 16) & 0xff) / 255.0f, ((v >> 8) & 0xff) / 255.0f, (v & 0xff) / 255.0f, 1.0f);
+}
+
+GameObject& part(World& w, GameObject& parent, const char* mesh, vec3 pos, vec3 scale, Color color,
+                 vec3 euler = vec3(0.0f)) {
+  auto& o = w.create(mesh, &parent);
+  o.transform().setLocalPosition(pos);
+  o.transform().setLocalEulerAngles(euler);
+  o.transform().setLocalScale(scale);
+  engine::Material m;
+  m.baseColor = color;
+  auto& r = o.addComponent<engine::ModelRenderer>();
+  r.setMesh(mesh, m);
+  r.castShadow = false;
+  return o;
+}
+
+GameObject& model(World& w, GameObject& parent, const char* name, const char* modelName, float scale) {
+  auto& o = w.create(name, &parent);
+  o.transform().setLocalScale(vec3(scale));
+  o.addComponent<engine::ModelRenderer>().setModel(modelName);
+  return o;
+}
+
+// A heart: two lobes and a point, in a warm red.
+void heartLook(World& w, GameObject& at, float s) {
+  auto& root = w.create("heart", &at);
+  root.transform().setLocalScale(vec3(s));
+  part(w, root, "sphere", vec3(-0.17f, 0.55f, 0), vec3(0.42f), rgb(0xff3b5c));
+  part(w, root, "sphere", vec3(0.17f, 0.55f, 0), vec3(0.42f), rgb(0xff3b5c));
+  part(w, root, "cone", vec3(0, 0.3f, 0), vec3(0.6f, 0.45f, 0.36f), rgb(0xff3b5c), vec3(180, 0, 0));
+  part(w, root, "sphere", vec3(-0.16f, 0.63f, 0.16f), vec3(0.12f), rgb(0xffc2cc));
+}
+
+// A sword: blade, guard and grip.
+void swordLook(World& w, GameObject& at, float s) {
+  auto& root = w.create("sword", &at);
+  root.transform().setLocalScale(vec3(s));
+  root.transform().setLocalEulerAngles(vec3(0, 0, 35));
+  part(w, root, "box", vec3(0, 0.62f, 0), vec3(0.16f, 0.7f, 0.06f), rgb(0xcfe6ff));
+  part(w, root, "cone", vec3(0, 1.02f, 0), vec3(0.16f, 0.14f, 0.06f), rgb(0xcfe6ff));
+  part(w, root, "rounded_box", vec3(0, 0.26f, 0), vec3(0.46f, 0.08f, 0.12f), rgb(0xffc93d));
+  part(w, root, "cylinder", vec3(0, 0.12f, 0), vec3(0.09f, 0.2f, 0.09f), rgb(0x6b3f2a));
+}
+
+GameObject& cartItem(World& w, GameObject* parent, const char* name, CartItemType type) {
+  auto& root = w.create(name, parent);
+  auto& item = root.addComponent<CartItem>();
+  item._currentItemType = type;
+  item.collideFood = AudioMainEvent(IsFood(type) ? AudioMainEventType::EatFruit : AudioMainEventType::EatItem, true);
+
+  auto& road = w.create("OnRoad", &root);
+  auto& cart = w.create("InCart", &root);
+  const char* modelName = type == CartItemType::Meat ? "meat" : type == CartItemType::Pig ? "pig" : "fish";
+  if (IsFood(type)) {
+    model(w, road, "look", modelName, 1.2f).transform().setLocalPosition(vec3(0, 0.2f, 0));
+    model(w, cart, "look", modelName, 0.9f);
+  } else if (type == CartItemType::HealthPiece) {
+    heartLook(w, road, 1.3f);
+    heartLook(w, cart, 0.95f);
+  } else {
+    swordLook(w, road, 1.3f);
+    swordLook(w, cart, 0.95f);
+  }
+  cart.setActive(false);
+
+  auto& v = root.addComponent<engine::Volume>().asSphere(0.7f, vec3(0, 0.6f, 0)).setTrigger(true);
+  auto& burstObj = w.create("EatBurst", &root);
+  auto& burst = burstObj.addComponent<engine::ParticleEffect>(std::string("collect"));
+  burst.setPlayOnEnable(false);
+
+  item.fruitCollider.reset(&v);
+  item.foodOnRoadModel.reset(&road);
+  item.foodInCartModel.reset(&cart);
+  item.eatBurst.reset(&burst);
+  return root;
+}
+
+// Hats and trinkets in the attach-item colours, one per id.
+void attachLook(World& w, GameObject& looks, int id) {
+  static constexpr std::array<unsigned, kAttachLookCount> colors = {
+      0xff5f5f, 0x5fb8ff, 0x7be07b, 0xffd23d, 0xc77dff, 0xff9b3d, 0x3de0d0,
+      0xff7ac8, 0xffffff, 0x8a8aff, 0xb5ff5f, 0xff3d8a, 0x3d3d3d};
+  auto& look = w.create("look_" + std::to_string(id), &looks);
+  const Color c = rgb(colors[static_cast<std::size_t>(id)]);
+  switch (id % 4) {
+    case 0:  // top hat
+      part(w, look, "cylinder", vec3(0, 0.05f, 0), vec3(0.6f, 0.06f, 0.6f), c);
+      part(w, look, "cylinder", vec3(0, 0.28f, 0), vec3(0.38f, 0.42f, 0.38f), c);
+      break;
+    case 1:  // party cone
+      part(w, look, "cone", vec3(0, 0.28f, 0), vec3(0.4f, 0.56f, 0.4f), c);
+      part(w, look, "sphere", vec3(0, 0.6f, 0), vec3(0.14f), rgb(0xffffff));
+      break;
+    case 2:  // crown
+      part(w, look, "cylinder", vec3(0, 0.1f, 0), vec3(0.46f, 0.2f, 0.46f), c);
+      for (int k = 0; k < 4; ++k) {
+        const float a = k * 1.5708f;
+        part(w, look, "cone", vec3(0.18f * std::cos(a), 0.3f, 0.18f * std::sin(a)), vec3(0.12f, 0.2f, 0.12f), c);
+      }
+      break;
+    default:  // bow
+      part(w, look, "sphere", vec3(-0.16f, 0.12f, 0), vec3(0.26f, 0.2f, 0.12f), c);
+      part(w, look, "sphere", vec3(0.16f, 0.12f, 0), vec3(0.26f, 0.2f, 0.12f), c);
+      part(w, look, "sphere", vec3(0, 0.12f, 0), vec3(0.12f), rgb(0xffffff));
+      break;
+  }
+}
+
+GameObject& attachItem(World& w, GameObject* parent) {
+  auto& root = w.create("Attach_0", parent);
+  auto& looks = w.create("Looks", &root);  // the first child: spun on the road, scaled when worn
+  auto& item = root.addComponent<AttachItem>();
+  for (int i = 0; i < kAttachLookCount; ++i) {
+    attachLook(w, looks, i);
+    item.items.push_back(looks.child(static_cast<std::size_t>(i)));
+  }
+  auto& fxObj = w.create("Sparkle", &root);
+  fxObj.transform().setLocalPosition(vec3(0, 0.4f, 0));
+  auto& fx = fxObj.addComponent<engine::ParticleEffect>(std::string("sparks"));
+  fx.setPlayOnEnable(false);
+  item.fx.reset(&fx);
+  auto& v = root.addComponent<engine::Volume>().asSphere(0.8f, vec3(0, 0.4f, 0)).setTrigger(true);
+  item.pickupCollider.reset(&v);
+  return root;
+}
+
+GameObject& cartLayer(World& w, GameObject* parent) {
+  auto& root = w.create("CartLayer", parent);
+  auto& layer = root.addComponent<CartLayer>();
+  constexpr std::array<vec3, 4> slots = {vec3(-0.26f, 0, 0.32f), vec3(0.26f, 0, 0.32f), vec3(-0.26f, 0, -0.32f),
+                                         vec3(0.26f, 0, -0.32f)};
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    auto& s = w.create("slot_" + std::to_string(i), &root);
+    s.transform().setLocalPosition(slots[i]);
+    layer.itemPositions.push_back(&s);
+  }
+  return root;
+}
+
+}  // namespace
+
+void RegisterRunnerTemplates() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  struct Kind {
+    const char* name;
+    CartItemType type;
+  };
+  static constexpr Kind kinds[] = {{"DynamicObject/Meat", CartItemType::Meat},
+                                   {"DynamicObject/Pig", CartItemType::Pig},
+                                   {"DynamicObject/Fish", CartItemType::Fish},
+                                   {"DynamicObject/HealthPiece", CartItemType::HealthPiece},
+                                   {"DynamicObject/AttackPiece", CartItemType::AttackPiece}};
+  for (const Kind& k : kinds) {
+    const std::string name = k.name;
+    const CartItemType type = k.type;
+    World::registerTemplate(name, [name, type](World& w, GameObject* parent) -> GameObject& {
+      return cartItem(w, parent, name.c_str() + 14, type);
+    });
+  }
+  World::registerTemplate("DynamicObject/Attach_0", [](World& w, GameObject* parent) -> GameObject& {
+    return attachItem(w, parent);
+  });
+  World::registerTemplate("Cart/Layer", [](World& w, GameObject* parent) -> GameObject& { return cartLayer(w, parent); });
+}
+
+}  // namespace petloom
