@@ -6,6 +6,7 @@
 
 #include "engine/app/backend/host.h"
 #include "engine/app/options.h"
+#include "game/scenes/game_options.h"
 #include "game/scenes/register_scenes.h"
 
 namespace {
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
   if (*secOpt) o.seconds = seconds;
   if (*frameOpt) o.frames = frames;
 
+  petloom::setGameOptions(o);
   petloom::registerScenes();
   return engine::runHost(o, petloom::firstScene(o));
 }

@@ -24,6 +24,7 @@ World::World() {
   behaviours_.reserve(8192);
   destroyQueue_.reserve(256);
   batch_.reserve(256);
+  batchStarts_.reserve(16);
   delayedDestroy_.reserve(64);
   previous_ = currentWorld();
   currentWorld() = this;
@@ -129,20 +130,24 @@ GameObject& World::instantiate(const Template& t, GameObject* parent) {
   return root;
 }
 
-void World::beginBatch() { ++batchDepth_; }
+void World::beginBatch() {
+  if (batchDepth_++ == 0) batchStarts_.push_back(batch_.size());
+}
 
 void World::endBatch() {
   if (batchDepth_ == 0 || --batchDepth_ > 0) return;
-  // Lifecycle for everything built in the batch, in creation order. Handlers may
-  // start new batches; those complete on their own.
-  std::size_t n = batch_.size();
-  for (std::size_t i = 0; i < n; ++i) batch_[i]->pendingBatch_ = false;
-  for (std::size_t i = 0; i < n; ++i) {
+  // Lifecycle for everything built in this batch, in creation order. Handlers may
+  // instantiate more templates; those batches sit after ours and finish on their own.
+  const std::size_t start = batchStarts_.back();
+  batchStarts_.pop_back();
+  const std::size_t end = batch_.size();
+  for (std::size_t i = start; i < end; ++i) batch_[i]->pendingBatch_ = false;
+  for (std::size_t i = start; i < end; ++i) {
     GameObject* o = batch_[i];
     if (o->destroyed_ || !o->activeInHierarchy()) continue;
     for (std::size_t k = 0; k < o->components_.size(); ++k) o->runEnable(*o->components_[k]);
   }
-  batch_.erase(batch_.begin(), batch_.begin() + static_cast<long>(n));
+  batch_.erase(batch_.begin() + static_cast<long>(start), batch_.begin() + static_cast<long>(end));
 }
 
 GameObject* World::findRoot(std::string_view name) const {

@@ -96,6 +96,7 @@ class World {
   std::vector<Component*> behaviours_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<GameObject*> batch_;
+  std::vector<std::size_t> batchStarts_;  // where each open outermost batch begins in batch_
   struct DelayedDestroy {
     Ref<GameObject> obj;
     float remaining;

@@ -61,71 +61,42 @@ CallHandle Scheduler::add(Entry&& e) {
   return CallHandle{id};
 }
 
-CallHandle Scheduler::afterSeconds(GameObject& owner, double seconds, std::function<void()> action) {
+CallHandle Scheduler::schedule(GameObject& owner, Kind kind, double seconds, std::function<bool()> condition,
+                               std::function<void()> action) {
+  if (!owner.activeInHierarchy()) return {};  // an inactive owner's calls would never run
   Entry e;
-  e.kind = Kind::Seconds;
+  e.kind = kind;
   e.owner.reset(&owner);
   e.epoch = owner.activationEpoch();
   e.remaining = seconds;
+  e.condition = std::move(condition);
   e.action = std::move(action);
-  if (!owner.activeInHierarchy()) return {};
   return add(std::move(e));
+}
+
+CallHandle Scheduler::afterSeconds(GameObject& owner, double seconds, std::function<void()> action) {
+  return schedule(owner, Kind::Seconds, seconds, {}, std::move(action));
 }
 
 CallHandle Scheduler::afterRealSeconds(GameObject& owner, double seconds, std::function<void()> action) {
-  if (!owner.activeInHierarchy()) return {};
-  Entry e;
-  e.kind = Kind::RealSeconds;
-  e.owner.reset(&owner);
-  e.epoch = owner.activationEpoch();
-  e.remaining = seconds;
-  e.action = std::move(action);
-  return add(std::move(e));
+  return schedule(owner, Kind::RealSeconds, seconds, {}, std::move(action));
 }
 
 CallHandle Scheduler::atEndOfFrame(GameObject& owner, std::function<void()> action) {
-  if (!owner.activeInHierarchy()) return {};
-  Entry e;
-  e.kind = Kind::EndOfFrame;
-  e.owner.reset(&owner);
-  e.epoch = owner.activationEpoch();
-  e.action = std::move(action);
-  return add(std::move(e));
+  return schedule(owner, Kind::EndOfFrame, 0, {}, std::move(action));
 }
 
 CallHandle Scheduler::when(GameObject& owner, std::function<bool()> condition, std::function<void()> action) {
-  if (!owner.activeInHierarchy()) return {};
-  Entry e;
-  e.kind = Kind::Until;
-  e.owner.reset(&owner);
-  e.epoch = owner.activationEpoch();
-  e.condition = std::move(condition);
-  e.action = std::move(action);
-  return add(std::move(e));
+  return schedule(owner, Kind::Until, 0, std::move(condition), std::move(action));
 }
 
 CallHandle Scheduler::afterWhile(GameObject& owner, std::function<bool()> condition, std::function<void()> action) {
-  if (!owner.activeInHierarchy()) return {};
-  Entry e;
-  e.kind = Kind::While;
-  e.owner.reset(&owner);
-  e.epoch = owner.activationEpoch();
-  e.condition = std::move(condition);
-  e.action = std::move(action);
-  return add(std::move(e));
+  return schedule(owner, Kind::While, 0, std::move(condition), std::move(action));
 }
 
 CallHandle Scheduler::afterSecondsThenWhen(GameObject& owner, double seconds, std::function<bool()> condition,
                                            std::function<void()> action) {
-  if (!owner.activeInHierarchy()) return {};
-  Entry e;
-  e.kind = Kind::SecondsThenUntil;
-  e.owner.reset(&owner);
-  e.epoch = owner.activationEpoch();
-  e.remaining = seconds;
-  e.condition = std::move(condition);
-  e.action = std::move(action);
-  return add(std::move(e));
+  return schedule(owner, Kind::SecondsThenUntil, seconds, std::move(condition), std::move(action));
 }
 
 CallHandle Scheduler::start(GameObject& owner, Routine routine) {
@@ -259,23 +230,7 @@ void Scheduler::runFrame() {
     bool go = false;
     guarded([&] { go = ready(entries_[i], false); });
     if (!go) continue;
-    if (entries_[i].kind == Kind::Routine) {
-      Routine::Handle h = entries_[i].routine;
-      h.promise().wait = WaitState{};
-      h.resume();
-      Entry& e = entries_[i];  // re-fetch: the body may have scheduled more
-      if (h.done()) {
-        e.id = 0;
-        dirty_ = true;
-      } else {
-        e.scheduledFrame = frame;
-      }
-    } else {
-      auto action = std::move(entries_[i].action);
-      entries_[i].id = 0;
-      dirty_ = true;
-      if (action) guarded(action);
-    }
+    fire(i);
   }
   compact();
 }
@@ -293,25 +248,29 @@ void Scheduler::runEndOfFrame() {
       dirty_ = true;
       continue;
     }
-    if (k == Kind::Routine) {
-      Routine::Handle h = entries_[i].routine;
-      h.promise().wait = WaitState{};
-      h.resume();
-      Entry& e = entries_[i];
-      if (h.done()) {
-        e.id = 0;
-        dirty_ = true;
-      } else {
-        e.scheduledFrame = Time::frameCount();
-      }
-    } else {
-      auto action = std::move(entries_[i].action);
-      entries_[i].id = 0;
-      dirty_ = true;
-      if (action) guarded(action);
-    }
+    fire(i);
   }
   compact();
+}
+
+void Scheduler::fire(std::size_t i) {
+  if (entries_[i].kind == Kind::Routine) {
+    Routine::Handle h = entries_[i].routine;
+    h.promise().wait = WaitState{};
+    h.resume();
+    Entry& e = entries_[i];  // re-fetch: the body may have scheduled more
+    if (h.done()) {
+      e.id = 0;
+      dirty_ = true;
+    } else {
+      e.scheduledFrame = Time::frameCount();
+    }
+  } else {
+    auto action = std::move(entries_[i].action);
+    entries_[i].id = 0;
+    dirty_ = true;
+    if (action) guarded(action);
+  }
 }
 
 void Scheduler::compact() {

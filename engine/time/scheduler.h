@@ -67,6 +67,10 @@ class Scheduler {
     Routine::Handle routine{};
   };
   CallHandle add(Entry&& e);
+  CallHandle schedule(GameObject& owner, Kind kind, double seconds, std::function<bool()> condition,
+                      std::function<void()> action);
+  // Runs entry i's action, or resumes its routine.
+  void fire(std::size_t i);
   bool ownerAlive(const Entry& e) const;
   void drop(Entry& e);
   // Resumes a routine; returns true if it finished.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/camera/camera.h"
+#include "engine/camera/camera_brain.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/device/rng.h"
 #include "engine/render/model_renderer.h"
@@ -10,6 +11,13 @@
 #include "engine/time/time.h"
 #include "game/core/gameplay_controller.h"
 #include "game/core/singleton_scene_manager.h"
+#include "game/runner/level_scene_setup.h"
+#include "game/meta/ingame_hud.h"
+#include "game/runner/player_controller.h"
+#include "game/runner/runner_scene_setup.h"
+#include "game/scenes/game_options.h"
+#include "game/scenes/track_finish_panel.h"
+#include "game/scenes/ui_build.h"
 #include "game/services/analytics_manager.h"
 
 namespace petloom {
@@ -47,18 +55,6 @@ GameObject& block(engine::World& w, GameObject* parent, const char* name, const 
   return o;
 }
 
-// Turns and bobs a pickup so it catches the eye.
-struct Showcase : engine::Component {
-  float phase = 0;
-  vec3 base{0.0f};
-  void start() override { base = transform().localPosition(); }
-  void update() override {
-    phase += engine::Time::deltaTime();
-    transform().setLocalEulerAngles(vec3(0, std::fmod(phase * 120.0f, 360.0f), 0));
-    transform().setLocalPosition(base + vec3(0, 0.15f * std::sin(phase * 3.0f), 0));
-  }
-};
-
 // The flow's four views: before the run, during it, and the two inspection close-ups.
 engine::VirtualCamera& viewpoint(engine::World& w, GameObject& parent, const char* name, vec3 pos, vec3 target,
                                  float fov) {
@@ -82,33 +78,26 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   auto& camera = cam.addComponent<engine::Camera>();
   camera.isMain = true;
   camera.fov = 55.0f;
+  cam.addComponent<engine::CameraBrain>().blendTime = 0.6f;
 
-  auto& level = w.create("Level", &gameplay);
-  block(w, &level, "Ground", "plane", vec3(0, 0, 60), vec3(90, 1, 260), hex(0x86d45f));
-  block(w, &level, "Road", "box", vec3(0, 0.05f, 60), vec3(7, 0.1f, 200), hex(0xf7e2b5));
-  block(w, &level, "EdgeLeft", "rounded_box", vec3(-3.75f, 0.25f, 60), vec3(0.5f, 0.5f, 200), hex(0xff8fb1));
-  block(w, &level, "EdgeRight", "rounded_box", vec3(3.75f, 0.25f, 60), vec3(0.5f, 0.5f, 200), hex(0xff8fb1));
+  // The runner first: its templates must exist before the level's pools fill.
+  RunnerSetupOptions runnerOptions;
+  runnerOptions.autoplay = gameOptions().autoplay;
+  RunnerSetup runner = BuildRunner(w, &gameplay, nullptr, runnerOptions);
+  RunnerLevelSettings levelSettings;
+  levelSettings.createPools = true;
+  LevelController& level = buildRunnerLevel(w, &gameplay, levelSettings);
+  level.playerCartController.set(runner.player);
 
-  auto& runner = prop(w, &level, "Runner", "runner", vec3(0, 0.1f, 0));
-  prop(w, &runner, "Cart", "cart", vec3(0, 0, -1.9f));
-  prop(w, &level, "Pet", "pet", vec3(1.4f, 0.1f, -0.6f), 0, 0.8f);
-
-  const char* pickups[] = {"coin", "meat", "fish", "coin", "pig", "coin", "key", "meat"};
-  for (int i = 0; i < 8; ++i) {
-    float x = (i % 3 - 1) * 2.0f;
-    auto& p = prop(w, &level, "Pickup", pickups[i], vec3(x, 0.7f, 5.0f + i * 3.0f));
-    p.addComponent<Showcase>().phase = i * 0.7f;
-  }
-  prop(w, &level, "Barrier", "barrier", vec3(-1.5f, 0.1f, 17.0f));
-  prop(w, &level, "Monster", "monster", vec3(1.8f, 0.1f, 26.0f), 180);
-
-  // Trees scattered along both sides, always the same for a given build.
+  // Scenery beyond the track: trees scattered on both sides, the same every build.
+  auto& scenery = w.create("Scenery", &gameplay);
+  block(w, &scenery, "Meadow", "plane", vec3(0, -0.05f, 150), vec3(400, 1, 600), hex(0x86d45f));
   engine::Rng trees(2024);
-  for (int i = 0; i < 26; ++i) {
+  for (int i = 0; i < 60; ++i) {
     float side = i % 2 ? 1.0f : -1.0f;
-    float x = side * trees.range(6.5f, 16.0f);
-    float z = -6.0f + i * 3.2f + trees.range(-1.0f, 1.0f);
-    prop(w, &level, "Tree", "tree", vec3(x, 0, z), trees.range(0.0f, 360.0f), trees.range(0.8f, 1.4f));
+    float x = side * trees.range(9.0f, 30.0f);
+    float z = -10.0f + i * 6.0f + trees.range(-2.0f, 2.0f);
+    prop(w, &scenery, "Tree", "tree", vec3(x, 0, z), trees.range(0.0f, 360.0f), trees.range(0.9f, 1.6f));
   }
 
   auto& views = w.create("Cameras", &gameplay);
@@ -117,6 +106,14 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   auto& cameraCharacter =
       viewpoint(w, views, "CameraCharacterInspect", vec3(0, 1.6f, 3.2f), vec3(0, 1.0f, 0), 40.0f);
   auto& cameraPet = viewpoint(w, views, "CameraPetFollowInspect", vec3(1.4f, 1.3f, 2.2f), vec3(1.4f, 0.6f, -0.6f), 40.0f);
+  // The begin and run views ride with the runner along the curved track.
+  for (auto* v : {&cameraBegin, &cameraGameplay}) {
+    v->follow.reset(runner.cameraFollowTarget);
+    v->lookAt.reset(runner.cameraLookTarget);
+    v->binding = engine::VirtualCamera::Binding::TargetLocal;
+  }
+  cameraBegin.followOffset = vec3(0, 4.2f, -6.0f);
+  cameraGameplay.followOffset = vec3(0, 8.0f, -9.5f);
 
   auto& flow = w.create("GameplayController");
   auto& controller = flow.addComponent<GameplayController>();
@@ -124,6 +121,21 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   controller.cameraGameplay.reset(&cameraGameplay);
   controller.cameraCharacterInspect.reset(&cameraCharacter);
   controller.cameraPetFollowInspect.reset(&cameraPet);
+  controller.levelController.set(&level);
+  controller.ingameHUDController.set(runner.hud);
+
+  // The end of the track, until the land of nests follows it.
+  auto& finishCanvas = ui::canvas(w, "FinishHUD", 20);
+  auto& finish = finishCanvas.addComponent<TrackFinishPanel>();
+  auto& panel = ui::node(w, finishCanvas, "Panel", {0.5f, 0.58f}, {0, 0}, {820, 420});
+  ui::image(panel, ui::hex(0xffffff, 0.94f), 70);
+  auto& ribbon = ui::node(w, panel, "Ribbon", {0.5f, 1.0f}, {0, 0}, {700, 150});
+  ui::image(ribbon, ui::hex(0xffb347), 60);
+  finish.title.reset(&ui::text(ui::fill(w, ribbon, "Title"), "Level", 86, ui::hex(0xffffff), 6, ui::hex(0x8a3b12)));
+  finish.subtitle.reset(&ui::text(ui::node(w, panel, "Subtitle", {0.5f, 0.4f}, {0, 0}, {760, 140}), "", 92,
+                                  ui::hex(0x5a3d8a)));
+  finish.panel.reset(&panel);
+  panel.setActive(false);
 
   // Process-wide services; each keeps one instance across scene changes.
   auto& sceneManager = w.create("SingletonSceneManager");

@@ -192,3 +192,30 @@ TEST_F(LifecycleTest, FindFirstSeesActiveObjectsOnly) {
   b.setActive(false);
   EXPECT_EQ(w().findFirst<Probe>(), nullptr);
 }
+
+TEST_F(LifecycleTest, AwakeThatInstantiatesATemplateLeavesTheOuterTreeWhole) {
+  // A pool filling itself in awake is the common case: the outer template's later
+  // objects must still get their awake and enable, exactly once.
+  struct Filler : Component {
+    void awake() override {
+      for (int i = 0; i < 3; ++i) gameObject().world().instantiate("Leaf", &gameObject());
+    }
+  };
+  World::registerTemplate("Leaf", [](World& world, GameObject* parent) -> GameObject& {
+    auto& o = world.create("leaf", parent);
+    o.addComponent<Probe>("leaf");
+    return o;
+  });
+  World::registerTemplate("Outer", [](World& world, GameObject* parent) -> GameObject& {
+    auto& root = world.create("outer", parent);
+    root.addComponent<Filler>();
+    world.create("after", &root).addComponent<Probe>("after");
+    return root;
+  });
+  w().instantiate("Outer");
+  auto count = [&](const std::string& line) { return std::count(log.begin(), log.end(), line); };
+  EXPECT_EQ(count("leaf.awake"), 3);
+  EXPECT_EQ(count("leaf.enable"), 3);
+  EXPECT_EQ(count("after.awake"), 1);
+  EXPECT_EQ(count("after.enable"), 1);
+}

@@ -202,7 +202,6 @@ class TextShapingWindowed : public testing::Test {
     cfg.width = 720;
     cfg.height = 1280;
     cfg.vsync = false;
-    cfg.msaaSamples = 0;
     IgnoreDriverLeaks ignore;
     ASSERT_TRUE(window_.open(cfg));
     renderer_ = createGlRenderer();
@@ -400,7 +399,6 @@ TEST_F(TextShapingWindowed, CaptionsInEveryLanguageDraw) {
   EXPECT_TRUE(saveScreenshotPng(*renderer_, shot));
   if (const char* keep = std::getenv("PETLOOM_TEXT_SHOT"))
     std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
-  window_.swap();
 }
 
 }  // namespace
