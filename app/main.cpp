@@ -3,9 +3,11 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/app/backend/host.h"
 #include "engine/app/options.h"
+#include "game/runner/content_check.h"
 #include "game/scenes/game_options.h"
 #include "game/scenes/register_scenes.h"
 
@@ -48,6 +50,10 @@ int main(int argc, char** argv) {
   app.add_option("--demo", o.demo, "Show an engine demo scene instead of the game (services)")
       ->check(CLI::IsMember({"services"}));
   app.add_flag("--autoplay", o.autoplay, "A bot plays the game");
+  app.add_option("--levels", o.levels, "With --autoplay: levels to play before quitting (default 12)")
+      ->check(CLI::Range(1, 100000));
+  bool checkOnly = false;
+  app.add_flag("--check-content", checkOnly, "Check every shipped content file, print the problems and exit");
   app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
   std::string window;
   app.add_option("--window", window, "Window size WxH (default 540x960)");
@@ -67,6 +73,13 @@ int main(int argc, char** argv) {
   if (*secOpt) o.seconds = seconds;
   if (*frameOpt) o.frames = frames;
 
+  if (checkOnly) {
+    std::vector<std::string> problems;
+    int errors = petloom::checkContent(problems);
+    for (const auto& p : problems) std::printf("%s\n", p.c_str());
+    std::printf("content check: %d error%s\n", errors, errors == 1 ? "" : "s");
+    return errors == 0 ? 0 : 1;
+  }
   petloom::setGameOptions(o);
   petloom::registerScenes();
   return engine::runHost(o, petloom::firstScene(o));

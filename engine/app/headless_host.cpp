@@ -13,7 +13,8 @@ std::uint64_t runHeadless(Engine& engine, const Options& options) {
   if (options.frames) {
     maxFrames = *options.frames;
   } else {
-    double seconds = options.seconds ? *options.seconds : kDefaultHeadlessSeconds;
+    double seconds = options.seconds ? *options.seconds
+                     : (options.autoplay ? kAutoplayGuardSeconds : kDefaultHeadlessSeconds);
     maxFrames = static_cast<std::uint64_t>(seconds / dt + 0.5);
   }
   std::uint64_t n = 0;

@@ -20,6 +20,7 @@ struct Options {
   std::string lang;
   std::string demo;
   bool autoplay = false;
+  int levels = 12;  // levels the bot plays before it quits (headless, no time limit)
   bool fullscreen = false;
   int windowWidth = 540;
   int windowHeight = 960;
@@ -27,5 +28,7 @@ struct Options {
 
 // Headless runs with no limit given stop after this long, so a forgotten flag cannot hang a test.
 constexpr double kDefaultHeadlessSeconds = 10.0;
+// The bot stops by itself after its levels; this only guards against a stuck run.
+constexpr double kAutoplayGuardSeconds = 4 * 3600.0;
 
 }  // namespace engine
