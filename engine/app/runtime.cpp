@@ -1,8 +1,11 @@
 #include "engine/app/runtime.h"
 
+#include <vector>
+
 #include "engine/device/language.h"
 #include "engine/device/rng.h"
 #include "engine/log/log.h"
+#include "engine/scene/game_object.h"
 #include "engine/log/trace.h"
 #include "engine/storage/assets_dir.h"
 #include "engine/storage/files.h"
@@ -47,7 +50,14 @@ struct Runtime::Services {
 
 Runtime::Runtime(const Options& options) : options_(options) { services_ = std::make_unique<Services>(engine_, options_); }
 
-Runtime::~Runtime() { services_.reset(); }
+Runtime::~Runtime() {
+  // Objects go first: their disable and destroy steps still talk to the services.
+  World& w = engine_.world();
+  std::vector<GameObject*> roots(w.roots().begin(), w.roots().end());
+  for (GameObject* r : roots) w.destroy(*r);
+  w.flushDestroyed();
+  services_.reset();
+}
 
 void applyProcessOptions(const Options& o) {
   if (!o.dataDir.empty()) files::setDataDir(o.dataDir);

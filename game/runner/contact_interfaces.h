@@ -31,11 +31,17 @@ class IMoneyInteracable {
   virtual void OnCollideWithMoney(Money& money) = 0;
 };
 
-// A monster on the road that the following pet's shots can hit.
+// A monster on the road that the following pet's shots can hit. A shot finds it on
+// the object its cast hit (or that object's parents) and damages it on arrival.
 class IMonsterOnRoadInteracable {
  public:
   virtual ~IMonsterOnRoadInteracable() = default;
+  // One point of damage; ignored when not alive.
   virtual void TakeDamage() = 0;
+  virtual bool IsAlive() const = 0;
+  // Changes each time the monster is placed on the road afresh, so a shot fired at
+  // an earlier life of a pooled copy does not hit the new one.
+  virtual unsigned LifeSerial() const = 0;
 };
 
 }  // namespace petloom

@@ -1,0 +1,46 @@
+#include "game/runner/road_items/obstacles.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/device/rng.h"
+#include "engine/log/log.h"
+#include "engine/scene/game_object.h"
+#include "game/runner/road_items/looping_motion.h"
+#include "game/runner/road_items/road_feedback.h"
+
+namespace petloom {
+
+void Barrier::OnCollideWithPlayerCart(PlayerController& cart) {
+  road_feedback::HitObstacle(cart, _hasCollide, stunTime, collideSound);
+}
+
+void Pillar::OnCollideWithPlayerCart(PlayerController& cart) {
+  road_feedback::HitObstacle(cart, _hasCollide, stunTime, collideAudio);
+}
+
+void Hammer::OnCollideWithPlayerCart(PlayerController& cart) {
+  road_feedback::HitObstacle(cart, _hasCollide, stunTime, collideSound);
+}
+
+void PunchGlove::OnCollideWithPlayerCart(PlayerController& cart) {
+  road_feedback::HitObstacle(cart, _hasCollide, stunTime, collideAudio);
+}
+
+void Saw::Init() {
+  float lo = moveDurationInterval.x, hi = moveDurationInterval.y;
+  if (!std::isfinite(lo) || !std::isfinite(hi) || std::min(lo, hi) <= 0.0f) {
+    engine::Log::warnf("Saw \"{}\": moveDurationInterval ({}, {}) is not a usable range; keeping the current duration",
+                       gameObject().name(), lo, hi);
+  } else if (MoveX* motion = moveX.get()) {
+    if (lo > hi) std::swap(lo, hi);
+    motion->moveDuration = engine::Rng::gameplay().range(lo, hi);
+  }
+  _hasCollide = false;
+}
+
+void Saw::OnCollideWithPlayerCart(PlayerController& cart) {
+  road_feedback::HitObstacle(cart, _hasCollide, stunTime, collideAudio);
+}
+
+}  // namespace petloom
