@@ -1,0 +1,47 @@
+#pragma once
+// The lose screen: a popup with a restart button that raises IngameEvent
+// RestartGame (once per showing) and closes. LosePopupOpener, on an object that
+// stays active, shows it on LoseGame and hides it at once on RestartGame and
+// StartGame (a popup cannot listen while it is hidden).
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+#include "game/core/event_listener.h"
+#include "game/core/game_events.h"
+#include "game/meta/base_popup.h"
+
+namespace engine {
+class Button;
+}
+
+namespace petloom {
+
+class LosePopup : public BasePopup {
+ public:
+  engine::Ref<engine::Button> restartButton;
+
+  void OnPreShow() override;
+  // The restart button: raises RestartGame and closes. Ignored after the first press
+  // until the popup is shown again.
+  void OnClick_Restart();
+  bool RestartRaised() const { return _restartRaised; }
+
+  void awake() override;
+  void onDestroy() override;
+
+ private:
+  void HookButton();
+  bool _restartRaised = false;
+  engine::Button* hooked_ = nullptr;
+  int clickHook_ = 0;
+};
+
+class LosePopupOpener : public engine::Component, public EventListener<IngameEvent> {
+ public:
+  engine::Ref<LosePopup> losePopup;
+
+  void OnEvent(IngameEvent event) override;
+  void onEnable() override;
+  void onDisable() override;
+};
+
+}  // namespace petloom

@@ -1,0 +1,101 @@
+#include "game/runner/monster_on_road.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/anim/animator.h"
+#include "engine/log/log.h"
+#include "engine/physics/volume.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/progress_bar.h"
+#include "engine/ui/text.h"
+#include "game/core/pool_keys.h"
+#include "game/runner/monster_templates.h"
+#include "game/runner/player_controller.h"
+
+namespace petloom {
+
+// ---------------------------------------------------------------- animation
+
+void MonsterOnRoadAnimation::Bind() {
+  engine::Animator* a = monsterAnimator.get();
+  if (a == bound_) return;
+  if (bound_ && handler_) bound_->removeEventHandler(handler_);
+  bound_ = a;
+  handler_ = 0;
+  if (!a) return;
+  engine::Ref<MonsterOnRoadAnimation> self(this);
+  handler_ = a->onEvent([self](std::string_view fn, int) {
+    if (fn != "OnAttackAnim") return;
+    if (auto* p = self.get()) p->onAttackAnim.invoke();
+  });
+}
+
+void MonsterOnRoadAnimation::onDestroy() {
+  if (engine::Animator* a = monsterAnimator.get(); a && a == bound_ && handler_) a->removeEventHandler(handler_);
+  bound_ = nullptr;
+  handler_ = 0;
+}
+
+void MonsterOnRoadAnimation::Fire(const std::string& trigger) {
+  Bind();
+  if (engine::Animator* a = monsterAnimator.get()) a->setTrigger(trigger);
+}
+
+// ---------------------------------------------------------------- health display
+
+void MonsterOnRoadUIWorldSpace::SetHealth(std::int32_t current, std::int32_t full) {
+  if (engine::Text* t = heath.get()) {
+    std::snprintf(digits_, sizeof digits_, "%d", static_cast<int>(current));
+    t->setText(digits_);
+  }
+  if (engine::ProgressBar* bar = healthBar.get()) {
+    const float v = full > 0 ? static_cast<float>(current) / static_cast<float>(full) : 0.0f;
+    bar->setValueImmediate(std::clamp(v, 0.0f, 1.0f));
+  }
+}
+
+// ---------------------------------------------------------------- the monster
+
+void MonsterOnRoad::InitOnRoad() {
+  if (health <= 0) {
+    if (!_warnedHealth)
+      engine::Log::warnf("MonsterOnRoad \"{}\": health {} is not usable; using 1", gameObject().name(), health);
+    _warnedHealth = true;
+    health = 1;
+  }
+  ++_lifeSerial;
+  _isAlive = true;
+  _currentPlayerCart.reset();
+  if (engine::Volume* v = monsterCollider.get()) v->setEnabled(true);
+  _currentHealth = health;
+  if (MonsterOnRoadAnimation* anim = monsterOnRoadAnimation.get()) anim->DoIdle();
+  if (MonsterOnRoadUIWorldSpace* ui = monsterOnRoadUI.get()) ui->SetHealth(_currentHealth, health);
+}
+
+void MonsterOnRoad::OnCollideWithPlayerCart(PlayerController& cart) {
+  if (!_isAlive) return;
+  _currentPlayerCart.reset(&cart);
+  if (MonsterOnRoadAnimation* anim = monsterOnRoadAnimation.get()) anim->DoAttack();
+  cart.DoDeath();
+}
+
+void MonsterOnRoad::TakeDamage() {
+  if (!_isAlive) return;
+  _currentHealth = std::max(0, _currentHealth - 1);
+  if (MonsterOnRoadUIWorldSpace* ui = monsterOnRoadUI.get()) ui->SetHealth(_currentHealth, health);
+  if (_currentHealth <= 0) {
+    Death();
+    return;
+  }
+  if (MonsterOnRoadAnimation* anim = monsterOnRoadAnimation.get()) anim->DoTakeDamage();
+}
+
+void MonsterOnRoad::Death() {
+  _isAlive = false;
+  if (engine::Volume* v = monsterCollider.get()) v->setEnabled(false);
+  SpawnPoolEffect(EffectType::EvilDeath, transform().position() + deathEffectOffset, deathEffectScale);
+  gameObject().setActive(false);
+}
+
+}  // namespace petloom

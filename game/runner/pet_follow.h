@@ -1,0 +1,101 @@
+#pragma once
+// The chosen pet riding along on the cart. While a monster lies on the current or
+// the next module it keeps attacking: each cycle of its attack animation fires one
+// projectile straight ahead (the animation's "OnAttack" event sets the rate of fire).
+// The hit is decided by a sphere cast at the moment of firing; the projectile then
+// flies to the hit point (or 80 units ahead) and, on arrival, explodes and damages
+// the monster that was hit.
+#include <cstdint>
+#include <string>
+
+#include "engine/math/types.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+#include "engine/ui/signal.h"
+#include "game/data/pet_follow_so.h"
+
+namespace engine {
+class Animator;
+class GameObject;
+}  // namespace engine
+
+namespace petloom {
+
+class MonsterProjectile;
+class PlayerController;
+
+// The pet's animation: idle, run and attack triggers, the attack speed, and the
+// attack event forwarded to onAttack. Repeated attack orders do not restart the
+// attack animation.
+class PlayerPetFollowAnimation : public engine::Component {
+ public:
+  engine::Ref<engine::Animator> petAnimator;
+  std::string idleParam = "Idle";
+  std::string runParam = "Run";
+  std::string attackParam = "Attack";
+  std::string attackSpeedParam = "AttackSpeed";
+  engine::Signal<> onAttack;
+
+  void DoIdle();
+  void DoMove();
+  void DoAttack();
+  void SetAttackSpeed(float speed);
+  bool IsAttack() const { return _isAttack; }
+
+  void start() override { Bind(); }
+  void onDestroy() override;
+  // Listens to the animator's events (safe to call again).
+  void Bind();
+
+ private:
+  void Fire(const std::string& trigger);
+  bool _isAttack = false;
+  engine::Animator* bound_ = nullptr;
+  int handler_ = 0;
+};
+
+class PlayerPetFollowController : public engine::Component {
+ public:
+  static constexpr float PROJECTILE_SPEED = 40.0f;
+  static constexpr float ATTACK_RANGE = 80.0f;
+  static constexpr float ATTACK_RADIUS = 1.0f;
+
+  PetFollowData petFollowData;
+  std::uint32_t attackLayer = 0;  // mask of the layers the cast can hit
+  engine::Ref<engine::GameObject> attackPointTransform;
+  engine::Ref<PlayerPetFollowAnimation> playerPetFollowAnimation;
+
+  // Stores the data and idles.
+  void Init(const PetFollowData& data);
+  void DoIdle();
+  void DoMove();
+  void DoAttack();
+  // One shot (from the attack animation's event).
+  void OnAttack();
+  void SetMonsterFollow();
+  void SetMonsterOnNest();
+
+  void start() override { BindAnimation(); }
+  void onDestroy() override;
+
+  // What one arrived projectile does: explosion, damage to the monster its shot hit
+  // (still alive and in the same life), back to its pool.
+  static void OnProjectileArrive(MonsterProjectile& projectile);
+
+ private:
+  void BindAnimation();
+  engine::Ref<PlayerPetFollowAnimation> bound_;
+  int attackHandler_ = 0;
+};
+
+// The placement half of the runner's InitMonsterFollowToCart: the pet goes under
+// the runner's pet holder with zero local position and rotation, takes the data
+// (idle) and its riding scale. The runner itself must remember the pet.
+void PlaceMonsterFollowOnCart(PlayerController& runner, PlayerPetFollowController& pet, const PetFollowData& data);
+
+// The index of the shipped monster layer's bit mask ("MonsterOnRoad"), defining the
+// layer on first use.
+std::uint32_t MonsterOnRoadLayerMask();
+int MonsterOnRoadLayer();
+
+}  // namespace petloom

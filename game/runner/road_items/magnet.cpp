@@ -1,0 +1,19 @@
+#include "game/runner/road_items/magnet.h"
+
+#include "engine/scene/game_object.h"
+#include "game/runner/player_controller.h"
+#include "game/runner/road_items/road_feedback.h"
+
+namespace petloom {
+
+void Magnet::OnCollideWithPlayerCart(PlayerController& cart) {
+  if (!gameObject().activeInHierarchy()) return;
+  road_feedback::VibHitObstacle();
+  cart.StartMagnetize(magnetTime);
+  road_feedback::Raise(collideMagnet);
+  // Taken copies go back to the pool; a copy outside any pool just hides.
+  if (IsInUsed()) ReturnItemToPool();
+  else gameObject().setActive(false);
+}
+
+}  // namespace petloom
