@@ -70,7 +70,6 @@ class BotLanePlanner {
   std::array<std::array<float, kLanes>, kMaxStations> best_{};
   std::array<std::array<std::int8_t, kLanes>, kMaxStations> next_{};
   std::array<int, kMaxStations> chosen_{};
-  std::array<int, kMaxStations> order_{};
   int stationCount_ = 0;
 };
 

@@ -112,7 +112,7 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
     v->lookAt.reset(runner.cameraLookTarget);
     v->binding = engine::VirtualCamera::Binding::TargetLocal;
   }
-  cameraBegin.followOffset = vec3(0, 4.2f, -6.0f);
+  cameraBegin.followOffset = vec3(0, 6.0f, -7.5f);  // a little closer than the run view
   cameraGameplay.followOffset = vec3(0, 8.0f, -9.5f);
 
   auto& flow = w.create("GameplayController");

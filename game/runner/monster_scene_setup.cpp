@@ -1,0 +1,135 @@
+#include "game/runner/monster_scene_setup.h"
+
+#include "engine/anim/animator.h"
+#include "engine/log/log.h"
+#include "engine/render/model_rig.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_node.h"
+#include "game/core/object_pools.h"
+#include "game/data/game_configs_so.h"
+#include "game/data/pet_so.h"
+#include "game/data/preferences_manager.h"
+#include "game/meta/lose_popup.h"
+#include "game/runner/monster_templates.h"
+#include "game/runner/pet_follow.h"
+#include "game/runner/player_controller.h"
+#include "game/scenes/ui_build.h"
+
+namespace petloom {
+
+namespace {
+
+using engine::GameObject;
+using engine::vec3;
+
+template <class Pool>
+void ensurePool(engine::World& w, GameObject* parent, const char* name) {
+  if (!w.findFirst<Pool>()) w.create(name, parent).addComponent<Pool>();
+}
+
+}  // namespace
+
+const PetSO* ResolvePetFollow(const GameConfigsSO& config, int id, PetFollowData& data) {
+  const int count = static_cast<int>(config.petDatas.size());
+  if (id < 0 || id >= count || !config.petDatas[static_cast<std::size_t>(id)]) {
+    engine::Log::warnf("{}: {} is not a pet of the catalogue ({} pets); no pet follows the cart",
+                       PreferencesManager::CURRENT_PET_FOLLOW, id, count);
+    return nullptr;
+  }
+  const PetSO& pet = *config.petDatas[static_cast<std::size_t>(id)];
+  if (!pet.isPetFollow) {
+    engine::Log::warnf("{}: pet {} \"{}\" is not a follower pet; no pet follows the cart",
+                       PreferencesManager::CURRENT_PET_FOLLOW, id, pet.petName);
+    return nullptr;
+  }
+  if (!pet.IsPetUnlock()) {
+    engine::Log::warnf("{}: pet {} \"{}\" is not owned; no pet follows the cart", PreferencesManager::CURRENT_PET_FOLLOW,
+                       id, pet.petName);
+    return nullptr;
+  }
+  auto follow = pet.CurrentPetFollowSO();
+  if (!follow) {
+    engine::Log::warnf("pet {} \"{}\": level {} has no follower data ({} levels); no pet follows the cart", id,
+                       pet.petName, pet.CurrentLevelPet(), pet.petFollowSOs.size());
+    return nullptr;
+  }
+  data = follow->petFollowData;
+  return &pet;
+}
+
+PlayerPetFollowController& BuildPetFollow(engine::World& w, GameObject* parent, const PetSO* pet) {
+  auto& root = w.create(pet ? "PetFollow_" + pet->petName : std::string("PetFollow"), parent);
+  auto& figure = engine::spawnModelRig(w, &root, "pet", "Figure");
+  auto& animator = figure.addComponent<engine::Animator>("pet");
+  auto& anim = root.addComponent<PlayerPetFollowAnimation>();
+  anim.petAnimator.reset(&animator);
+  auto& point = w.create("AttackPoint", &root);
+  point.transform().setLocalPosition(vec3(0, 0.55f, 0.55f));
+  auto& pc = root.addComponent<PlayerPetFollowController>();
+  pc.attackPointTransform.reset(&point);
+  pc.playerPetFollowAnimation.reset(&anim);
+  pc.attackLayer = MonsterOnRoadLayerMask();
+  return pc;
+}
+
+LosePopup& BuildLosePopup(engine::World& w, GameObject* parent, int sortingOrder, GameObject** canvasOut) {
+  auto& canvas = ui::canvas(w, "LoseHUD", sortingOrder, parent);
+  if (canvasOut) *canvasOut = &canvas;
+  auto& opener = canvas.addComponent<LosePopupOpener>();
+
+  auto& root = ui::fill(w, canvas, "LosePopup");
+  auto& popup = root.addComponent<LosePopup>();
+  auto& backdrop = ui::fill(w, root, "Background");
+  popup.background.reset(&ui::image(backdrop, ui::hex(0x000000, 0.0f), 0, true));
+
+  auto& panel = ui::node(w, root, "Panel", {0.5f, 0.55f}, {0, 0}, {860, 760});
+  ui::image(panel, ui::hex(0xffffff, 0.96f), 60);
+  auto& ribbon = ui::node(w, panel, "Ribbon", {0.5f, 1.0f}, {0, -20}, {720, 160});
+  ui::image(ribbon, ui::hex(0xe85d75), 60);
+  ui::text(ui::fill(w, ribbon, "Title"), "Oh no!", 92, ui::hex(0xffffff), 6, ui::hex(0x7a1f33));
+  ui::text(ui::node(w, panel, "Message", {0.5f, 0.58f}, {0, 0}, {760, 200}), "A monster stopped your run", 58,
+           ui::hex(0x5a3d8a));
+  auto& button = ui::node(w, panel, "RestartButton", {0.5f, 0.2f}, {0, 0}, {520, 170});
+  ui::image(button, ui::hex(0x4caf50), 80, true);
+  ui::text(ui::fill(w, button, "Label"), "Try again", 72, ui::hex(0xffffff), 5, ui::hex(0x1b5e20));
+  popup.restartButton.reset(&button.addComponent<engine::Button>());
+  popup.popupPanel.reset(&panel);
+
+  // Swallows touches while the popup animates.
+  auto& block = ui::fill(w, root, "BlockPanel");
+  ui::image(block, ui::hex(0x000000, 0.0f), 0, true);
+  popup.blockPanel.reset(&block);
+  block.setActive(false);
+
+  opener.losePopup.reset(&popup);
+  root.setActive(false);
+  return popup;
+}
+
+MonsterSceneSetup BuildMonstersAndPet(engine::World& w, GameObject* parent, PlayerController& player,
+                                      const MonsterSceneOptions& options) {
+  RegisterMonsterTemplates();
+  MonsterSceneSetup out;
+  if (options.createPools) {
+    ensurePool<SingletonMonsterOnRoadPool>(w, parent, "MonsterOnRoadPool");
+    ensurePool<SingletonMonsterProjectilePool>(w, parent, "MonsterProjectilePool");
+    ensurePool<SingletonEffectPool>(w, parent, "EffectPool");
+  }
+  if (options.buildPet) {
+    auto& config = GameConfigsSO::Instance();
+    PetFollowData data;
+    if (const PetSO* pet = ResolvePetFollow(config, PreferencesManager::CurrentPetFollow(), data)) {
+      PlayerPetFollowController& pc = BuildPetFollow(w, parent, pet);
+      PlaceMonsterFollowOnCart(player, pc, data);
+      out.pet = &pc;
+      out.petData = data;
+      out.petSO = pet;
+    }
+  }
+  if (options.buildLosePopup) out.losePopup = &BuildLosePopup(w, nullptr, options.popupSortingOrder, &out.popupCanvas);
+  return out;
+}
+
+}  // namespace petloom
