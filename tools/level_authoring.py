@@ -88,6 +88,20 @@ MODULES = [
     module("m_spiders_strong", items=line("Fish", 0, 6, 6),
            monsters=[monster("Spider3", 24, -2.5), monster("Worm3", 36, 2.5)]),
     module("m_runout", items=line("Money", 0, 8, 8)),
+    # Flown over from the jump pad before it: a hazard field, its only pickups past the landing.
+    module("m_jump_over", full="BarrierChop",
+           items=[item("Barrier2", 10, -2), item("Barrier2", 10, 2), item("Pillar", 33, 0)]
+           + [item("Money", 43.4, 0), item("Money", 44.6, 0)]),
+    module("m_magnet_coins", items=[item("Magnet", 5, 0)] + line("Money", -3, 12, 6) + line("Money", 0, 12, 6)
+           + line("Money", 3, 12, 6) + line("Meat", 0, 32, 4)),
+    module("m_key_glove", right="PunchGlove",
+           items=line("Money", -2, 8, 5) + [item("Key", 22.5, -2)] + line("Pig", -2, 30, 5)),
+    module("m_coin_slalom", items=[item("Barrier", 12, -2)] + line("Money", 2, 8, 4)
+           + [item("BarrierSpin", 24, 2)] + line("Money", -2, 20, 4)
+           + [item("Pillar", 36, -2)] + line("Money", 2, 32, 4)),
+    module("m_saw_key", full="Saw", items=line("Fish", 0, 4, 5) + [item("Key", 36, 0)] + line("Money", 0, 39, 2)),
+    module("m_pillar_pair_magnet", left="Pillar", right="Barrier",
+           items=line("Meat", 0, 4, 5) + [item("Magnet", 30, 0)] + line("Money", -2, 33, 4) + line("Money", 2, 33, 4)),
 ]
 
 FOOD = ["m_straight_meat", "m_straight_fish", "m_straight_pig", "m_straight_mixed"]
@@ -97,16 +111,19 @@ OBSTACLES = ["m_half_barrier", "m_half_pillar", "m_half_hammer", "m_half_glove",
 FULL = ["m_full_saw", "m_full_chop", "m_full_spin"]
 GATES = ["m_gate_food", "m_gate_damage", "m_gate_health", "m_gate_split"]
 MONSTERS = ["m_bats", "m_bats_strong", "m_worms", "m_spiders", "m_spiders_strong"]
-EXTRA = ["m_money_keys_magnet", "m_pieces"]
+EXTRA = ["m_money_keys_magnet", "m_pieces", "m_magnet_coins", "m_coin_slalom"]
+KEYS = ["m_key_glove", "m_saw_key", "m_money_keys_magnet"]
+HARD = ["m_coin_slalom", "m_pillar_pair_magnet", "m_saw_key", "m_key_glove"]
+JUMP = ["m_jumppad", "m_jump_over"]  # a pad and the field it throws the runner over, always together
 
 # The first ten teach one thing each; every level ends on the run-out module.
 LEVELS = [
     ["m_straight_meat", "m_straight_fish", "m_gate_food", "m_straight_pig", "m_straight_mixed", "m_runout"],
     ["m_straight_meat", "m_half_barrier", "m_straight_fish", "m_half_pillar", "m_straight_mixed", "m_runout"],
     ["m_straight_meat", "m_bats", "m_straight_pig", "m_half_barrier", "m_bats", "m_runout"],
-    ["m_straight_fish", "m_left90_food", "m_jumppad", "m_straight_meat", "m_right90_food", "m_runout"],
+    ["m_straight_fish", "m_left90_food", "m_jumppad", "m_jump_over", "m_right90_food", "m_runout"],
     ["m_straight_meat", "m_gate_health", "m_straight_pig", "m_gate_damage", "m_pieces", "m_runout"],
-    ["m_straight_mixed", "m_full_saw", "m_half_hammer", "m_straight_fish", "m_half_glove", "m_runout"],
+    ["m_straight_mixed", "m_full_saw", "m_key_glove", "m_straight_fish", "m_half_hammer", "m_runout"],
     ["m_straight_meat", "m_worms", "m_left45_food", "m_half_pillar", "m_worms", "m_runout"],
     ["m_straight_pig", "m_up_food", "m_half_barrier", "m_down_food", "m_money_keys_magnet", "m_runout"],
     ["m_straight_meat", "m_spiders", "m_right45_food", "m_full_chop", "m_spiders", "m_runout"],
@@ -115,17 +132,22 @@ LEVELS = [
 
 
 def random_level(index, rng):
-    """Later levels: more hazards the higher the index, never two monster modules in a row."""
+    """Later levels: more hazards the higher the index, never two monster modules in a row.
+    Every third level carries a key, every other one a jump pad over a hazard field."""
     hazard = min(0.35 + 0.02 * (index - 10), 0.75)
     count = 6 if index < 18 else 7
     mods = [rng.choice(FOOD)]
+    if index % 2 == 0:
+        mods += JUMP  # the pad at index 1: its landing is well before the end of the track
+    if index % 3 == 0:
+        mods.append(rng.choice(KEYS))
     while len(mods) < count - 1:
         r = rng.random()
         last = mods[-1]
         if r < hazard / 2 and last not in MONSTERS:
             mods.append(rng.choice(MONSTERS))
         elif r < hazard:
-            mods.append(rng.choice(OBSTACLES + FULL))
+            mods.append(rng.choice(OBSTACLES + FULL + (HARD if index >= 20 else [])))
         elif r < hazard + 0.12:
             mods.append(rng.choice(GATES))
         elif r < hazard + 0.3:

@@ -1,15 +1,55 @@
 #include "game/runner/autoplay_bot.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
+#include "engine/app/application.h"
 #include "engine/input/input.h"
+#include "engine/log/log.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 #include "engine/time/time.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_node.h"
+#include "game/core/advanced_observer.h"
+#include "game/core/event_register.h"
+#include "game/data/preferences_manager.h"
+#include "game/meta/lose_popup.h"
 #include "game/runner/fixed_touch_field.h"
+#include "game/runner/level_controller.h"
+#include "game/runner/player_cart_controller.h"
+#include "game/runner/player_controller.h"
+#include "game/runner/player_follow_path.h"
 #include "game/runner/player_input.h"
+#include "game/runner/player_movement_x_axis.h"
+#include "game/scenes/game_options.h"
 
 namespace petloom {
+
+namespace {
+// A press on the lose screen's restart is released this many frames later.
+constexpr float kClickHold = 0.05f;
+}  // namespace
+
+AutoplayBot::AutoplayBot() { features_.reserve(256); }
+
+void AutoplayBot::start() {
+  if (levelsToPlay <= 0) levelsToPlay = std::max(1, gameOptions().levels);
+}
+
+void AutoplayBot::onEnable() { EventRegister::EventStartListening<IngameEvent>(this); }
+
+void AutoplayBot::onDisable() {
+  EventRegister::EventStopListening<IngameEvent>(this);
+  Release();
+}
+
+PlayerController* AutoplayBot::Player() const {
+  const engine::GameObject* holder = steeredHolder.get();
+  const engine::GameObject* root = holder ? holder->parent() : nullptr;
+  return root ? root->getComponent<PlayerController>() : nullptr;
+}
 
 void AutoplayBot::Release() {
   if (holding_) engine::Input::pointerUp(engine::Input::kMouseId, pointer_);
@@ -17,36 +57,193 @@ void AutoplayBot::Release() {
   waited_ = 0.0f;
 }
 
-void AutoplayBot::onDisable() { Release(); }
+void AutoplayBot::OnEvent(IngameEvent e) {
+  switch (e.gameEventType) {
+    case IngameEventType::StartGame: {
+      if (phase_ == Phase::Done) return;
+      phase_ = Phase::Running;
+      current_ = BotLevelRecord{};
+      // The stored level counts from 0; players see it counted from 1.
+      current_.level = PreferencesManager::Level() + 1;
+      startFrame_ = engine::Time::frameCount();
+      startCoins_ = PreferencesManager::Coin();
+      startKeys_ = PreferencesManager::PlayerKey();
+      road.Forget();
+      break;
+    }
+    case IngameEventType::StartEndgame:
+      if (phase_ == Phase::Running) EndLevel(true);
+      break;
+    case IngameEventType::LoseGame:
+      if (phase_ == Phase::Running) EndLevel(false);
+      break;
+    case IngameEventType::RestartGame:
+      Release();
+      if (phase_ != Phase::Done) phase_ = Phase::Waiting;
+      phaseTimer_ = 0.0f;
+      break;
+    default:
+      break;
+  }
+}
+
+void AutoplayBot::EndLevel(bool finished) {
+  current_.finished = finished;
+  current_.frames = engine::Time::frameCount() - startFrame_;
+  if (PlayerController* p = Player())
+    if (PlayerCartController* cart = p->playerCartController.get()) current_.items = cart->TotalItemCount();
+  current_.coins = PreferencesManager::Coin() - startCoins_;
+  current_.keys = PreferencesManager::PlayerKey() - startKeys_;
+  last_ = current_;
+  ++played_;
+  const std::string line = FormatBotLevelLine(current_);
+  if (output) {
+    output(line);
+  } else {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  }
+  Release();
+  features_.clear();
+  phaseTimer_ = 0.0f;
+  const int wanted = levelsToPlay > 0 ? levelsToPlay : std::max(1, gameOptions().levels);
+  if (played_ >= wanted) {
+    phase_ = Phase::Done;
+    if (quitWhenDone) engine::Application::quit();
+    return;
+  }
+  phase_ = finished ? Phase::AfterFinish : Phase::AfterLoss;
+}
+
+void AutoplayBot::RestartAfterLoss() {
+  // The lose screen's restart, pressed through the interface like a finger would.
+  LosePopup* popup = gameObject().world().findFirst<LosePopup>();
+  if (popup && popup->IsShown()) {
+    if (popup->IsAnimating()) return;  // wait until it has opened
+    engine::Button* button = popup->restartButton.get();
+    auto* rect = button ? button->gameObject().getComponent<engine::RectNode>() : nullptr;
+    if (rect && phaseTimer_ < lossRestartDelay + 2.0f) {
+      if (!holding_) {
+        pointer_ = rect->screenCenter();
+        engine::Input::pointerDown(engine::Input::kMouseId, pointer_);
+        holding_ = true;
+        waited_ = 0.0f;
+      } else if ((waited_ += engine::Time::unscaledDeltaTime()) >= kClickHold) {
+        Release();
+      }
+      return;
+    }
+    // The button cannot be reached through the interface: use the popup's own restart.
+    engine::Log::warn("AutoplayBot: the lose screen's restart button did not respond; restarting through the popup");
+    Release();
+    popup->OnClick_Restart();
+    return;
+  }
+  // No lose screen in this scene: raise what its restart would.
+  AdvancedObserver::TriggerEvent(IngameEvent(IngameEventType::RestartGame));
+}
+
+void AutoplayBot::TryPress() {
+  FixedTouchField* field = touchField.get();
+  PlayerInput* input = playerInput.get();
+  if (!field || !field->isActiveAndEnabled() || !input || !input->IsStartArmed()) {
+    waited_ = 0.0f;
+    return;
+  }
+  waited_ += engine::Time::unscaledDeltaTime();
+  if (waited_ < pressDelay) return;
+  auto* rect = field->gameObject().getComponent<engine::RectNode>();
+  pointer_ = rect ? rect->screenCenter() : engine::vec2(270.0f, 300.0f);
+  engine::Input::pointerDown(engine::Input::kMouseId, pointer_);
+  holding_ = true;
+}
+
+void AutoplayBot::Steer() {
+  engine::GameObject* holder = steeredHolder.get();
+  PlayerInput* input = playerInput.get();
+  FixedTouchField* field = touchField.get();
+  PlayerController* player = Player();
+  PlayerMovementXAxis* steering = player ? player->playerMovementXAxis.get() : nullptr;
+  if (!holder || !input || !field) return;
+  const float x = holder->transform().localPosition().x;
+  const float dt = engine::Time::deltaTime();
+
+  // Look ahead and choose the lane.
+  features_.clear();
+  LevelController* lc = level.get();
+  if (!lc) {
+    lc = gameObject().world().findFirst<LevelController>();
+    level.reset(lc);
+    if (!lc && !warnedNoLevel_) {
+      engine::Log::warn("AutoplayBot: no level in the scene; steering to the middle of the road");
+      warnedNoLevel_ = true;
+    }
+  }
+  PlayerFollowPath* follow = player ? player->playerCartFollowPath.get() : nullptr;
+  if (steering) {
+    planner.settings.minX = steering->minXBound;
+    planner.settings.maxX = steering->maxXBound;
+  }
+  if (follow) {
+    const float speed = follow->CurrentStep() > 0.1f ? follow->CurrentStep() : follow->normalStep;
+    planner.settings.runSpeed = speed;
+    road.runSpeed = speed;
+  }
+  if (lc && follow && follow->IsMoving()) road.Collect(*lc, *follow, dt, features_);
+  target_ = planner.Plan(x, features_);
+
+  // Drag so the smoothed touch input gives the sideways speed that closes on the lane.
+  if (dt <= 0.0f) return;
+  const float gain = steering ? std::clamp(steering->offsetDistanceX, -1.0f, 1.0f) : 1.0f;
+  const float scale = field->adjusted;
+  if (std::fabs(gain) < 1e-4f || std::fabs(scale) < 1e-6f) return;
+  const float speed = std::clamp((target_ - x) * steerResponse, -maxSideSpeed, maxSideSpeed);
+  const float wanted = speed * dt / gain;                     // input per frame for that speed
+  const float k = std::clamp(dt * 5.0f, 1e-3f, 1.0f);          // the input's smoothing step
+  const float drag = input->DistanceX + (wanted - input->DistanceX) / k;
+  const float pixels = std::clamp(drag / scale, -maxPixelsPerFrame, maxPixelsPerFrame);
+  if (pixels != 0.0f) {
+    pointer_.x += pixels;
+    engine::Input::pointerMove(engine::Input::kMouseId, pointer_);
+  }
+}
 
 void AutoplayBot::update() {
   FixedTouchField* field = touchField.get();
   const bool fieldUp = field && field->isActiveAndEnabled();
-  if (!holding_) {
-    PlayerInput* input = playerInput.get();
-    if (!fieldUp || !input || !input->IsStartArmed()) {
-      waited_ = 0.0f;
+  const float dt = engine::Time::unscaledDeltaTime();
+  switch (phase_) {
+    case Phase::Done:
+      if (holding_) Release();
       return;
-    }
-    waited_ += engine::Time::unscaledDeltaTime();
-    if (waited_ < pressDelay) return;
-    auto* rect = field->gameObject().getComponent<engine::RectNode>();
-    pointer_ = rect ? rect->screenCenter() : engine::vec2(270.0f, 300.0f);
-    engine::Input::pointerDown(engine::Input::kMouseId, pointer_);
-    holding_ = true;
+    case Phase::AfterLoss:
+      phaseTimer_ += dt;
+      if (phaseTimer_ >= lossRestartDelay) RestartAfterLoss();
+      return;
+    case Phase::AfterFinish:
+      // The end-of-track screen restarts by itself; if it never does, restart as its claim would.
+      phaseTimer_ += dt;
+      if (holding_) Release();
+      if (phaseTimer_ >= finishRestartTimeout) {
+        engine::Log::warn("AutoplayBot: nothing restarted after the end of the track; restarting");
+        phaseTimer_ = 0.0f;
+        AdvancedObserver::TriggerEvent(IngameEvent(IngameEventType::RestartGame));
+      }
+      return;
+    case Phase::Waiting:
+    case Phase::Running:
+      break;
+  }
+  if (!holding_) {
+    TryPress();
     return;
   }
   if (!fieldUp) {
     Release();
     return;
   }
-  const engine::GameObject* holder = steeredHolder.get();
-  const float x = holder ? holder->transform().localPosition().x : 0.0f;
-  const float step = std::clamp(-x * pixelsPerUnit, -maxPixelsPerFrame, maxPixelsPerFrame);
-  if (step != 0.0f) {
-    pointer_.x += step;
-    engine::Input::pointerMove(engine::Input::kMouseId, pointer_);
-  }
+  Steer();
 }
 
 }  // namespace petloom

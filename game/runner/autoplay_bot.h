@@ -1,10 +1,24 @@
 #pragma once
-// A first bot: presses the run's touch field to start, keeps the press and drags so
-// the runner heads back to the middle of the road; releases when the field goes away
-// (end of the track) and presses again once a new start is armed.
+// The bot that plays (--autoplay). It plays as a person does, through the run's
+// touch field: presses to start, then drags so the runner heads for the lane the
+// planner picks from what it sees ahead (items the cart takes, gates it prefers,
+// obstacles and living monsters it keeps clear of). It follows the level flow:
+// after the end of the track it waits for the next level (raising the restart
+// itself if nothing does), after a loss it restarts as the lose screen's restart
+// would. One line per level goes to the output (standard output by default); after
+// its number of levels it asks the application to quit.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/math/types.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
+#include "game/core/event_listener.h"
+#include "game/core/game_events.h"
+#include "game/runner/bot_lane_planner.h"
+#include "game/runner/bot_level_record.h"
+#include "game/runner/bot_road_view.h"
 
 namespace engine {
 class GameObject;
@@ -13,26 +27,71 @@ class GameObject;
 namespace petloom {
 
 class FixedTouchField;
+class LevelController;
+class PlayerController;
 class PlayerInput;
 
-class AutoplayBot : public engine::Component {
+class AutoplayBot : public engine::Component, public EventListener<IngameEvent> {
  public:
+  enum class Phase { Waiting, Running, AfterFinish, AfterLoss, Done };
+
   engine::Ref<FixedTouchField> touchField;
   engine::Ref<PlayerInput> playerInput;
-  engine::Ref<engine::GameObject> steeredHolder;
-  float pressDelay = 0.6f;        // seconds a new start is left armed before pressing
-  float pixelsPerUnit = 60.0f;    // drag per unit of distance from the middle
-  float maxPixelsPerFrame = 25.0f;
+  engine::Ref<engine::GameObject> steeredHolder;  // its parent carries the PlayerController
+  engine::Ref<LevelController> level;             // found in the world when left unset
+
+  float pressDelay = 0.6f;           // seconds a new start is left armed before pressing
+  float maxPixelsPerFrame = 40.0f;   // the fastest drag, like a quick swipe
+  float steerResponse = 8.0f;        // per second: how hard it closes on the chosen lane
+  float maxSideSpeed = 12.0f;        // sideways units per second it asks for
+  float lossRestartDelay = 1.5f;     // seconds after a loss before pressing restart
+  float finishRestartTimeout = 8.0f; // seconds after the end of the track before restarting itself
+  int levelsToPlay = 0;              // 0: the command line's --levels
+  bool quitWhenDone = true;
+
+  // Receives each level line (without the newline); unset: written to standard output.
+  std::function<void(const std::string&)> output;
+
+  BotRoadView road;
+  BotLanePlanner planner;
+
+  AutoplayBot();
 
   bool Holding() const { return holding_; }
+  Phase CurrentPhase() const { return phase_; }
+  int LevelsPlayed() const { return played_; }
+  float TargetX() const { return target_; }
+  const std::vector<BotFeature>& Seen() const { return features_; }
+  const BotLevelRecord& LastRecord() const { return last_; }
+
+  void start() override;
   void update() override;
+  void onEnable() override;
   void onDisable() override;
+  void OnEvent(IngameEvent e) override;
 
  private:
   void Release();
+  void TryPress();
+  void Steer();
+  void EndLevel(bool finished);
+  void RestartAfterLoss();
+  PlayerController* Player() const;
+
   bool holding_ = false;
   float waited_ = 0.0f;
+  float phaseTimer_ = 0.0f;
   engine::vec2 pointer_{0.0f};
+  Phase phase_ = Phase::Waiting;
+  int played_ = 0;
+  float target_ = 0.0f;
+  std::vector<BotFeature> features_;
+  BotLevelRecord current_;
+  BotLevelRecord last_;
+  std::uint64_t startFrame_ = 0;
+  int startCoins_ = 0;
+  int startKeys_ = 0;
+  bool warnedNoLevel_ = false;
 };
 
 }  // namespace petloom

@@ -16,6 +16,8 @@
 #include "game/data/json_fields.h"
 #include "game/runner/level_scene_setup.h"
 #include "game/runner/level_so.h"
+#include "game/runner/module_templates.h"
+#include "game/data/constants.h"
 
 namespace petloom {
 namespace {
@@ -27,6 +29,35 @@ constexpr float kMinX = -3.5f, kMaxX = 3.5f;  // where the runner can steer
 constexpr float kMonsterReach = 1.3f;          // monster radius plus the runner's half width
 constexpr float kMonsterBand = 3.0f;           // monsters this close along the road meet the runner together
 constexpr float kEndgameSlack = 60.0f;
+constexpr float kRoadHalf = 4.0f;              // the road's surface: half its width
+constexpr float kPickupRadius = 0.7f;          // how far a pickup reaches around its point
+constexpr float kFixedHalfReach = 1.6f;        // half width of a half-road fixed obstacle
+constexpr float kFixedDepth = 0.8f;            // half depth of a fixed obstacle along the road
+constexpr float kOffPathSlack = 0.5f;          // how far beyond a road end or off its surface a point may sit
+
+bool IsPooledObstacle(DynamicObjectType t) {
+  return t == DynamicObjectType::Barrier || t == DynamicObjectType::BarrierSpin ||
+         t == DynamicObjectType::Barrier2 || t == DynamicObjectType::Pillar;
+}
+bool IsPickup(DynamicObjectType t) { return !IsPooledObstacle(t); }
+
+bool IsHalfObstacle(StaticObject k) {
+  return k == StaticObject::Barrier || k == StaticObject::SpinBarrier || k == StaticObject::Pillar ||
+         k == StaticObject::Barrier2 || k == StaticObject::Hammer || k == StaticObject::PunchGlove;
+}
+bool IsFullObstacle(StaticObjectFullRoad k) {
+  return k == StaticObjectFullRoad::Saw || k == StaticObjectFullRoad::BarrierChop ||
+         k == StaticObjectFullRoad::BarrierSpin;
+}
+
+// How hard a module is to run clean: obstacles one each (whole-road two), monsters two.
+int HazardOf(const ModuleSO& m) {
+  int h = (IsHalfObstacle(m.staticObjectLeft1) ? 1 : 0) + (IsHalfObstacle(m.staticObjectRight1) ? 1 : 0) +
+          (IsFullObstacle(m.staticFullRoad1) ? 2 : 0);
+  for (const auto& d : m.dynamicObjectDatas) h += IsPooledObstacle(d.dynamicObjectType) ? 1 : 0;
+  h += 2 * static_cast<int>(m.monsterOnRoadDatas.size());
+  return h;
+}
 
 std::string warn(std::string s) { return "warning: " + s; }
 
@@ -34,20 +65,35 @@ struct Paths {
   std::map<PlaneType, std::shared_ptr<const engine::PathCurve>> curves;
 };
 
-// Distance along the path and signed sideways offset of a local point.
-std::pair<float, float> roadCoordinates(const engine::PathCurve& c, vec3 p) {
-  float bestS = 0, bestD = 1e30f, bestX = 0;
+struct RoadPlace {
+  float s = 0;    // distance along the path
+  float x = 0;    // signed sideways offset
+  float off = 0;  // how far the point lies beyond the road's ends or above/below its surface
+};
+
+RoadPlace roadPlace(const engine::PathCurve& c, vec3 p) {
+  RoadPlace best;
+  float bestD = 1e30f;
   for (float s = 0; s <= c.length(); s += 0.25f) {
     const vec3 q = c.pointAt(s);
     const float d = glm::length(p - q);
     if (d < bestD) {
       bestD = d;
-      bestS = s;
       const vec3 fwd = glm::normalize(c.tangentAt(s));
-      bestX = glm::dot(p - q, glm::normalize(glm::cross(c.up(), fwd)));
+      const vec3 side = glm::normalize(glm::cross(c.up(), fwd));
+      const vec3 rel = p - q;
+      best.s = s;
+      best.x = glm::dot(rel, side);
+      best.off = std::sqrt(std::max(0.0f, glm::dot(rel, rel) - best.x * best.x));
     }
   }
-  return {bestS, bestX};
+  return best;
+}
+
+// Distance along the path and signed sideways offset of a local point.
+std::pair<float, float> roadCoordinates(const engine::PathCurve& c, vec3 p) {
+  const RoadPlace r = roadPlace(c, p);
+  return {r.s, r.x};
 }
 
 template <class SO>
@@ -76,9 +122,33 @@ void checkModule(const ModuleSO& m, const Paths& paths, const DynamicObjectPoolS
     if (!items.Find(d.dynamicObjectType))
       out.push_back(at + "/dynamicObjectType: pool key " + std::string(EnumToString(d.dynamicObjectType)) +
                     " is not in pools/DynamicObjectPoolSO.json");
-    const float x = roadCoordinates(curve, d.objectLocalPos).second;
-    if (x < kMinX - 0.01f || x > kMaxX + 0.01f)
+    const RoadPlace p = roadPlace(curve, d.objectLocalPos);
+    const float x = p.x;
+    const std::string kind = std::string(EnumToString(d.dynamicObjectType));
+    if (std::fabs(x) > kRoadHalf + 0.01f)
+      out.push_back(at + "/objectLocalPos: " + kind + " at sideways offset " + std::to_string(x) +
+                    " is off the road (half width " + std::to_string(kRoadHalf) + ")");
+    else if (x < kMinX - 0.01f || x > kMaxX + 0.01f)
       out.push_back(warn(at + "/objectLocalPos: sideways offset " + std::to_string(x) + " is out of the runner's reach"));
+    if (p.off > kOffPathSlack)
+      out.push_back(at + "/objectLocalPos: " + kind + " lies " + std::to_string(p.off) +
+                    " beyond the ends or off the surface of the road");
+    // A pickup inside a fixed obstacle cannot be taken without the hit.
+    if (!IsPickup(d.dynamicObjectType) || m.planeType == PlaneType::None) continue;
+    const float fixedS = curve.length() * Constants::STATIC_OBJECT_PART_1_PATH_VALUE;
+    if (std::fabs(p.s - fixedS) > kFixedDepth + kPickupRadius) continue;
+    std::string inside;
+    if (IsFullObstacle(m.staticFullRoad1)) {
+      inside = "the whole-road " + std::string(EnumToString(m.staticFullRoad1));
+    } else if (m.staticFullRoad1 == StaticObjectFullRoad::None) {
+      const float halfX = kRoadWidth * 0.25f;
+      if (IsHalfObstacle(m.staticObjectLeft1) && std::fabs(x + halfX) < kFixedHalfReach + kPickupRadius)
+        inside = "the left " + std::string(EnumToString(m.staticObjectLeft1));
+      else if (IsHalfObstacle(m.staticObjectRight1) && std::fabs(x - halfX) < kFixedHalfReach + kPickupRadius)
+        inside = "the right " + std::string(EnumToString(m.staticObjectRight1));
+    }
+    if (!inside.empty())
+      out.push_back(at + ": " + kind + " sits inside " + inside + "; it cannot be reached without the hit");
   }
   std::vector<std::pair<float, float>> placed;  // (s, x) of each monster
   for (size_t i = 0; i < m.monsterOnRoadDatas.size(); ++i) {
@@ -123,6 +193,25 @@ void checkLevel(const LevelSO& level, const RunnerLevelSettings& scene, const Pa
     if (m.hasJumpPad && static_cast<float>(k) + 0.95f + m.jumpDistance > static_cast<float>(run) + 1e-3f)
       out.push_back(f + " " + JsonChild("/moduleSOs", static_cast<size_t>(k)) + ": the jump pad of " + m.id +
                     " throws the runner past the end of the track");
+    if (!m.hasJumpPad || !(m.jumpDistance > 0)) continue;
+    // The runner is in the air from the pad over jumpDistance module lengths (at the
+    // least): pickups below cannot be reached.
+    const float padAt = Constants::MODULE_LENGTH * (static_cast<float>(k) + Constants::STATIC_JUMPPAD_PATH_VALUE);
+    const float landAt = padAt + m.jumpDistance * Constants::MODULE_LENGTH;
+    for (int j = k; j < c && static_cast<float>(j) * Constants::MODULE_LENGTH < landAt; ++j) {
+      const ModuleSO& under = *level.moduleSOs[static_cast<size_t>(j)];
+      auto it = paths.curves.find(under.planeType);
+      if (it == paths.curves.end() || !it->second) continue;
+      for (size_t i = 0; i < under.dynamicObjectDatas.size(); ++i) {
+        const auto& d = under.dynamicObjectDatas[i];
+        if (!IsPickup(d.dynamicObjectType)) continue;
+        const float at = static_cast<float>(j) * Constants::MODULE_LENGTH + roadPlace(*it->second, d.objectLocalPos).s;
+        if (at > padAt + kPickupRadius && at < landAt - kPickupRadius)
+          out.push_back(f + " " + JsonChild("/moduleSOs", static_cast<size_t>(j)) + ": " + under.source + " " +
+                        JsonChild("/dynamicObjectDatas", i) + " (" + std::string(EnumToString(d.dynamicObjectType)) +
+                        ") lies under the jump from module " + std::to_string(k) + " and cannot be reached");
+      }
+    }
   }
   // Copies taken at once by the shown modules against the pool's initial size.
   std::map<DynamicObjectType, int> counts;
@@ -203,6 +292,20 @@ int checkContentIn(const fs::path& assets, const RunnerLevelSettings& scene, std
   auto levels = LoadLevels(assets / "levels", cfg.levelIds, modules, parse, true);
   for (auto& p : parse) out.push_back(std::move(p));
   for (const auto& level : levels) checkLevel(*level, scene, paths, *itemPool, out);
+  // Later levels should be harder: the last third's mean hazard above the first third's.
+  if (levels.size() >= 6) {
+    const size_t third = levels.size() / 3;
+    auto mean = [&](size_t from, size_t to) {
+      float sum = 0;
+      for (size_t i = from; i < to; ++i)
+        for (const auto& m : levels[i]->moduleSOs) sum += static_cast<float>(HazardOf(*m));
+      return sum / static_cast<float>(to - from);
+    };
+    const float early = mean(0, third), late = mean(levels.size() - third, levels.size());
+    if (!(late > early))
+      out.push_back(warn("levels: the last " + std::to_string(third) + " levels (hazard " + std::to_string(late) +
+                         ") are not harder than the first (hazard " + std::to_string(early) + ")"));
+  }
 
   int count = 0;
   for (auto& line : out) {

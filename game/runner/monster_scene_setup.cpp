@@ -12,6 +12,8 @@
 #include "game/data/pet_so.h"
 #include "game/data/preferences_manager.h"
 #include "game/meta/lose_popup.h"
+#include "game/runner/monster_on_road.h"
+#include "game/runner/monster_projectile.h"
 #include "game/runner/monster_templates.h"
 #include "game/runner/pet_follow.h"
 #include "game/runner/player_controller.h"
@@ -24,10 +26,29 @@ namespace {
 using engine::GameObject;
 using engine::vec3;
 
-template <class Pool>
-void ensurePool(engine::World& w, GameObject* parent, const char* name) {
-  if (!w.findFirst<Pool>()) w.create(name, parent).addComponent<Pool>();
+// Creates the pool when the scene has none. A pool that filled before the templates
+// above were registered holds stand-ins (or nothing) for `key`: it is filled again.
+// Done while building the scene, when no copy is out.
+template <class Pool, class Key>
+void ensurePool(engine::World& w, GameObject* parent, const char* name, Key key, bool (*isReal)(PoolItem&)) {
+  Pool* pool = w.findFirst<Pool>();
+  if (!pool) {
+    w.create(name, parent).addComponent<Pool>();
+    return;
+  }
+  SubObjectPool* sub = pool->GetSubPool(key);
+  if (!sub) return;
+  PoolItem* first = nullptr;
+  for (auto& ref : sub->Items())
+    if ((first = ref.get())) break;
+  if (first && isReal(*first)) return;
+  engine::Log::infof("{}: filled before the monster templates were registered; filling it again", name);
+  pool->InitPool();
 }
+
+bool isMonster(PoolItem& item) { return dynamic_cast<MonsterOnRoad*>(&item) != nullptr; }
+bool isProjectile(PoolItem& item) { return dynamic_cast<MonsterProjectile*>(&item) != nullptr; }
+bool isAnyEffect(PoolItem&) { return true; }
 
 }  // namespace
 
@@ -113,9 +134,10 @@ MonsterSceneSetup BuildMonstersAndPet(engine::World& w, GameObject* parent, Play
   RegisterMonsterTemplates();
   MonsterSceneSetup out;
   if (options.createPools) {
-    ensurePool<SingletonMonsterOnRoadPool>(w, parent, "MonsterOnRoadPool");
-    ensurePool<SingletonMonsterProjectilePool>(w, parent, "MonsterProjectilePool");
-    ensurePool<SingletonEffectPool>(w, parent, "EffectPool");
+    ensurePool<SingletonMonsterOnRoadPool>(w, parent, "MonsterOnRoadPool", MonsterOnRoadType::Bat1, &isMonster);
+    ensurePool<SingletonMonsterProjectilePool>(w, parent, "MonsterProjectilePool", MonsterProjectileType::Fire,
+                                               &isProjectile);
+    ensurePool<SingletonEffectPool>(w, parent, "EffectPool", EffectType::EvilDeath, &isAnyEffect);
   }
   if (options.buildPet) {
     auto& config = GameConfigsSO::Instance();

@@ -1,9 +1,11 @@
 #pragma once
 // Puts the road's monsters, the following pet and the lose screen into a scene.
 //
-// Call it after BuildRunner and BEFORE buildRunnerLevel: it registers the monster,
+// Call it after BuildRunner and before buildRunnerLevel: it registers the monster,
 // projectile and effect templates and creates the monster, projectile and effect
-// pools (when the scene has none), whose copies are made as they wake up.
+// pools (when the scene has none), whose copies are made as they wake up. A pool
+// that already filled with stand-ins is filled again, so a later call still works
+// while the scene is being built.
 //
 //   RunnerSetup runner = BuildRunner(w, &gameplay, nullptr, runnerOptions);
 //   MonsterSceneSetup monsters = BuildMonstersAndPet(w, &gameplay, *runner.player);

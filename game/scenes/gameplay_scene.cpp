@@ -12,6 +12,7 @@
 #include "game/core/gameplay_controller.h"
 #include "game/core/singleton_scene_manager.h"
 #include "game/runner/level_scene_setup.h"
+#include "game/runner/road_objects_setup.h"
 #include "game/meta/ingame_hud.h"
 #include "game/runner/player_controller.h"
 #include "game/runner/runner_scene_setup.h"
@@ -84,6 +85,7 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   RunnerSetupOptions runnerOptions;
   runnerOptions.autoplay = gameOptions().autoplay;
   RunnerSetup runner = BuildRunner(w, &gameplay, nullptr, runnerOptions);
+  InstallRoadObjects();
   RunnerLevelSettings levelSettings;
   levelSettings.createPools = true;
   LevelController& level = buildRunnerLevel(w, &gameplay, levelSettings);

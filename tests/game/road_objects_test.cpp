@@ -192,6 +192,7 @@ TEST_F(RoadObjectsTest, PooledBarrierHitsOncePerPlacingThroughContacts) {
 
 TEST_F(RoadObjectsTest, SawInitDrawsItsDurationForTheNextShowingOnly) {
   auto& holder = world.w().create("SawHolder");
+  holder.setActive(false);
   auto& sawObj = world.w().create("Saw", &holder);
   auto& move = sawObj.addComponent<MoveX>();
   move.fromX = -3;
@@ -200,6 +201,7 @@ TEST_F(RoadObjectsTest, SawInitDrawsItsDurationForTheNextShowingOnly) {
   auto& saw = sawObj.addComponent<Saw>();
   saw.moveDurationInterval = engine::vec2(0.5f, 0.8f);
   saw.moveX.reset(&move);
+  holder.setActive(true);  // shown, then set up
   saw.Init();
   EXPECT_GE(move.moveDuration, 0.5f);
   EXPECT_LE(move.moveDuration, 0.8f);
@@ -440,6 +442,7 @@ struct MotionCase {
   // The pose 0.25 s into a fresh motion.
   std::function<float(const GameObject&)> read;
   float expected;
+  bool fromCurrentPose = false;  // spinners go on from where they stand
 };
 
 float yawOf(const GameObject& o) { return engine::eulerAnglesZXY(o.transform().localRotation()).y; }
@@ -463,9 +466,12 @@ TEST_P(MotionCases, ReEnabledMotionStartsFreshAndRunsOnce) {
   o.setActive(false);
   EXPECT_FALSE(motion.Motion().isActive()) << "stopped when inactive";
   world.runFor(0.3f);
+  const float atEnable = c.read(o);
   o.setActive(true);
   world.runFor(0.25f, 0.01f);
-  EXPECT_NEAR(c.read(o), c.expected, 1.0f);
+  float got = c.read(o);
+  if (c.fromCurrentPose) got = engine::wrap360(got - atEnable);
+  EXPECT_NEAR(got, c.expected, 1.0f);
   EXPECT_EQ(world.tweens->activeCount(), 1u) << "one motion only";
   motion.setEnabled(false);
   motion.setEnabled(true);
@@ -476,14 +482,14 @@ INSTANTIATE_TEST_SUITE_P(
     Table, MotionCases,
     ::testing::Values(
         // A full turn per second: a quarter turn after 0.25 s (two motions would give a half).
-        MotionCase{"spin_y", [](GameObject& o) -> LoopingMotion& { return o.addComponent<SpinY>(); }, yawOf, 90.0f},
+        MotionCase{"spin_y", [](GameObject& o) -> LoopingMotion& { return o.addComponent<SpinY>(); }, yawOf, 90.0f, true},
         MotionCase{"spin_y_inverted",
                    [](GameObject& o) -> LoopingMotion& {
                      auto& s = o.addComponent<SpinY>();
                      s.invert = true;
                      return s;
                    },
-                   yawOf, 270.0f},
+                   yawOf, 270.0f, true},
         MotionCase{"move_x_linear",
                    [](GameObject& o) -> LoopingMotion& {
                      auto& m = o.addComponent<MoveX>();

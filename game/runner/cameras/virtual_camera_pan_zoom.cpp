@@ -43,6 +43,9 @@ void VirtualCameraPanZoom::update() {
   if (touches >= 2) {
     const engine::Touch f0 = engine::Input::touch(0);
     const engine::Touch f1 = engine::Input::touch(1);
+    // A pinch measures from the fingers' own distance, not from the last pinch's.
+    if (f1.phase == engine::TouchPhase::Began)
+      DistanceBetweenFingers = glm::distance(WorldPoint(f0.position), WorldPoint(f1.position));
     if (f1.phase == engine::TouchPhase::Moved) {
       isZooming = true;
       const engine::vec2 n = WorldPoint(f1.position);

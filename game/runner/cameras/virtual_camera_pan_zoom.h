@@ -7,7 +7,9 @@
 // moved apart, clamped to zoomInterval. Lifting every finger ends the pinch, so
 // one-finger panning works again.
 //
-// All finger positions are taken at depth distanceToCam: at depth 0 a perspective
+// When the second finger goes down the finger distance is measured afresh, so the
+// first move of a pinch compares against where the fingers are, not against an
+// earlier pinch. All finger positions are taken at depth distanceToCam: at depth 0 a perspective
 // camera maps every pixel to the same point and the pinch would never zoom.
 #include <cstdint>
 

@@ -1,0 +1,17 @@
+#include "game/runner/bot_level_record.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+namespace petloom {
+
+std::string FormatBotLevelLine(const BotLevelRecord& r) {
+  char buf[192];
+  const int n = std::snprintf(buf, sizeof buf,
+                              "{\"level\": %d, \"result\": \"%s\", \"frames\": %" PRIu64
+                              ", \"items\": %d, \"coins\": %d, \"keys\": %d}",
+                              r.level, r.finished ? "finished" : "lost", r.frames, r.items, r.coins, r.keys);
+  return std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+}
+
+}  // namespace petloom

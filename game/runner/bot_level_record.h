@@ -1,0 +1,21 @@
+#pragma once
+// One level the bot played, as the line it prints: the result and what the run
+// gathered, with no wall-clock values so equal runs print equal bytes.
+#include <cstdint>
+#include <string>
+
+namespace petloom {
+
+struct BotLevelRecord {
+  int level = 0;             // the level number played
+  bool finished = false;     // reached the end of the track; otherwise lost
+  std::uint64_t frames = 0;  // from the start of the run to its end
+  int items = 0;             // in the cart at the end
+  int coins = 0;             // money gained during the run
+  int keys = 0;              // keys gained during the run
+};
+
+// {"level": N, "result": "finished" | "lost", "frames": F, "items": I, "coins": C, "keys": K}
+std::string FormatBotLevelLine(const BotLevelRecord& record);
+
+}  // namespace petloom
