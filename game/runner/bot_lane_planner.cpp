@@ -92,12 +92,14 @@ float BotLanePlanner::Plan(float currentX, std::span<const BotFeature> features)
   for (int j = last - 1; j >= 0; --j) {
     const auto ju = static_cast<std::size_t>(j);
     const float reach = Reach(stations_[ju + 1].ahead - stations_[ju].ahead) + 1e-3f;
+    const float spacing = std::max(LaneX(1) - LaneX(0), 1e-4f);
+    const int steps = std::min(kLanes - 1, static_cast<int>(reach / spacing));
     for (int l = 0; l < kLanes; ++l) {
       const float xl = LaneX(l);
       float bestNext = -1e30f;
       int bestLane = l;
-      // Nearest lanes first, so equal totals keep the smaller move.
-      for (int k = 0; k < kLanes; ++k) {
+      // Nearest lanes first, so equal totals keep the smaller move; none beyond reach.
+      for (int k = 0; k <= 2 * steps; ++k) {
         const int m = l + ((k & 1) ? (k + 1) / 2 : -(k / 2));
         if (m < 0 || m >= kLanes) continue;
         const float dx = std::fabs(LaneX(m) - xl);

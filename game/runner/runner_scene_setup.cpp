@@ -129,8 +129,12 @@ RunnerSetup BuildRunner(World& w, GameObject* levelParent, GameObject* hudParent
   auto& petHolder = w.create("PetHolder", &root);
   petHolder.transform().setLocalPosition(vec3(1.5f, 0, -0.8f));
 
-  // Contact volumes: the road one on the runner, the enlarged magnet one off until a magnet.
-  auto& cartVolume = root.addComponent<engine::Volume>().asBox(vec3(1.6f, 2.2f, 3.6f), vec3(0, 1.1f, -0.9f)).setTrigger(true);
+  // Contact volumes: the road one rides with the steering and the jump (so the runner
+  // touches what is under it, not the middle of the road), the enlarged magnet one is
+  // off until a magnet.
+  auto& cartColliderObj = w.create("CartCollider", &lifted);
+  auto& cartVolume =
+      cartColliderObj.addComponent<engine::Volume>().asBox(vec3(1.6f, 2.2f, 3.6f), vec3(0, 1.1f, -0.9f)).setTrigger(true);
   auto& endgameObj = w.create("EndgameCollider", &holder);
   auto& endgameVolume = endgameObj.addComponent<engine::Volume>().asSphere(1.2f, vec3(0, 1, -0.9f)).setTrigger(true);
   endgameVolume.setEnabled(false);

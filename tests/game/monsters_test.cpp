@@ -30,6 +30,7 @@
 #include "game/runner/road_setup_hooks.h"
 #include "game/runner/runner_scene_setup.h"
 #include "tests/game/runner_test_support.h"
+#include "tests/support/alloc_counter.h"
 
 using namespace petloom;
 using engine::vec3;
@@ -419,6 +420,22 @@ TEST_F(MonsterRoadTest, ThePetClearsTheMonsterAheadAndTheRunGoesOn) {
   EXPECT_FALSE(m->IsAlive());
   EXPECT_EQ(events.count(IngameEventType::LoseGame), 0);
   EXPECT_FALSE(runner.player->IsDead());
+}
+
+TEST_F(MonsterRoadTest, ShootingHittingAndKillingAllocateNothingOnceRunning) {
+  build(true);
+  level->Init(roadWithMonster(MonsterOnRoadType::Bat3));
+  level->StartRun();
+  level->StartPetFollow();
+  world.runFor(1.0f);  // warm up: the first shots are out
+  MonsterOnRoad* m = placedMonster();
+  ASSERT_NE(m, nullptr);
+  ASSERT_TRUE(m->IsAlive());
+  const auto before = alloc_counter::count();
+  world.runFor(3.0f);
+  const auto allocations = alloc_counter::count() - before;
+  ASSERT_FALSE(m->IsAlive()) << "the stretch covered hits and the death";
+  EXPECT_EQ(allocations, 0u);
 }
 
 TEST_F(MonsterRoadTest, WithoutAPetTheSameMonsterEndsTheRun) {
