@@ -256,6 +256,9 @@ void World::flushDestroyed() {
       all.push_back(x);
       for (auto* ch : x->children_) stack.push_back(ch);
     }
+    // A descendant may be queued on its own too; it goes with this subtree.
+    for (auto* x : all)
+      if (x != o) destroyQueue_.erase(std::remove(destroyQueue_.begin(), destroyQueue_.end(), x), destroyQueue_.end());
     for (auto* x : all) {
       x->children_.clear();
       x->parent_ = nullptr;

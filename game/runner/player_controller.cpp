@@ -1,5 +1,7 @@
 #include "game/runner/player_controller.h"
 
+#include "game/runner/pet_follow.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -436,6 +438,21 @@ void PlayerController::Reset() {
   if (PlayerCartController* cart = playerCartController.get()) cart->ResetItemFromCart();
   if (AttachItem* worn = currentItem.get()) worn->ReturnItemToPool();
   currentItem.reset();
+}
+
+void PlayerController::InitMonsterFollowToCart(PlayerPetFollowController& pet, const PetFollowData& data) {
+  _currentPetFollow.reset(&pet);
+  PlaceMonsterFollowOnCart(*this, pet, data);
+}
+
+void PlayerController::PetDoAttack() {
+  if (auto* pet = _currentPetFollow.get()) pet->DoAttack();
+}
+void PlayerController::PetDoMove() {
+  if (auto* pet = _currentPetFollow.get()) pet->DoMove();
+}
+void PlayerController::PetDoIdle() {
+  if (auto* pet = _currentPetFollow.get()) pet->DoIdle();
 }
 
 }  // namespace petloom

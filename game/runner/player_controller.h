@@ -33,6 +33,7 @@ class PlayerInput;
 class PlayerModelRotateYFollowXPos;
 class PlayerMovementXAxis;
 class PlayerPetFollowController;
+struct PetFollowData;
 class PlayerSkins;
 class PlayerTweenAnimation;
 
@@ -109,10 +110,12 @@ class PlayerController : public engine::Component,
   void Reset() override;
 
   // --- the following pet (none until a pet follows the runner) ---
-  bool HasPetFollow() const override { return false; }
-  void PetDoAttack() override {}
-  void PetDoMove() override {}
-  void PetDoIdle() override {}
+  bool HasPetFollow() const override { return _currentPetFollow.get() != nullptr; }
+  void PetDoAttack() override;
+  void PetDoMove() override;
+  void PetDoIdle() override;
+  // Puts the following pet on the cart (its look and attack from its follower data).
+  void InitMonsterFollowToCart(PlayerPetFollowController& pet, const PetFollowData& data);
 
   bool IsStun() const { return _isStun; }
   bool IsJumping() const { return _isJumping; }
@@ -145,6 +148,9 @@ class PlayerController : public engine::Component,
   int attachHook_ = 0;
   engine::Volume* hookedCart_ = nullptr;
   engine::Volume* hookedEndgame_ = nullptr;
+
+ private:
+  engine::Ref<PlayerPetFollowController> _currentPetFollow;
 };
 
 }  // namespace petloom

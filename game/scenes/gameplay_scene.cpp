@@ -12,6 +12,7 @@
 #include "game/core/gameplay_controller.h"
 #include "game/core/singleton_scene_manager.h"
 #include "game/runner/level_scene_setup.h"
+#include "game/runner/monster_scene_setup.h"
 #include "game/runner/road_objects_setup.h"
 #include "game/meta/ingame_hud.h"
 #include "game/runner/player_controller.h"
@@ -86,6 +87,8 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   runnerOptions.autoplay = gameOptions().autoplay;
   RunnerSetup runner = BuildRunner(w, &gameplay, nullptr, runnerOptions);
   InstallRoadObjects();
+  MonsterSceneSetup monsters = BuildMonstersAndPet(w, &gameplay, *runner.player);
+  if (monsters.pet) runner.player->InitMonsterFollowToCart(*monsters.pet, monsters.petData);
   RunnerLevelSettings levelSettings;
   levelSettings.createPools = true;
   LevelController& level = buildRunnerLevel(w, &gameplay, levelSettings);

@@ -219,3 +219,22 @@ TEST_F(LifecycleTest, AwakeThatInstantiatesATemplateLeavesTheOuterTreeWhole) {
   EXPECT_EQ(count("after.awake"), 1);
   EXPECT_EQ(count("after.enable"), 1);
 }
+
+TEST_F(LifecycleTest, DestroyingAChildAndItsParentInOneFrameFreesEachOnce) {
+  for (int order = 0; order < 2; ++order) {
+    auto& parent = w().create("parent");
+    auto& child = w().create("child", &parent);
+    child.addComponent<Probe>("child");
+    log.clear();
+    if (order == 0) {
+      w().destroy(child);
+      w().destroy(parent);
+    } else {
+      w().destroy(parent);
+      w().destroy(child);
+    }
+    engine.frame(0.016f);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "child.destroy"), 1) << order;
+    EXPECT_EQ(w().findRoot("parent"), nullptr);
+  }
+}

@@ -346,13 +346,14 @@ class GateCases : public ::testing::TestWithParam<GateCase> {};
 TEST_P(GateCases, GateSwitchesTheRoadAheadOnceAndDropsItsWall) {
   const GateCase& c = GetParam();
   runner_test::World world;
+  // The scene's order: the runner's item templates exist before any pool fills.
+  RunnerSetup setup = BuildRunner(world.w(), nullptr, nullptr);
   InstallRoadObjects();
   RegisterModuleTemplates();
   auto data = std::make_shared<DynamicObjectPoolSO>();
   for (auto key : {DynamicObjectType::Meat, DynamicObjectType::HealthPiece, DynamicObjectType::AttackPiece})
     data->Add(key, PoolData{"DynamicObject/" + std::string(EnumToString(key)), 8, PoolMode::Expand});
   auto& pool = world.w().create("DynamicPool").addComponent<SingletonDynamicObjectPool>(data);
-  RunnerSetup setup = BuildRunner(world.w(), nullptr, nullptr);
 
   auto& obj = world.w().create("LevelController");
   auto& lc = obj.addComponent<LevelController>();
