@@ -1,6 +1,7 @@
 #include "engine/scene/component.h"
 
 #include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ void Component::setEnabled(bool on) {
   if (!owner_ || !owner_->activeInHierarchy() || !awoken_) return;
   if (on && !live_) {
     live_ = true;
+    if (!started_) owner_->world().queueStart(*this);
     onEnable();
   } else if (!on && live_) {
     live_ = false;

@@ -32,6 +32,7 @@ void GameObject::runEnable(Component& c) {
   }
   if (c.enabled_ && !c.live_ && activeInHierarchy()) {
     c.live_ = true;
+    if (!c.started_) world_->queueStart(c);
     c.onEnable();
   }
 }

@@ -22,6 +22,7 @@ World::World() {
   objects_.reserve(4096);
   roots_.reserve(1024);
   behaviours_.reserve(8192);
+  pendingStarts_.reserve(1024);
   destroyQueue_.reserve(256);
   batch_.reserve(256);
   batchStarts_.reserve(16);
@@ -169,21 +170,24 @@ void World::rootsOfScene(int sceneId, std::vector<GameObject*>& out) const {
 }
 
 void World::runStarts() {
-  std::size_t n = behaviours_.size();
+  // Only components enabled since the last pass wait here; the rest never cost a look.
+  // Starts that enable more components append to the list; those start next frame.
+  const std::size_t n = pendingStarts_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = behaviours_[i];
+    Component* c = pendingStarts_[i].get();
     if (c && !c->started_ && c->live_ && c->isActiveAndEnabled()) {
       c->started_ = true;
       c->start();
     }
   }
+  pendingStarts_.erase(pendingStarts_.begin(), pendingStarts_.begin() + static_cast<long>(n));
 }
 
 void World::runUpdates() {
   std::size_t n = behaviours_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = behaviours_[i];
-    if (c && c->started_ && c->live_ && c->isActiveAndEnabled()) c->update();
+    if (c && c->live_ && c->started_ && c->isActiveAndEnabled()) c->update();
   }
   // Delayed destruction counts scaled time.
   if (!delayedDestroy_.empty()) {
@@ -207,7 +211,7 @@ void World::runFixedUpdates() {
   std::size_t n = behaviours_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = behaviours_[i];
-    if (c && c->started_ && c->live_ && c->isActiveAndEnabled()) c->fixedUpdate();
+    if (c && c->live_ && c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
   }
 }
 
@@ -215,7 +219,7 @@ void World::runLateUpdates() {
   std::size_t n = behaviours_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = behaviours_[i];
-    if (c && c->started_ && c->live_ && c->isActiveAndEnabled()) c->lateUpdate();
+    if (c && c->live_ && c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
   }
 }
 

@@ -85,7 +85,9 @@ class World {
 
  private:
   friend class GameObject;
+  friend class Component;
   void registerComponent(Component& c);
+  void queueStart(Component& c) { pendingStarts_.emplace_back(&c); }
   void unregisterComponent(Component& c);
   void addRoot(GameObject& o);
   void removeRoot(GameObject& o);
@@ -94,6 +96,7 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
   std::vector<Component*> behaviours_;
+  std::vector<Ref<Component>> pendingStarts_;  // enabled, not yet started
   std::vector<GameObject*> destroyQueue_;
   std::vector<GameObject*> batch_;
   std::vector<std::size_t> batchStarts_;  // where each open outermost batch begins in batch_
