@@ -187,6 +187,16 @@ void RegisterMonsterTemplates() {
                                               EffectType::HitLiquid, EffectType::HitMagic, EffectType::HitShadow};
   constexpr std::array<std::size_t, 6> element = {0, 1, 2, 3, 4, 5};
   for (std::size_t i = 0; i < hits.size(); ++i) registerEffect(hits[i], "hit_spark", ui::hex(kElementColours[element[i]]));
+  // The rest of the effect pool's keys: pickups, the runner's death, buffs.
+  registerEffect(EffectType::Death, "explosion", ui::hex(0xffffff));
+  registerEffect(EffectType::EatMoney, "collect", ui::hex(0xffd43b));
+  registerEffect(EffectType::EatKey, "collect", ui::hex(0x74c0fc));
+  registerEffect(EffectType::EatItem, "collect", ui::hex(0xffffff));
+  registerEffect(EffectType::AttributeBonus, "sparks", ui::hex(0xff922b));
+  registerEffect(EffectType::BuffBlue, "power_up", ui::hex(0x4dabf7));
+  registerEffect(EffectType::BuffGreen, "power_up", ui::hex(0x69db7c));
+  registerEffect(EffectType::BuffPurple, "power_up", ui::hex(0xb197fc));
+  registerEffect(EffectType::BuffYellow, "power_up", ui::hex(0xffd43b));
 
   // The module set-up re-arms monsters through their own road set-up.
   roadSetupHooks().initMonsterOnRoad = [](PoolItem& item) {
