@@ -13,17 +13,7 @@ using tween_detail::Kind;
 using tween_detail::Record;
 
 namespace {
-TweenManager* manager() {
-  TweenManager* m = TweenManager::current();
-  if (!m) {
-    static bool warned = false;
-    if (!warned) {
-      Log::warn("tween: no TweenManager is running; tweens are not started");
-      warned = true;
-    }
-  }
-  return m;
-}
+TweenManager* manager() { return TweenManager::currentOrWarn("tweens are not started"); }
 
 // Starts a tween of `kind` on obj's transform; r receives the slot to fill in.
 Tween onObject(GameObject& obj, Kind kind, float duration, vec4 end, Record*& r) {

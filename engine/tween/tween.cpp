@@ -13,17 +13,7 @@ namespace engine {
 using tween_detail::Record;
 
 namespace {
-TweenManager* manager() {
-  TweenManager* m = TweenManager::current();
-  if (!m) {
-    static bool warned = false;
-    if (!warned) {
-      Log::warn("tween: no TweenManager is running; tween calls do nothing");
-      warned = true;
-    }
-  }
-  return m;
-}
+TweenManager* manager() { return TweenManager::currentOrWarn("tween calls do nothing"); }
 Record* lookup(const Tween& t) {
   if (t.generation() == 0) return nullptr;
   TweenManager* m = manager();

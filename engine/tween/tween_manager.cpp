@@ -562,4 +562,14 @@ void TweenManager::prependInterval(const Sequence& seq, double seconds) {
   s->lastPlacedAt += seconds;
 }
 
+TweenManager* TweenManager::currentOrWarn(const char* whatFails) {
+  TweenManager* m = current();
+  static bool warned = false;
+  if (!m && !warned) {
+    warned = true;
+    Log::warn(std::string("tween: no TweenManager is running; ") + whatFails);
+  }
+  return m;
+}
+
 }  // namespace engine

@@ -27,6 +27,8 @@ class TweenManager {
   TweenManager(const TweenManager&) = delete;
   TweenManager& operator=(const TweenManager&) = delete;
   static TweenManager* current();
+  // current(), or none with one warning per process naming what could not happen.
+  static TweenManager* currentOrWarn(const char* whatFails);
 
   // Makes room for at least `capacity` tweens without further allocation.
   void reserve(std::size_t capacity);

@@ -2,6 +2,7 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/ui/progress_bar.h"
+#include "game/core/avoid_native_resolution.h"
 #include "game/core/splash_scene_loader.h"
 #include "game/scenes/ui_build.h"
 
@@ -41,6 +42,13 @@ void buildSplashScene(engine::World& w, const engine::Scene&) {
   fill.fill = engine::FillMethod::Horizontal;
   fill.fillAmount = 0;
   auto& bar = barBack.addComponent<engine::ProgressBar>(fill);
+
+  // Display settings: full native size on the desktop, a 60 fps cap, never sleep.
+  auto& display = root.addComponent<AvoidNativeResolution>();
+  display.totalChange = 1;
+  display.overideScale = 1.0f;
+  display.perfectFps = 60;
+  display.fullScreen = false;
 
   auto& loader = root.addComponent<SplashSceneLoader>();
   loader.sceneLoad = "GameplayScene";
