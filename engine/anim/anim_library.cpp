@@ -7,11 +7,13 @@
 #include "engine/log/log.h"
 #include "engine/storage/files.h"
 
+#include "engine/storage/assets_dir.h"
+
 namespace engine {
 
 namespace {
 std::filesystem::path& dirRef() {
-  static std::filesystem::path dir = std::filesystem::path(PETLOOM_SOURCE_DIR) / "assets" / "anim";
+  static std::filesystem::path dir = std::filesystem::path(assetsDir()) / "anim";
   return dir;
 }
 std::map<std::string, std::unique_ptr<AnimControllerAsset>, std::less<>>& cache() {

@@ -7,11 +7,13 @@
 #include "engine/storage/files.h"
 #include "engine/storage/json.h"
 
+#include "engine/storage/assets_dir.h"
+
 namespace engine {
 
 namespace {
 std::filesystem::path& directory() {
-  static std::filesystem::path dir = std::filesystem::path(PETLOOM_SOURCE_DIR) / "assets" / "paths";
+  static std::filesystem::path dir = std::filesystem::path(assetsDir()) / "paths";
   return dir;
 }
 std::unordered_map<std::string, std::shared_ptr<const PathCurve>>& cache() {
@@ -79,7 +81,7 @@ std::shared_ptr<const PathCurve> loadPathAsset(std::string_view name) {
 }
 
 void setPathDirectory(const std::filesystem::path& dir) {
-  directory() = dir.empty() ? std::filesystem::path(PETLOOM_SOURCE_DIR) / "assets" / "paths" : dir;
+  directory() = dir.empty() ? std::filesystem::path(assetsDir()) / "paths" : dir;
   clearPathCache();
 }
 

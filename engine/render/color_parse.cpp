@@ -53,4 +53,8 @@ std::optional<Color> parseColorText(std::string_view text) {
   return namedColor(text);
 }
 
+Color hexColor(unsigned rgb, float alpha) {
+  return Color(((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, alpha);
+}
+
 }  // namespace engine

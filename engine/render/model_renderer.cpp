@@ -10,6 +10,18 @@
 
 namespace engine {
 
+void ModelRenderer::onEnable() {
+  if (RenderWorld* rw = RenderWorld::current()) rw->addRenderer(*this);
+}
+
+void ModelRenderer::onDisable() {
+  if (registeredWith_) registeredWith_->removeRenderer(*this);
+}
+
+ModelRenderer::~ModelRenderer() {
+  if (registeredWith_) registeredWith_->removeRenderer(*this);
+}
+
 void ModelRenderer::setModel(std::string_view name) {
   RenderWorld* rw = RenderWorld::current();
   if (!rw) {
@@ -83,6 +95,30 @@ void ModelRenderer::collect(DrawList& list) const {
     float r = shadowRadius > 0 ? shadowRadius : 0.55f * std::max(std::abs(s.x), std::abs(s.z));
     list.addShadow(vec3(world[3]), r);
   }
+}
+
+GameObject& spawnPrimitive(World& world, GameObject* parent, std::string name, std::string_view primitive,
+                           vec3 position, vec3 scale, Color color, vec3 eulerDegrees, bool castShadow) {
+  GameObject& o = world.create(std::move(name), parent);
+  o.transform().setLocalPosition(position);
+  o.transform().setLocalEulerAngles(eulerDegrees);
+  o.transform().setLocalScale(scale);
+  Material m;
+  m.baseColor = color;
+  auto& r = o.addComponent<ModelRenderer>();
+  r.setMesh(primitive, m);
+  r.castShadow = castShadow;
+  return o;
+}
+
+GameObject& spawnModel(World& world, GameObject* parent, std::string name, std::string_view model, vec3 position,
+                       float yawDegrees, float scale) {
+  GameObject& o = world.create(std::move(name), parent);
+  o.transform().setLocalPosition(position);
+  o.transform().setLocalEulerAngles(vec3(0, yawDegrees, 0));
+  o.transform().setLocalScale(vec3(scale));
+  o.addComponent<ModelRenderer>().setModel(model);
+  return o;
 }
 
 }  // namespace engine

@@ -10,8 +10,11 @@
 #include "engine/render/mesh.h"
 #include "engine/render/model.h"
 #include "engine/scene/component.h"
+#include "engine/scene/world.h"
 
 namespace engine {
+
+class RenderWorld;
 
 class ModelRenderer : public Component {
  public:
@@ -48,7 +51,14 @@ class ModelRenderer : public Component {
 
   void collect(class DrawList& list) const;
 
+  void onEnable() override;
+  void onDisable() override;
+  ~ModelRenderer() override;
+
  private:
+  friend class RenderWorld;
+  RenderWorld* registeredWith_ = nullptr;  // the render world that draws it while enabled
+  std::size_t registryIndex_ = 0;
   const Model* model_ = nullptr;
   std::vector<quat> poseRot_;
   std::vector<vec3> poseOffset_;
@@ -57,5 +67,13 @@ class ModelRenderer : public Component {
   MeshId mesh_;
   Material material_;
 };
+
+// An object drawn as one primitive ("box", "sphere", ...), posed in its parent.
+GameObject& spawnPrimitive(World& world, GameObject* parent, std::string name, std::string_view primitive,
+                           vec3 position, vec3 scale, Color color, vec3 eulerDegrees = vec3(0.0f),
+                           bool castShadow = false);
+// An object drawn as a model of the render world's library, turned about Y and scaled uniformly.
+GameObject& spawnModel(World& world, GameObject* parent, std::string name, std::string_view model, vec3 position,
+                       float yawDegrees = 0.0f, float scale = 1.0f);
 
 }  // namespace engine

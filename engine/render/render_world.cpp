@@ -21,12 +21,18 @@ RenderWorld::RenderWorld(Engine& engine, const std::string& assetsDir) : engine_
   std::vector<std::string> messages;
   models_.loadDirectory(assetsDir + "/models", &messages);
   list_.reserve(4096, 1024, 16384);
-  scratch_.reserve(4096);
+  renderers_.reserve(4096);
+  // Renderers enabled before the render world existed join now.
+  std::vector<ModelRenderer*> live;
+  engine_.world().findAll<ModelRenderer>(live);
+  for (ModelRenderer* m : live)
+    if (m->isActiveAndEnabled()) addRenderer(*m);
   contributors_.reserve(16);
   system_ = engine_.addSystem(Phase::Render, [this] { renderFrame(); });
 }
 
 RenderWorld::~RenderWorld() {
+  for (ModelRenderer* m : renderers_) m->registeredWith_ = nullptr;
   engine_.removeSystem(system_);
   if (currentRenderWorld() == this) currentRenderWorld() = previous_;
 }
@@ -54,11 +60,27 @@ void RenderWorld::removeContributor(int id) {
 
 void RenderWorld::gather() {
   list_.clear();
-  scratch_.clear();
-  engine_.world().findAll<ModelRenderer>(scratch_);
-  for (ModelRenderer* m : scratch_)
-    if (m->enabled()) m->collect(list_);
+  for (ModelRenderer* m : renderers_)
+    if (m->gameObject().activeInHierarchy()) m->collect(list_);  // not one queued for destruction
   for (std::size_t i = 0; i < contributors_.size(); ++i) contributors_[i].fn(list_);
+}
+
+void RenderWorld::addRenderer(ModelRenderer& r) {
+  if (r.registeredWith_ == this) return;
+  if (r.registeredWith_) r.registeredWith_->removeRenderer(r);
+  r.registeredWith_ = this;
+  r.registryIndex_ = renderers_.size();
+  renderers_.push_back(&r);
+}
+
+void RenderWorld::removeRenderer(ModelRenderer& r) {
+  if (r.registeredWith_ != this) return;
+  // Swap with the last: drawing order does not matter to the batcher.
+  ModelRenderer* last = renderers_.back();
+  renderers_[r.registryIndex_] = last;
+  last->registryIndex_ = r.registryIndex_;
+  renderers_.pop_back();
+  r.registeredWith_ = nullptr;
 }
 
 void RenderWorld::renderFrame() {

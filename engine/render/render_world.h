@@ -48,6 +48,11 @@ class RenderWorld {
   // Only gathers (tests and benchmarks inspect the list).
   void gather();
 
+  // Enabled ModelRenderers register themselves, so a frame visits only what is drawn.
+  void addRenderer(ModelRenderer& r);
+  void removeRenderer(ModelRenderer& r);
+  std::size_t rendererCount() const { return renderers_.size(); }
+
  private:
   Engine& engine_;
   MeshLibrary meshes_;
@@ -61,7 +66,7 @@ class RenderWorld {
     Contributor fn;
   };
   std::vector<Entry> contributors_;
-  std::vector<ModelRenderer*> scratch_;
+  std::vector<ModelRenderer*> renderers_;
   int nextId_ = 1;
   int system_ = 0;
   RenderWorld* previous_ = nullptr;

@@ -123,6 +123,7 @@ class GameObject {
   bool destroyed_ = false;
   bool pendingBatch_ = false;  // built inside a template or scene build; lifecycle runs when it ends
   int scene_ = 0;
+  std::size_t worldIndex_ = 0;  // slot in the world's object list
   std::uint32_t epoch_ = 1;
   HandleId handle_{};
   GameObject* parent_ = nullptr;

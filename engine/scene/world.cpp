@@ -43,6 +43,7 @@ World* World::current() { return currentWorld(); }
 GameObject& World::create(std::string name, GameObject* parent) {
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
   GameObject& o = *objects_.back();
+  o.worldIndex_ = objects_.size() - 1;
   if (batchDepth_ > 0) {
     o.pendingBatch_ = true;
     batch_.push_back(&o);
@@ -196,7 +197,7 @@ void World::runUpdates() {
     for (std::size_t i = 0; i < m; ++i) {
       auto& d = delayedDestroy_[i];
       d.remaining -= dt;
-      if (d.remaining <= 1e-6f) {
+      if (d.remaining <= Time::kWaitTolerance) {
         if (GameObject* o = d.obj.get()) destroy(*o);
         d.obj.reset();
       }
@@ -266,11 +267,10 @@ void World::flushDestroyed() {
     for (auto* x : all) {
       x->children_.clear();
       x->parent_ = nullptr;
-      auto it = std::find_if(objects_.begin(), objects_.end(), [x](const auto& p) { return p.get() == x; });
-      if (it != objects_.end()) {
-        std::swap(*it, objects_.back());
-        objects_.pop_back();
-      }
+      const std::size_t slot = x->worldIndex_;
+      std::swap(objects_[slot], objects_.back());
+      objects_[slot]->worldIndex_ = slot;
+      objects_.pop_back();  // frees x
     }
   }
   if (behavioursDirty_) {

@@ -5,17 +5,18 @@
 namespace engine {
 
 namespace {
-std::string defaultDir() {
-  if (const char* env = std::getenv("PETLOOM_ASSETS_DIR"); env && *env) return env;
-  return std::string(PETLOOM_SOURCE_DIR) + "/assets";
-}
-std::string& dir() {
-  static std::string d = defaultDir();
+std::string& overrideDir() {
+  static std::string d;
   return d;
 }
 }  // namespace
 
-const std::string& assetsDir() { return dir(); }
-void setAssetsDir(std::string d) { dir() = d.empty() ? defaultDir() : std::move(d); }
+std::string assetsDir() {
+  if (!overrideDir().empty()) return overrideDir();
+  if (const char* env = std::getenv("PETLOOM_ASSETS_DIR"); env && *env) return env;
+  return std::string(PETLOOM_SOURCE_DIR) + "/assets";
+}
+
+void setAssetsDir(std::string dir) { overrideDir() = std::move(dir); }
 
 }  // namespace engine

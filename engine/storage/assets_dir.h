@@ -1,9 +1,10 @@
 #pragma once
-// Where the game's content lives: $PETLOOM_ASSETS_DIR if set, else the source tree's
-// assets/ folder (the build runs from there). Tests may point it elsewhere.
+// Where the game's content lives: the folder set by setAssetsDir, else
+// $PETLOOM_ASSETS_DIR if set, else the source tree's assets/ folder (the build runs
+// from there). Read on every call, so tests may change either at any time.
 #include <string>
 
 namespace engine {
-const std::string& assetsDir();
-void setAssetsDir(std::string dir);  // empty restores the default
+std::string assetsDir();
+void setAssetsDir(std::string dir);  // empty goes back to the default
 }  // namespace engine

@@ -19,9 +19,6 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 namespace {
-// Frame deltas are floats: a wait of 0.1 s is over after five 0.02 s frames.
-constexpr double kTimeEpsilon = 1e-6;
-
 Scheduler*& currentScheduler() {
   static Scheduler* s = nullptr;
   return s;
@@ -170,11 +167,11 @@ bool Scheduler::ready(Entry& e, bool endPass) {
     case Kind::Seconds:
       if (endPass) return false;
       e.remaining -= dt;
-      return e.remaining <= kTimeEpsilon;
+      return e.remaining <= Time::kWaitTolerance;
     case Kind::RealSeconds:
       if (endPass) return false;
       e.remaining -= udt;
-      return e.remaining <= kTimeEpsilon;
+      return e.remaining <= Time::kWaitTolerance;
     case Kind::EndOfFrame:
       return endPass;
     case Kind::Until:
@@ -185,7 +182,7 @@ bool Scheduler::ready(Entry& e, bool endPass) {
       if (endPass) return false;
       if (!e.waitingCondition) {
         e.remaining -= dt;
-        if (e.remaining > kTimeEpsilon) return false;
+        if (e.remaining > Time::kWaitTolerance) return false;
         e.waitingCondition = true;
       }
       return e.condition();
@@ -200,11 +197,11 @@ bool Scheduler::ready(Entry& e, bool endPass) {
         case WaitKind::Seconds:
           if (endPass) return false;
           w.remaining -= dt;
-          return w.remaining <= kTimeEpsilon;
+          return w.remaining <= Time::kWaitTolerance;
         case WaitKind::RealSeconds:
           if (endPass) return false;
           w.remaining -= udt;
-          return w.remaining <= kTimeEpsilon;
+          return w.remaining <= Time::kWaitTolerance;
         case WaitKind::Until:
           return !endPass && (!w.predicate || w.predicate());
         case WaitKind::While:

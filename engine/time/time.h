@@ -7,6 +7,10 @@ namespace engine {
 
 class Time {
  public:
+  // Frame deltas are floats: a wait counts as over within this much of its end, so five
+  // 0.02 s frames end a 0.1 s wait.
+  static constexpr double kWaitTolerance = 1e-6;
+
   static float deltaTime() { return inFixedStep_ ? fixedDelta_ : delta_; }
   static float unscaledDeltaTime() { return unscaledDelta_; }
   static float fixedDeltaTime() { return fixedDelta_; }

@@ -1,27 +1,14 @@
 #include "game/core/singleton_config_asset.h"
 
-#include <cstdlib>
-
 #include "engine/log/log.h"
+#include "engine/storage/assets_dir.h"
 #include "engine/storage/files.h"
 
 namespace petloom {
-namespace {
 
-std::filesystem::path& overrideDir() {
-  static std::filesystem::path dir;
-  return dir;
-}
+std::filesystem::path assetsDir() { return engine::assetsDir(); }
 
-}  // namespace
-
-std::filesystem::path assetsDir() {
-  if (!overrideDir().empty()) return overrideDir();
-  if (const char* env = std::getenv("PETLOOM_ASSETS_DIR"); env && *env) return env;
-  return std::filesystem::path(PETLOOM_SOURCE_DIR "/assets");
-}
-
-void setAssetsDir(const std::filesystem::path& dir) { overrideDir() = dir; }
+void setAssetsDir(const std::filesystem::path& dir) { engine::setAssetsDir(dir.string()); }
 
 std::filesystem::path configAssetPath(std::string_view className) {
   return assetsDir() / "config" / (std::string(className) + ".json");

@@ -7,6 +7,7 @@
 #include "engine/path/path_asset.h"
 #include "engine/path/spline_path.h"
 #include "engine/physics/volume.h"
+#include "engine/render/color_parse.h"
 #include "engine/render/model_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -27,9 +28,7 @@ FixedObjectDecorator& decorator() {
   return d;
 }
 
-Color hex(unsigned rgb, float a = 1.0f) {
-  return Color(((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, a);
-}
+Color hex(unsigned rgb, float a = 1.0f) { return engine::hexColor(rgb, a); }
 
 GameObject& node(World& w, GameObject* parent, const std::string& name, vec3 pos = vec3(0.0f)) {
   auto& o = w.create(name, parent);
@@ -39,26 +38,12 @@ GameObject& node(World& w, GameObject* parent, const std::string& name, vec3 pos
 
 GameObject& block(World& w, GameObject* parent, const char* name, const char* mesh, vec3 pos, vec3 size, Color color,
                   vec3 euler = vec3(0.0f), bool shadow = true) {
-  auto& o = w.create(name, parent);
-  o.transform().setLocalPosition(pos);
-  o.transform().setLocalEulerAngles(euler);
-  o.transform().setLocalScale(size);
-  engine::Material m;
-  m.baseColor = color;
-  auto& r = o.addComponent<engine::ModelRenderer>();
-  r.setMesh(mesh, m);
-  r.castShadow = shadow;
-  return o;
+  return engine::spawnPrimitive(w, parent, name, mesh, pos, size, color, euler, shadow);
 }
 
 GameObject& model(World& w, GameObject* parent, const char* name, const char* modelName, vec3 pos, float scale = 1.0f,
                   float yaw = 0.0f) {
-  auto& o = w.create(name, parent);
-  o.transform().setLocalPosition(pos);
-  o.transform().setLocalEulerAngles(vec3(0, yaw, 0));
-  o.transform().setLocalScale(vec3(scale));
-  o.addComponent<engine::ModelRenderer>().setModel(modelName);
-  return o;
+  return engine::spawnModel(w, parent, name, modelName, pos, yaw, scale);
 }
 
 engine::Volume& triggerBox(GameObject& o, vec3 size, vec3 center) {

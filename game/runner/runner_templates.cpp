@@ -6,6 +6,7 @@
 
 #include "engine/fx/particle_effect.h"
 #include "engine/physics/volume.h"
+#include "engine/render/color_parse.h"
 #include "engine/render/model_renderer.h"
 #include "engine/scene/world.h"
 #include "game/runner/attach_item.h"
@@ -21,22 +22,11 @@ using engine::GameObject;
 using engine::vec3;
 using engine::World;
 
-Color rgb(unsigned v) {
-  return Color(((v >> 16) & 0xff) / 255.0f, ((v >> 8) & 0xff) / 255.0f, (v & 0xff) / 255.0f, 1.0f);
-}
+Color rgb(unsigned v) { return engine::hexColor(v); }
 
 GameObject& part(World& w, GameObject& parent, const char* mesh, vec3 pos, vec3 scale, Color color,
                  vec3 euler = vec3(0.0f)) {
-  auto& o = w.create(mesh, &parent);
-  o.transform().setLocalPosition(pos);
-  o.transform().setLocalEulerAngles(euler);
-  o.transform().setLocalScale(scale);
-  engine::Material m;
-  m.baseColor = color;
-  auto& r = o.addComponent<engine::ModelRenderer>();
-  r.setMesh(mesh, m);
-  r.castShadow = false;
-  return o;
+  return engine::spawnPrimitive(w, &parent, mesh, mesh, pos, scale, color, euler, false);
 }
 
 GameObject& model(World& w, GameObject& parent, const char* name, const char* modelName, float scale) {

@@ -30,33 +30,6 @@ using engine::Color;
 using engine::GameObject;
 using engine::vec3;
 
-Color hex(unsigned rgb) {
-  return Color(((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, 1.0f);
-}
-
-GameObject& prop(engine::World& w, GameObject* parent, const char* name, const char* model, vec3 pos, float yaw = 0,
-                 float scale = 1) {
-  auto& o = w.create(name, parent);
-  o.transform().setLocalPosition(pos);
-  o.transform().setLocalEulerAngles(vec3(0, yaw, 0));
-  o.transform().setLocalScale(vec3(scale));
-  o.addComponent<engine::ModelRenderer>().setModel(model);
-  return o;
-}
-
-GameObject& block(engine::World& w, GameObject* parent, const char* name, const char* mesh, vec3 pos, vec3 size,
-                  Color color, bool shadow = false) {
-  auto& o = w.create(name, parent);
-  o.transform().setLocalPosition(pos);
-  o.transform().setLocalScale(size);
-  engine::Material m;
-  m.baseColor = color;
-  auto& r = o.addComponent<engine::ModelRenderer>();
-  r.setMesh(mesh, m);
-  r.castShadow = shadow;
-  return o;
-}
-
 // The flow's four views: before the run, during it, and the two inspection close-ups.
 engine::VirtualCamera& viewpoint(engine::World& w, GameObject& parent, const char* name, vec3 pos, vec3 target,
                                  float fov) {
@@ -96,13 +69,13 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
 
   // Scenery beyond the track: trees scattered on both sides, the same every build.
   auto& scenery = w.create("Scenery", &gameplay);
-  block(w, &scenery, "Meadow", "plane", vec3(0, -0.05f, 150), vec3(400, 1, 600), hex(0x86d45f));
+  engine::spawnPrimitive(w, &scenery, "Meadow", "plane", vec3(0, -0.05f, 150), vec3(400, 1, 600), ui::hex(0x86d45f));
   engine::Rng trees(2024);
   for (int i = 0; i < 60; ++i) {
     float side = i % 2 ? 1.0f : -1.0f;
     float x = side * trees.range(9.0f, 30.0f);
     float z = -10.0f + i * 6.0f + trees.range(-2.0f, 2.0f);
-    prop(w, &scenery, "Tree", "tree", vec3(x, 0, z), trees.range(0.0f, 360.0f), trees.range(0.9f, 1.6f));
+    engine::spawnModel(w, &scenery, "Tree", "tree", vec3(x, 0, z), trees.range(0.0f, 360.0f), trees.range(0.9f, 1.6f));
   }
 
   auto& views = w.create("Cameras", &gameplay);

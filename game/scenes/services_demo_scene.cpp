@@ -36,19 +36,6 @@ void trace(std::string_view kind, const char* key, const std::string& value) {
   Trace::write(kind, j);
 }
 
-GameObject& block(World& w, GameObject* parent, const char* name, const char* mesh, vec3 pos, vec3 size, Color c,
-                  bool shadow = false) {
-  auto& o = w.create(name, parent);
-  o.transform().setLocalPosition(pos);
-  o.transform().setLocalScale(size);
-  Material m;
-  m.baseColor = c;
-  auto& r = o.addComponent<ModelRenderer>();
-  r.setMesh(mesh, m);
-  r.castShadow = shadow;
-  return o;
-}
-
 // Plays a named clip through one shared source.
 struct DemoSounds : Component {
   Ref<AudioSource> source;
@@ -173,8 +160,8 @@ void buildServicesDemoScene(World& w, const Scene&) {
   auto& sounds = w.create("Sounds").addComponent<DemoSounds>();
 
   auto& stage = w.create("Stage");
-  block(w, &stage, "Ground", "plane", vec3(0, 0, 0), vec3(80, 1, 80), ui::hex(0x8fd46a));
-  block(w, &stage, "Pond", "cylinder", vec3(0, 0.02f, 0), vec3(14, 0.04f, 14), ui::hex(0x6cc6f0));
+  spawnPrimitive(w, &stage, "Ground", "plane", vec3(0, 0, 0), vec3(80, 1, 80), ui::hex(0x8fd46a));
+  spawnPrimitive(w, &stage, "Pond", "cylinder", vec3(0, 0.02f, 0), vec3(14, 0.04f, 14), ui::hex(0x6cc6f0));
 
   // A loop track: four Bezier quarter arcs around the pond.
   auto& track = w.create("Track", &stage);
@@ -185,7 +172,7 @@ void buildServicesDemoScene(World& w, const Scene&) {
                   {r, 0.1f, 0}});
   for (int i = 0; i < 48; ++i) {
     float d = path.length() * i / 48.0f;
-    auto& tile = block(w, &stage, "TrackTile", "box", path.pointAt(d) - vec3(0, 0.08f, 0), vec3(2.6f, 0.1f, 1.6f),
+    auto& tile = spawnPrimitive(w, &stage, "TrackTile", "box", path.pointAt(d) - vec3(0, 0.08f, 0), vec3(2.6f, 0.1f, 1.6f),
                        i % 2 ? ui::hex(0xf7e2b5) : ui::hex(0xf1d39a));
     tile.transform().setRotation(path.rotationAt(d));
   }
@@ -218,7 +205,7 @@ void buildServicesDemoScene(World& w, const Scene&) {
                                                 {Ease::OutBounce, "outBounce"}, {Ease::OutExpo, "outExpo"}};
   const unsigned colors[] = {0xff6b6b, 0xffa94d, 0xffd43b, 0x69db7c, 0x4dabf7, 0xb197fc};
   for (int i = 0; i < 6; ++i) {
-    auto& col = block(w, &stage, "Ease", "rounded_box", vec3(-5 + i * 2.0f, 0.6f, 0), vec3(1.2f), ui::hex(colors[i]), true);
+    auto& col = spawnPrimitive(w, &stage, "Ease", "rounded_box", vec3(-5 + i * 2.0f, 0.6f, 0), vec3(1.2f), ui::hex(colors[i]), vec3(0.0f), true);
     auto& b = col.addComponent<EaseBouncer>();
     b.ease = eases[i].first;
     b.label = eases[i].second;
@@ -227,18 +214,18 @@ void buildServicesDemoScene(World& w, const Scene&) {
   // The wheel stands behind the pond.
   auto& wheelRoot = w.create("Wheel", &stage);
   wheelRoot.transform().setLocalPosition(vec3(0, 4.5f, 16));
-  block(w, &wheelRoot, "Stand", "box", vec3(0, -2.6f, 0.3f), vec3(0.6f, 4.2f, 0.6f), ui::hex(0x9c6b3c), true);
+  spawnPrimitive(w, &wheelRoot, "Stand", "box", vec3(0, -2.6f, 0.3f), vec3(0.6f, 4.2f, 0.6f), ui::hex(0x9c6b3c), vec3(0.0f), true);
   auto& disc = w.create("Disc", &wheelRoot);
   const unsigned wedgeColors[] = {0xff6b6b, 0xffd43b, 0x4dabf7, 0x69db7c};
   for (int i = 0; i < 8; ++i) {
-    auto& wedge = block(w, &disc, "Wedge", "box", vec3(0), vec3(0.9f, 3.2f, 0.2f), ui::hex(wedgeColors[i % 4]));
+    auto& wedge = spawnPrimitive(w, &disc, "Wedge", "box", vec3(0), vec3(0.9f, 3.2f, 0.2f), ui::hex(wedgeColors[i % 4]));
     wedge.transform().setLocalEulerAngles(vec3(0, 0, i * 45.0f));
     wedge.transform().setLocalPosition(wedge.transform().localRotation() * vec3(0, 1.6f, 0));
   }
-  block(w, &disc, "Hub", "cylinder", vec3(0), vec3(1.0f, 0.4f, 1.0f), ui::hex(0xffffff))
+  spawnPrimitive(w, &disc, "Hub", "cylinder", vec3(0), vec3(1.0f, 0.4f, 1.0f), ui::hex(0xffffff))
       .transform()
       .setLocalEulerAngles(vec3(90, 0, 0));
-  block(w, &wheelRoot, "Pointer", "cone", vec3(0, 3.6f, -0.3f), vec3(0.6f, 0.8f, 0.6f), ui::hex(0xff4d6d))
+  spawnPrimitive(w, &wheelRoot, "Pointer", "cone", vec3(0, 3.6f, -0.3f), vec3(0.6f, 0.8f, 0.6f), ui::hex(0xff4d6d))
       .transform()
       .setLocalEulerAngles(vec3(0, 0, 180));
   auto& wheel = wheelRoot.addComponent<PrizeWheel>();

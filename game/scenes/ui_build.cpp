@@ -1,14 +1,13 @@
 #include "game/scenes/ui_build.h"
 
+#include "engine/render/color_parse.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_node.h"
 
 namespace petloom::ui {
 
-engine::Color hex(unsigned rgb, float alpha) {
-  return engine::Color(((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, alpha);
-}
+engine::Color hex(unsigned rgb, float alpha) { return engine::hexColor(rgb, alpha); }
 
 engine::GameObject& canvas(engine::World& w, std::string_view name, int sortingOrder, engine::GameObject* parent) {
   auto& o = w.create(std::string(name), parent);

@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 #include "engine/log/log.h"
+#include "engine/render/backend/surface_ink.h"
 
 namespace engine::gl {
 namespace {
@@ -138,20 +139,9 @@ bool GlyphAtlas::render(TTF_Font* font, char32_t cp, Glyph& g) {
   if (!s) return true;
 
   // Crop to the inked area.
-  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
-  const auto alphaAt = [&](int x, int y) {
-    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
-    return static_cast<std::uint8_t>(reinterpret_cast<const std::uint32_t*>(row)[x] >> 24);
-  };
-  for (int y = 0; y < s->h; ++y)
-    for (int x = 0; x < s->w; ++x)
-      if (alphaAt(x, y)) {
-        x0 = std::min(x0, x);
-        x1 = std::max(x1, x);
-        y0 = std::min(y0, y);
-        y1 = std::max(y1, y);
-      }
-  if (x1 < 0) {
+  const InkBox ink = inkBounds(s);
+  const int x0 = ink.x0, y0 = ink.y0, x1 = ink.x1, y1 = ink.y1;
+  if (ink.empty()) {
     SDL_FreeSurface(s);
     return true;
   }
@@ -165,7 +155,7 @@ bool GlyphAtlas::render(TTF_Font* font, char32_t cp, Glyph& g) {
   const int ax = shelfX_, ay = shelfY_;
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x)
-      pixels_[static_cast<std::size_t>(ay + kPadding + y - y0) * kSize + (ax + kPadding + x - x0)] = alphaAt(x, y);
+      pixels_[static_cast<std::size_t>(ay + kPadding + y - y0) * kSize + (ax + kPadding + x - x0)] = surfaceAlpha(s, x, y);
   shelfX_ += w;
   shelfH_ = std::max(shelfH_, h);
   dirtyMin_ = std::min(dirtyMin_, ay);

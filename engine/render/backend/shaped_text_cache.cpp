@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 #include "engine/log/log.h"
+#include "engine/render/backend/surface_ink.h"
 
 #include "engine/render/rich_text.h"
 
@@ -178,20 +179,9 @@ bool ShapedTextCache::render(TTF_Font* font, std::string_view text, int pixels, 
   const float ascent = static_cast<float>(TTF_FontAscent(font));
   if (rendered != pixels) TTF_SetFontSize(font, pixels);
   if (!surf) return true;
-  const auto alphaAt = [&](int x, int y) {
-    const auto* row = static_cast<const std::uint8_t*>(surf->pixels) + y * surf->pitch;
-    return static_cast<std::uint8_t>(reinterpret_cast<const std::uint32_t*>(row)[x] >> 24);
-  };
-  int x0 = surf->w, y0 = surf->h, x1 = -1, y1 = -1;
-  for (int y = 0; y < surf->h; ++y)
-    for (int x = 0; x < surf->w; ++x)
-      if (alphaAt(x, y)) {
-        x0 = std::min(x0, x);
-        x1 = std::max(x1, x);
-        y0 = std::min(y0, y);
-        y1 = std::max(y1, y);
-      }
-  if (x1 < 0) {
+  const InkBox ink = inkBounds(surf);
+  const int x0 = ink.x0, y0 = ink.y0, x1 = ink.x1, y1 = ink.y1;
+  if (ink.empty()) {
     SDL_FreeSurface(surf);
     return true;
   }
@@ -205,7 +195,7 @@ bool ShapedTextCache::render(TTF_Font* font, std::string_view text, int pixels, 
   scratch_.assign(static_cast<std::size_t>(iw) * ih, 0);
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x)
-      scratch_[static_cast<std::size_t>(y - y0 + kPad) * iw + (x - x0 + kPad)] = alphaAt(x, y);
+      scratch_[static_cast<std::size_t>(y - y0 + kPad) * iw + (x - x0 + kPad)] = surfaceAlpha(surf, x, y);
   glBindTexture(GL_TEXTURE_2D, pages_[static_cast<std::size_t>(page)].texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, px, py, iw, ih, GL_RED, GL_UNSIGNED_BYTE, scratch_.data());
