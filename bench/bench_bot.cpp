@@ -3,6 +3,7 @@
 // seconds played per wall-clock second), with the levels finished and the frames.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/app/application.h"
@@ -12,6 +13,10 @@
 #include "engine/storage/memory_prefs.h"
 #include "engine/storage/prefs.h"
 #include "game/runner/autoplay_bot.h"
+#include "game/core/event_register.h"
+#include "game/core/game_events.h"
+#include "game/runner/player_controller.h"
+#include "game/runner/player_follow_path.h"
 #include "game/scenes/game_options.h"
 #include "game/scenes/register_scenes.h"
 #include "tests/support/alloc_counter.h"
@@ -69,6 +74,88 @@ void BM_BotTwelveLevels(benchmark::State& state) {
   engine::Log::setEnabled(true);
 }
 BENCHMARK(BM_BotTwelveLevels)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Tells whether a run is on: from StartGame until the run ends.
+struct RunWatch : petloom::EventListener<petloom::IngameEvent> {
+  bool running = false;
+  int starts = 0;
+  RunWatch() { petloom::EventRegister::EventStartListening<petloom::IngameEvent>(this); }
+  ~RunWatch() override { petloom::EventRegister::EventStopListening<petloom::IngameEvent>(this); }
+  void OnEvent(petloom::IngameEvent e) override {
+    using T = petloom::IngameEventType;
+    if (e.gameEventType == T::StartGame) {
+      running = true;
+      ++starts;
+    }
+    else if (e.gameEventType == T::StartEndgame || e.gameEventType == T::LoseGame || e.gameEventType == T::RestartGame)
+      running = false;
+  }
+};
+
+// Heap allocations in the frames of a run proper: from StartGame to the end of the
+// run (StartEndgame, LoseGame or RestartGame), the runner moving before and after the
+// frame. Level builds and the end of a level are not counted.
+// PETLOOM_ALLOC_TRACE=1 prints a backtrace for each such allocation.
+void BM_BotRunFrameAllocations(benchmark::State& state) {
+  engine::Log::setEnabled(false);
+  engine::Options o;
+  o.headless = true;
+  o.autoplay = true;
+  o.levels = 12;
+  o.seed = 1;
+  o.seedGiven = true;
+  petloom::setGameOptions(o);
+  petloom::registerScenes();
+  const float dt = o.fixedDt;
+  const bool trace = std::getenv("PETLOOM_ALLOC_TRACE") != nullptr;
+  double runFrames = 0, runAllocs = 0, allocFrames = 0, warmFrames = 0, warmAllocs = 0;
+  for (auto _ : state) {
+    engine::MemoryPrefs store;
+    engine::setPrefs(&store);
+    engine::Application::resetQuit();
+    {
+      engine::Runtime rt(o);
+      auto& world = rt.engine().world();
+      rt.engine().scenes().loadScene("GameplayScene");
+      rt.engine().frame(dt);
+      if (auto* bot = world.findFirst<petloom::AutoplayBot>()) bot->output = [](const std::string&) {};
+      auto* player = world.findFirst<petloom::PlayerController>();
+      RunWatch watch;
+      auto moving = [&] {
+        auto* follow = player ? player->playerCartFollowPath.get() : nullptr;
+        return watch.running && follow && follow->IsMoving();
+      };
+      const std::uint64_t guard = static_cast<std::uint64_t>(3600.0 / dt);
+      for (std::uint64_t n = 0; n < guard && !engine::Application::quitRequested(); ++n) {
+        const bool before = moving();
+        if (before && trace && watch.starts > 6) alloc_counter::setTrace(true);
+        const std::uint64_t a0 = alloc_counter::count();
+        rt.engine().frame(dt);
+        const std::uint64_t used = alloc_counter::count() - a0;
+        alloc_counter::setTrace(false);
+        if (before && moving()) {
+          ++runFrames;
+          runAllocs += static_cast<double>(used);
+          if (used) ++allocFrames;
+          // From the seventh run on, everything has been used once (first-use caches are warm).
+          if (watch.starts > 6) {
+            ++warmFrames;
+            warmAllocs += static_cast<double>(used);
+          }
+        }
+      }
+    }
+    engine::setPrefs(nullptr);
+  }
+  state.counters["run_frames"] = runFrames / static_cast<double>(state.iterations());
+  state.counters["allocs_per_run_frame"] = runFrames > 0 ? runAllocs / runFrames : 0.0;
+  state.counters["frames_that_allocate"] = allocFrames / static_cast<double>(state.iterations());
+  state.counters["allocs_warm_runs"] = warmAllocs;
+  state.counters["warm_run_frames"] = warmFrames / static_cast<double>(state.iterations());
+  engine::Application::resetQuit();
+  engine::Log::setEnabled(true);
+}
+BENCHMARK(BM_BotRunFrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

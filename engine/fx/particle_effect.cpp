@@ -39,7 +39,11 @@ vec3 randomInCone(Rng& rng, float angleDeg) {
 
 }  // namespace
 
-ParticleEffect::ParticleEffect(std::string effectName) : name_(std::move(effectName)) {}
+// The effect and its particle storage are set up when the component is made (at load),
+// not at its first activation in the middle of a level.
+ParticleEffect::ParticleEffect(std::string effectName) : name_(std::move(effectName)) {
+  if (Particles* service = Particles::current()) setEffect(service->library().get(name_));
+}
 ParticleEffect::ParticleEffect(EffectDef def) { setEffect(std::make_shared<const EffectDef>(std::move(def))); }
 ParticleEffect::ParticleEffect(EffectDefPtr def) { setEffect(def ? std::move(def) : defaultDef()); }
 

@@ -91,16 +91,16 @@ WorldShape Volume::worldShape() const {
 }
 
 Body* Volume::attachedBody() const {
-  Body* b = gameObject().getComponentInParent<Body>();
+  if (bodyVersion_ != GameObject::structureVersion()) {
+    cachedBody_ = gameObject().getComponentInParent<Body>();
+    bodyVersion_ = GameObject::structureVersion();
+  }
+  Body* b = cachedBody_;
   return b && b->isActiveAndEnabled() ? b : nullptr;
 }
 
 void Volume::awake() {
-  if (physics_) return;
-  if (Physics* p = Physics::current()) {
-    p->add(*this);
-    return;
-  }
+  if (Physics::current()) return;
   static bool told = false;
   if (!told) {
     told = true;
@@ -108,9 +108,15 @@ void Volume::awake() {
   }
 }
 
+// Only enabled volumes on active objects are listed with the physics service, so a
+// step costs nothing for the many that sit inactive in pools and unused road pieces.
+void Volume::onEnable() {
+  if (Physics* p = Physics::current()) p->add(*this);
+}
+
 void Volume::onDisable() {
   ++activation_;
-  if (physics_) physics_->dropContacts(*this);
+  if (physics_) physics_->remove(*this);
 }
 
 void Volume::onDestroy() {

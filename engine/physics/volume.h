@@ -57,10 +57,13 @@ class Volume final : public Component {
   std::uint32_t activation() const { return activation_; }
 
   void awake() override;
+  void onEnable() override;
   void onDisable() override;
   void onDestroy() override;
 
  private:
+  mutable Body* cachedBody_ = nullptr;
+  mutable unsigned long long bodyVersion_ = 0;  // structure version cachedBody_ was found at
   friend class Physics;
   void detach();
   ContactHandlers enter_, leave_;

@@ -26,9 +26,11 @@ class Component {
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}
-  virtual void update() {}
-  virtual void fixedUpdate() {}
-  virtual void lateUpdate() {}
+  // The default per-frame steps do nothing and tell the world to stop calling them, so
+  // only components that really step cost anything in the frame passes.
+  virtual void update();
+  virtual void fixedUpdate();
+  virtual void lateUpdate();
   virtual void onDisable() {}
   virtual void onDestroy() {}
   virtual void onApplicationPause(bool paused) {}
@@ -52,7 +54,11 @@ class Component {
   bool started_ = false;
   bool live_ = false;  // onEnable ran and onDisable has not
   bool destroyed_ = false;
-  int registry_ = -1;  // index in the world's update list
+  int registry_ = -1;  // index in the world's component list
+  void setLive(bool live);
+  unsigned long long seq_ = 0;    // creation order in the world
+  unsigned char inPasses_ = 0;    // bit per frame pass (update, fixed, late) listing it
+  unsigned char idlePasses_ = 0;  // bit per pass whose default (empty) step ran
 };
 
 }  // namespace engine

@@ -31,7 +31,7 @@ void GameObject::runEnable(Component& c) {
     c.awake();
   }
   if (c.enabled_ && !c.live_ && activeInHierarchy()) {
-    c.live_ = true;
+    c.setLive(true);
     if (!c.started_) world_->queueStart(c);
     c.onEnable();
   }
@@ -39,7 +39,7 @@ void GameObject::runEnable(Component& c) {
 
 void GameObject::runDisable(Component& c) {
   if (c.live_) {
-    c.live_ = false;
+    c.setLive(false);
     c.onDisable();
   }
 }
@@ -49,6 +49,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   ref.owner_ = this;
   ref.handle_ = HandleTable::acquire(&ref);
   components_.push_back(std::move(c));
+  bumpStructure();
   world_->registerComponent(ref);
   if (activeInHierarchy() && !pendingBatch_) runEnable(ref);
 }
@@ -98,7 +99,9 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
   vec3 ws = transform_.lossyScale();
   int scene = sceneId();
   detachFromParent();
+  bumpStructure();
   parent_ = parent;
+  transform_.markDirty();
   if (parent) {
     parent->children_.push_back(this);
   } else {

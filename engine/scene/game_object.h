@@ -40,7 +40,13 @@ class GameObject {
   GameObject* parent() const { return parent_; }
   // keepWorld: keep the world pose (else the local pose is kept as is).
   void setParent(GameObject* parent, bool keepWorld = true);
+  // Bumped whenever any parent link or component set changes anywhere, so callers can
+  // cache lookups across the hierarchy (a volume's body) and redo them only then.
+  static unsigned long long structureVersion() { return structureVersion_; }
+  static void bumpStructure() { ++structureVersion_; }
   std::size_t childCount() const { return children_.size(); }
+  // Room for n children, so objects parented here later (a cart's items) need no growth.
+  void reserveChildren(std::size_t n) { children_.reserve(n); }
   GameObject* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
   const std::vector<GameObject*>& children() const { return children_; }
   int siblingIndex() const;
@@ -128,6 +134,7 @@ class GameObject {
   HandleId handle_{};
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
+  static inline unsigned long long structureVersion_ = 1;
   std::vector<std::unique_ptr<Component>> components_;
   Transform transform_;
 };

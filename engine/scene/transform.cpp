@@ -14,7 +14,28 @@ Transform* Transform::parent() const {
 }
 
 vec3 Transform::localEulerAngles() const { return eulerAnglesZXY(localRot_); }
-void Transform::setLocalEulerAngles(vec3 deg) { localRot_ = eulerZXY(deg); }
+void Transform::setLocalEulerAngles(vec3 deg) {
+  localRot_ = eulerZXY(deg);
+  markDirty();
+}
+
+void Transform::refresh() const {
+  if (const Transform* p = parent()) {
+    world_ = p->worldMatrix() * localMatrix();
+    worldRot_ = glm::normalize(p->worldRot_ * localRot_);
+    worldScale_ = p->worldScale_ * localScale_;
+  } else {
+    world_ = localMatrix();
+    worldRot_ = localRot_;
+    worldScale_ = localScale_;
+  }
+  dirty_ = false;
+}
+
+void Transform::markSubtreeDirty() {
+  dirty_ = true;
+  for (GameObject* child : owner_->children()) child->transform().markDirty();
+}
 
 mat4 Transform::localMatrix() const {
   mat4 m = glm::translate(mat4(1.0f), localPos_);
@@ -22,37 +43,31 @@ mat4 Transform::localMatrix() const {
   return glm::scale(m, localScale_);
 }
 
-mat4 Transform::worldMatrix() const {
-  const Transform* p = parent();
-  return p ? p->worldMatrix() * localMatrix() : localMatrix();
-}
-
-vec3 Transform::position() const {
-  const Transform* p = parent();
-  return p ? vec3(p->worldMatrix() * vec4(localPos_, 1.0f)) : localPos_;
-}
+vec3 Transform::position() const { return vec3(worldMatrix()[3]); }
 
 void Transform::setPosition(vec3 world) {
   const Transform* p = parent();
   localPos_ = p ? vec3(glm::inverse(p->worldMatrix()) * vec4(world, 1.0f)) : world;
+  markDirty();
 }
 
 quat Transform::rotation() const {
-  const Transform* p = parent();
-  return p ? glm::normalize(p->rotation() * localRot_) : localRot_;
+  if (dirty_) refresh();
+  return worldRot_;
 }
 
 void Transform::setRotation(quat q) {
   const Transform* p = parent();
   localRot_ = glm::normalize(p ? glm::inverse(p->rotation()) * q : q);
+  markDirty();
 }
 
 vec3 Transform::eulerAngles() const { return eulerAnglesZXY(rotation()); }
 void Transform::setEulerAngles(vec3 deg) { setRotation(eulerZXY(deg)); }
 
 vec3 Transform::lossyScale() const {
-  const Transform* p = parent();
-  return p ? p->lossyScale() * localScale_ : localScale_;
+  if (dirty_) refresh();
+  return worldScale_;
 }
 
 void Transform::setForward(vec3 v) { setRotation(mathf::lookRotation(v, vec3(0, 1, 0))); }

@@ -15,11 +15,20 @@ class Transform {
   Transform* parent() const;
 
   vec3 localPosition() const { return localPos_; }
-  void setLocalPosition(vec3 p) { localPos_ = p; }
+  void setLocalPosition(vec3 p) {
+    localPos_ = p;
+    markDirty();
+  }
   quat localRotation() const { return localRot_; }
-  void setLocalRotation(quat q) { localRot_ = glm::normalize(q); }
+  void setLocalRotation(quat q) {
+    localRot_ = glm::normalize(q);
+    markDirty();
+  }
   vec3 localScale() const { return localScale_; }
-  void setLocalScale(vec3 s) { localScale_ = s; }
+  void setLocalScale(vec3 s) {
+    localScale_ = s;
+    markDirty();
+  }
   vec3 localEulerAngles() const;
   void setLocalEulerAngles(vec3 deg);
 
@@ -32,7 +41,15 @@ class Transform {
   vec3 lossyScale() const;
 
   mat4 localMatrix() const;
-  mat4 worldMatrix() const;
+  const mat4& worldMatrix() const {
+    if (dirty_) refresh();
+    return world_;
+  }
+  // Forgets the cached world pose of this node and its subtree (after a local change
+  // or a new parent).
+  void markDirty() {
+    if (!dirty_) markSubtreeDirty();
+  }
 
   vec3 forward() const { return rotation() * vec3(0, 0, 1); }
   vec3 up() const { return rotation() * vec3(0, 1, 0); }
@@ -52,6 +69,14 @@ class Transform {
   vec3 localPos_{0.0f};
   quat localRot_{1, 0, 0, 0};
   vec3 localScale_{1.0f};
+  // World pose, computed on demand from the parent's. A dirty node has only dirty
+  // descendants, so marking stops at the first node already dirty.
+  mutable mat4 world_{1.0f};
+  mutable quat worldRot_{1, 0, 0, 0};
+  mutable vec3 worldScale_{1.0f};
+  mutable bool dirty_ = true;
+  void refresh() const;
+  void markSubtreeDirty();
 };
 
 }  // namespace engine

@@ -22,8 +22,12 @@ World::World() {
   objects_.reserve(4096);
   roots_.reserve(1024);
   behaviours_.reserve(8192);
+  for (auto& p : passes_) p.reserve(4096);
+  for (auto& p : joining_) p.reserve(256);
   pendingStarts_.reserve(1024);
   destroyQueue_.reserve(256);
+  freeStack_.reserve(256);
+  freeList_.reserve(256);
   batch_.reserve(256);
   batchStarts_.reserve(16);
   delayedDestroy_.reserve(64);
@@ -67,6 +71,7 @@ void World::removeRoot(GameObject& o) {
 
 void World::registerComponent(Component& c) {
   c.registry_ = static_cast<int>(behaviours_.size());
+  c.seq_ = nextSeq_++;
   behaviours_.push_back(&c);
 }
 
@@ -76,6 +81,75 @@ void World::unregisterComponent(Component& c) {
     behavioursDirty_ = true;
   }
   c.registry_ = -1;
+  for (int p = 0; p < 3; ++p) leavePass(p, c);
+}
+
+void World::liveChanged(Component& c) {
+  for (int p = 0; p < 3; ++p) {
+    if (c.live_ && !c.destroyed_) joinPass(p, c);
+    else leavePass(p, c);
+  }
+}
+
+void World::joinPass(int p, Component& c) {
+  const unsigned bit = 1u << p;
+  if ((c.inPasses_ & bit) || (c.idlePasses_ & bit)) return;
+  c.inPasses_ |= bit;
+  if (runningPass_ == p) {
+    joining_[p].push_back(&c);
+    return;
+  }
+  auto& list = passes_[p];
+  if (list.empty() || list.back()->seq_ < c.seq_) {
+    list.push_back(&c);
+    return;
+  }
+  auto it = std::lower_bound(list.begin(), list.end(), c.seq_,
+                             [](const Component* x, unsigned long long s) { return x->seq_ < s; });
+  if (it == list.end() || *it != &c) list.insert(it, &c);
+}
+
+void World::leavePass(int p, Component& c) {
+  const unsigned bit = 1u << p;
+  if (!(c.inPasses_ & bit)) return;
+  c.inPasses_ &= static_cast<unsigned char>(~bit);
+  if (runningPass_ == p) return;  // swept when the pass ends
+  auto& list = passes_[p];
+  auto it = std::lower_bound(list.begin(), list.end(), c.seq_,
+                             [](const Component* x, unsigned long long s) { return x->seq_ < s; });
+  if (it != list.end() && *it == &c) list.erase(it);
+}
+
+void World::settlePass(int p) {
+  const unsigned bit = 1u << p;
+  auto& list = passes_[p];
+  list.erase(std::remove_if(list.begin(), list.end(), [bit](const Component* c) { return !(c->inPasses_ & bit); }),
+             list.end());
+  auto& joining = joining_[p];
+  for (std::size_t i = 0; i < joining.size(); ++i) {
+    Component* c = joining[i];
+    if (!(c->inPasses_ & bit)) continue;  // left again before the pass ended
+    auto it = std::lower_bound(list.begin(), list.end(), c->seq_,
+                               [](const Component* x, unsigned long long s) { return x->seq_ < s; });
+    if (it == list.end() || *it != c) list.insert(it, c);
+  }
+  joining.clear();
+}
+
+template <int Pass, class Step>
+void World::runPass(Step step) {
+  auto& list = passes_[Pass];
+  runningPass_ = Pass;
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (!(c->inPasses_ & (1u << Pass)) || !c->started_ || !c->live_ || !c->isActiveAndEnabled()) continue;
+    step(*c);
+    // The default step ran: this component never steps in this pass.
+    if ((c->idlePasses_ >> Pass) & 1u) c->inPasses_ &= static_cast<unsigned char>(~(1u << Pass));
+  }
+  runningPass_ = -1;
+  settlePass(Pass);
 }
 
 void World::destroy(GameObject& obj, float delay) {
@@ -93,11 +167,12 @@ void World::destroy(Component& c) {
   c.destroyed_ = true;
   HandleTable::release(c.handle_);
   if (c.live_) {
-    c.live_ = false;
+    c.setLive(false);
     c.onDisable();
   }
   if (c.awoken_) c.onDestroy();
   unregisterComponent(c);
+  GameObject::bumpStructure();
   // The component's memory is freed with its object; it takes no further part.
 }
 
@@ -185,11 +260,7 @@ void World::runStarts() {
 }
 
 void World::runUpdates() {
-  std::size_t n = behaviours_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = behaviours_[i];
-    if (c && c->live_ && c->started_ && c->isActiveAndEnabled()) c->update();
-  }
+  runPass<0>([](Component& c) { c.update(); });
   // Delayed destruction counts scaled time.
   if (!delayedDestroy_.empty()) {
     float dt = Time::deltaTime();
@@ -209,19 +280,11 @@ void World::runUpdates() {
 }
 
 void World::runFixedUpdates() {
-  std::size_t n = behaviours_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = behaviours_[i];
-    if (c && c->live_ && c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
-  }
+  runPass<1>([](Component& c) { c.fixedUpdate(); });
 }
 
 void World::runLateUpdates() {
-  std::size_t n = behaviours_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = behaviours_[i];
-    if (c && c->live_ && c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
-  }
+  runPass<2>([](Component& c) { c.lateUpdate(); });
 }
 
 void World::runApplicationPause(bool paused) {
@@ -231,6 +294,7 @@ void World::runApplicationPause(bool paused) {
 }
 
 void World::finalize(GameObject& o) {
+  GameObject::bumpStructure();
   // Children first see their disable, then everyone gets onDestroy; then memory goes.
   for (auto& c : o.components_) o.runDisable(*c);
   for (auto* ch : o.children_) finalize(*ch);
@@ -252,9 +316,12 @@ void World::flushDestroyed() {
     if (o->world_ != this) continue;
     finalize(*o);
     o->detachFromParent();
-    // Free the subtree.
-    std::vector<GameObject*> stack{o};
-    std::vector<GameObject*> all;
+    // Free the subtree (scratch lists kept between frames).
+    auto& stack = freeStack_;
+    auto& all = freeList_;
+    stack.clear();
+    all.clear();
+    stack.push_back(o);
     while (!stack.empty()) {
       GameObject* x = stack.back();
       stack.pop_back();

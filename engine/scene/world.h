@@ -96,8 +96,24 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
   std::vector<Component*> behaviours_;
+  // Per frame pass (update, fixed, late): the live components that step in it, in
+  // creation order, so a frame costs nothing for inactive or idle components.
+  // While a pass runs, its list is not touched: leavers are swept and joiners merged
+  // when it ends.
+  std::vector<Component*> passes_[3];
+  std::vector<Component*> joining_[3];
+  int runningPass_ = -1;
+  unsigned long long nextSeq_ = 1;
+  friend class Component;
+  void liveChanged(Component& c);
+  void joinPass(int pass, Component& c);
+  void leavePass(int pass, Component& c);
+  void settlePass(int pass);
+  template <int Pass, class Step>
+  void runPass(Step step);
   std::vector<Ref<Component>> pendingStarts_;  // enabled, not yet started
   std::vector<GameObject*> destroyQueue_;
+  std::vector<GameObject*> freeStack_, freeList_;
   std::vector<GameObject*> batch_;
   std::vector<std::size_t> batchStarts_;  // where each open outermost batch begins in batch_
   struct DelayedDestroy {

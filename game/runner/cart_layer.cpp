@@ -19,6 +19,7 @@ void CartLayer::awake() { Reserve(); }
 
 void CartLayer::Reserve() {
   const std::size_t n = std::max<std::size_t>(itemPositions.size(), 4);
+  gameObject().reserveChildren(gameObject().childCount() + n);  // the items ride on the layer
   _itemList.reserve(n);
   _meatList.reserve(n);
   _pigList.reserve(n);

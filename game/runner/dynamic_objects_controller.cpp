@@ -58,6 +58,9 @@ void DynamicObjectsController::SetupDynamicObjects(const std::vector<DynamicObje
   _dynamicObjectDatas = datas;
   if (!datas) return;
   ForgetCopiesNotOwned();
+  // Room for this module's copies and as many again for a gate's switch, made at the
+  // build so the switch mid-run grows nothing.
+  if (auto* holder = dynamicObjectHolder.get()) holder->reserveChildren(holder->childCount() + 2 * datas->size());
   const auto mode = LevelController::DynamicObjectMode();
   for (std::size_t i = 0; i < datas->size(); ++i) {
     const DynamicObjectData& d = (*datas)[i];

@@ -1,5 +1,7 @@
 #include "game/runner/player_cart_controller.h"
 
+#include <algorithm>
+
 #include "engine/log/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -29,6 +31,18 @@ CartLayer* PlayerCartController::MakeLayer() {
   }
   cartLayerList.push_back(layer);
   return layer;
+}
+
+void PlayerCartController::start() {
+  const std::size_t want = static_cast<std::size_t>(std::clamp(prewarmLayers, 0, 256));
+  while (cartLayerList.size() < want) {
+    const std::size_t index = cartLayerList.size();
+    CartLayer* below = index > 0 ? cartLayerList[index - 1] : nullptr;
+    CartLayer* layer = MakeLayer();
+    if (!layer) break;
+    layer->Init(static_cast<int>(index), below, true, _isEndgame);
+    layer->gameObject().setActive(false);
+  }
 }
 
 void PlayerCartController::Stack(CartItem& item, bool instant) {

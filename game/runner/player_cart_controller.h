@@ -26,6 +26,9 @@ class PlayerCartController : public engine::Component {
 
   engine::Ref<engine::GameObject> layerHolderTransform;
   std::string cartLayerTemplate = kDefaultLayerTemplate;
+  // Layers built up front (hidden), so stacking during a run builds nothing; a cart
+  // taller than this still grows, building more.
+  int prewarmLayers = 32;
   std::vector<CartLayer*> cartLayerList;  // stack order for 0.._currentLayer, spares after
 
   // Told after each item is stacked (the cart's sound and effect).
@@ -50,6 +53,7 @@ class PlayerCartController : public engine::Component {
   int CurrentItemCount() const { return _currentItemCount; }
   bool IsEndgame() const { return _isEndgame; }
 
+  void start() override;
   void lateUpdate() override;
   void fixedUpdate() override;
 

@@ -50,6 +50,11 @@ using engine::World;
 class RunnerSoundCues : public engine::Component, public EventListener<AudioMainEvent> {
  public:
   engine::Ref<engine::AudioSource> source;
+  // Renders the clips before the first run, so a cue never synthesizes mid-level.
+  void awake() override {
+    if (auto* audio = engine::Audio::current())
+      for (const char* name : {"pop", "coin", "whoosh", "thud", "hit"}) audio->clip(name);
+  }
   void onEnable() override { EventRegister::EventStartListening<AudioMainEvent>(this); }
   void onDisable() override { EventRegister::EventStopListening<AudioMainEvent>(this); }
   void OnEvent(AudioMainEvent e) override {

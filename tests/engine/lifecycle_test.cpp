@@ -238,3 +238,98 @@ TEST_F(LifecycleTest, DestroyingAChildAndItsParentInOneFrameFreesEachOnce) {
     EXPECT_EQ(w().findRoot("parent"), nullptr);
   }
 }
+
+// The frame passes list only live components; enabling, disabling and re-activating in
+// any order must keep updates in creation order, once per frame, and never reach a
+// component that is off.
+TEST_F(LifecycleTest, UpdatesFollowCreationOrderWhateverTheOrderOfEnabling) {
+  GameObject& a = w().create("a");
+  GameObject& b = w().create("b");
+  GameObject& c = w().create("c");
+  Probe& pa = a.addComponent<Probe>("a");
+  Probe& pb = b.addComponent<Probe>("b");
+  Probe& pc = c.addComponent<Probe>("c");
+  engine.frame(0.02f);
+  auto updates = [&] {
+    log.clear();
+    engine.frame(0.02f);
+    std::vector<std::string> u;
+    for (auto& s : log)
+      if (s.find(".update") != std::string::npos) u.push_back(s);
+    return u;
+  };
+  EXPECT_EQ(updates(), (std::vector<std::string>{"a.update", "b.update", "c.update"}));
+  a.setActive(false);
+  pc.setEnabled(false);
+  EXPECT_EQ(updates(), (std::vector<std::string>{"b.update"}));
+  pc.setEnabled(true);  // back on in reverse order of creation
+  a.setActive(true);
+  EXPECT_EQ(updates(), (std::vector<std::string>{"a.update", "b.update", "c.update"}));
+  pb.setEnabled(false);
+  pb.setEnabled(true);  // off and on again between two frames: still once
+  pa.setEnabled(false);
+  EXPECT_EQ(updates(), (std::vector<std::string>{"b.update", "c.update"}));
+}
+
+namespace {
+// Switches another component off or on from inside its own update.
+struct Toggler : Component {
+  Component* other = nullptr;
+  bool on = false;
+  int updates = 0;
+  void update() override {
+    ++updates;
+    if (other) other->setEnabled(on);
+  }
+};
+struct Counter : Component {
+  int updates = 0;
+  void update() override { ++updates; }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, ComponentSwitchedDuringTheUpdatePassTakesEffectCleanly) {
+  GameObject& o = w().create("o");
+  Toggler& t = o.addComponent<Toggler>();
+  Counter& later = o.addComponent<Counter>();
+  t.other = &later;
+  engine.frame(0.02f);  // starts; turned off before its turn in the pass: not stepped
+  t.on = false;
+  engine.frame(0.02f);
+  EXPECT_EQ(later.updates, 0);
+  t.on = true;
+  engine.frame(0.02f);  // rejoins during the pass; steps from the next frame on
+  EXPECT_EQ(later.updates, 0);
+  engine.frame(0.02f);
+  engine.frame(0.02f);
+  EXPECT_EQ(later.updates, 2);  // exactly once per frame
+  EXPECT_EQ(t.updates, 5);
+}
+
+TEST_F(LifecycleTest, CachedWorldPoseFollowsParentMovesAndReparenting) {
+  GameObject& root = w().create("root");
+  GameObject& mid = w().create("mid", &root);
+  GameObject& leaf = w().create("leaf", &mid);
+  mid.transform().setLocalPosition(vec3(1, 0, 0));
+  leaf.transform().setLocalPosition(vec3(0, 0, 2));
+  EXPECT_NEAR(glm::distance(leaf.transform().position(), vec3(1, 0, 2)), 0.0f, 1e-5f);
+  // Moves above a node whose pose was already read.
+  root.transform().setLocalPosition(vec3(0, 5, 0));
+  EXPECT_NEAR(glm::distance(leaf.transform().position(), vec3(1, 5, 2)), 0.0f, 1e-5f);
+  root.transform().setLocalEulerAngles(vec3(0, 90, 0));
+  EXPECT_NEAR(glm::distance(leaf.transform().position(), vec3(2, 5, -1)), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(leaf.transform().forward(), vec3(1, 0, 0)), 0.0f, 1e-4f);
+  root.transform().setLocalScale(vec3(2));
+  EXPECT_NEAR(glm::distance(leaf.transform().lossyScale(), vec3(2)), 0.0f, 1e-5f);
+  // A new parent, keeping the local pose.
+  GameObject& other = w().create("other");
+  other.transform().setPosition(vec3(10, 0, 0));
+  leaf.setParent(&other, false);
+  EXPECT_NEAR(glm::distance(leaf.transform().position(), vec3(10, 0, 2)), 0.0f, 1e-5f);
+  EXPECT_NEAR(glm::distance(leaf.transform().lossyScale(), vec3(1)), 0.0f, 1e-5f);
+  // Keeping the world pose, then moving the new parent.
+  leaf.setParent(&mid, true);
+  EXPECT_NEAR(glm::distance(leaf.transform().position(), vec3(10, 0, 2)), 0.0f, 1e-4f);
+  mid.transform().setLocalPosition(mid.transform().localPosition() + vec3(0, 0, 1));
+  EXPECT_NEAR(glm::distance(leaf.transform().position(), vec3(12, 0, 2)), 0.0f, 1e-3f);
+}

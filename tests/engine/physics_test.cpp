@@ -534,3 +534,23 @@ TEST(BroadPhaseGrid, FindsExactlyTheOverlappingPairsOnce) {
     EXPECT_FALSE(expected.empty());
   }
 }
+
+// A volume's body is cached; moving the volume under another body (as a picked-up item
+// goes onto the cart) or removing the body must be seen at the next step.
+TEST_F(PhysicsTest, VolumeFindsItsBodyAgainAfterReparentingOrRemoval) {
+  GameObject& cart = w().create("cart");
+  Body& cartBody = cart.addComponent<Body>();
+  GameObject& item = w().create("item");
+  Volume& v = item.addComponent<Volume>().asSphere(0.5f).setTrigger(true);
+  EXPECT_EQ(v.attachedBody(), nullptr);
+  item.setParent(&cart, true);
+  EXPECT_EQ(v.attachedBody(), &cartBody);
+  GameObject& rider = w().create("rider");
+  Body& own = rider.addComponent<Body>();
+  item.setParent(&rider, true);
+  EXPECT_EQ(v.attachedBody(), &own);
+  w().destroy(own);
+  EXPECT_EQ(v.attachedBody(), nullptr);
+  Body& added = item.addComponent<Body>();
+  EXPECT_EQ(v.attachedBody(), &added);
+}

@@ -5,4 +5,7 @@
 
 namespace alloc_counter {
 std::uint64_t count();  // allocations since process start
+// While on, every allocation also prints a short backtrace to standard error: the way
+// to find what allocates in a stretch that should not.
+void setTrace(bool on);
 }
