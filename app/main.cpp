@@ -47,8 +47,8 @@ int main(int argc, char** argv) {
   app.add_option("--trace", o.trace, "Write one JSON line per event to this file");
   app.add_option("--screenshot", o.screenshot, "Windowed: save a PNG of the last frame, then exit");
   app.add_option("--lang", o.lang, "Language code (en, fr, de, it, ja, ko, pt, ru, es, th, vi, ar)");
-  app.add_option("--demo", o.demo, "Show an engine demo scene instead of the game (services)")
-      ->check(CLI::IsMember({"services"}));
+  app.add_option("--demo", o.demo, "Show an engine demo scene instead of the game (services, pets)")
+      ->check(CLI::IsMember({"services", "pets"}));
   app.add_flag("--autoplay", o.autoplay, "A bot plays the game");
   app.add_option("--levels", o.levels, "With --autoplay: levels to play before quitting (default 12)")
       ->check(CLI::Range(1, 100000));

@@ -26,6 +26,8 @@ Camera* Camera::main() {
   return nullptr;
 }
 
+const std::vector<Camera*>& Camera::enabled() { return enabledCameras(); }
+
 void Camera::onEnable() {
   if (registered_) return;
   enabledCameras().push_back(this);
@@ -78,6 +80,7 @@ CameraParams Camera::params() const {
   p.view = viewMatrix();
   p.proj = projectionMatrix();
   p.position = transform().position();
+  p.cullingMask = cullingMask;
   return p;
 }
 

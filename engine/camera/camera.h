@@ -4,6 +4,7 @@
 // object's right (+X). Screen points are pixels with the origin bottom-left, y up;
 // a screen point's z is the depth along the view axis.
 #include <cstdint>
+#include <vector>
 
 #include "engine/physics/ray.h"
 #include "engine/math/types.h"
@@ -22,10 +23,21 @@ class Camera : public Component {
   std::uint32_t cullingMask = ~0u;  // bit i set = layer i is drawn
   // A render-target size in pixels; 0 x 0 = the screen.
   ivec2 targetSize{0, 0};
+  // The off-screen target this camera draws into (see RenderWorld::createRenderTarget);
+  // none = it is not drawn by itself (the main camera sets the screen's view).
+  RenderTargetId target;
+  Color targetClear{0.0f};  // the target's colour where nothing is drawn
+  // Draws into target (of that size in pixels) from now on; an invalid id clears both.
+  void setTarget(RenderTargetId id, ivec2 size) {
+    target = id;
+    targetSize = id.valid() ? size : ivec2(0);
+  }
   // Camera::main() is the first enabled camera flagged here or tagged "MainCamera".
   bool isMain = false;
 
   static Camera* main();
+  // Every enabled camera, in enable order.
+  static const std::vector<Camera*>& enabled();
 
   void onEnable() override;
   void onDisable() override;

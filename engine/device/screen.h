@@ -19,6 +19,18 @@ class Screen {
   static int refreshRate() { return refreshRate_; }
   static void setRefreshRate(int hz) { refreshRate_ = hz > 0 ? hz : 60; }
 
+  // Fraction of the screen size the 3D scene is drawn at before it is stretched to the
+  // screen (the interface stays sharp). 1 draws at full size. Values outside
+  // [kMinRenderScale, kMaxRenderScale] are clamped; zero, negatives and NaN mean 1.
+  static float renderScale() { return renderScale_; }
+  static void setRenderScale(float scale) { renderScale_ = clampRenderScale(scale); }
+  static constexpr float kMinRenderScale = 0.25f;
+  static constexpr float kMaxRenderScale = 2.0f;
+  static float clampRenderScale(float scale) {
+    if (!(scale == scale) || scale <= 0.0f) return 1.0f;
+    return scale < kMinRenderScale ? kMinRenderScale : (scale > kMaxRenderScale ? kMaxRenderScale : scale);
+  }
+
   // Frames per second the loop should aim for; -1 means "as the platform likes".
   static int targetFps() { return targetFps_; }
   static void setTargetFps(int fps) { targetFps_ = fps; }
@@ -33,6 +45,7 @@ class Screen {
   static inline int refreshRate_ = 60;
   static inline int targetFps_ = -1;
   static inline bool neverSleep_ = false;
+  static inline float renderScale_ = 1.0f;
 };
 
 }  // namespace engine

@@ -31,6 +31,23 @@ void Input::pointerMove(int id, vec2 px) { pending_.push_back({PointerEventRecor
 void Input::pointerUp(int id, vec2 px) { pending_.push_back({PointerEventRecord::Kind::Up, id, px}); }
 void Input::pressKey(Key k) { keysPending_ |= 1u << static_cast<int>(k); }
 
+void Input::typeText(std::string_view utf8) {
+  if (utf8.empty()) return;
+  pendingEdits_.push_back({TextEditRecord::Kind::Insert, static_cast<std::uint32_t>(pendingText_.size()),
+                           static_cast<std::uint32_t>(utf8.size())});
+  pendingText_.append(utf8);
+}
+
+void Input::eraseText() {
+  pendingEdits_.push_back({TextEditRecord::Kind::Erase, 0, 0});
+  pressKey(Key::Backspace);
+}
+
+void Input::submitText() {
+  pendingEdits_.push_back({TextEditRecord::Kind::Submit, 0, 0});
+  pressKey(Key::Enter);
+}
+
 vec2 Input::fromTopLeft(vec2 windowPx, int screenHeight) {
   return {windowPx.x, static_cast<float>(screenHeight) - windowPx.y};
 }
@@ -59,6 +76,10 @@ void Input::beginFrame() {
   // Apply what arrived since. The two buffers swap so neither allocates after warm-up.
   frameEvents_.clear();
   std::swap(frameEvents_, pending_);
+  frameEdits_.clear();
+  frameText_.clear();
+  std::swap(frameEdits_, pendingEdits_);
+  std::swap(frameText_, pendingText_);
   for (const auto& e : frameEvents_) apply(e);
 }
 
@@ -120,6 +141,15 @@ void Input::reset() {
   frameEvents_.clear();
   pending_.reserve(64);
   frameEvents_.reserve(64);
+  pendingEdits_.clear();
+  frameEdits_.clear();
+  pendingText_.clear();
+  frameText_.clear();
+  pendingEdits_.reserve(32);
+  frameEdits_.reserve(32);
+  pendingText_.reserve(256);
+  frameText_.reserve(256);
+  textWanted_ = false;
 }
 
 }  // namespace engine

@@ -13,6 +13,8 @@
 // the frame through frameEvents(), which the interface's event system consumes.
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/types.h"
@@ -28,7 +30,16 @@ struct Touch {
   TouchPhase phase = TouchPhase::Ended;
 };
 
-enum class Key : std::uint8_t { Escape, Back };
+enum class Key : std::uint8_t { Escape, Back, Backspace, Enter };
+
+// One edit of typed text, in arrival order: UTF-8 inserted, one character erased
+// (backspace) or the text submitted (enter).
+struct TextEditRecord {
+  enum class Kind : std::uint8_t { Insert, Erase, Submit };
+  Kind kind = Kind::Insert;
+  std::uint32_t offset = 0;  // Insert: bytes in Input::frameText()
+  std::uint32_t length = 0;
+};
 
 struct PointerEventRecord {
   enum class Kind : std::uint8_t { Down, Move, Up };
@@ -62,6 +73,14 @@ class Input {
   static void pointerMove(int id, vec2 px);
   static void pointerUp(int id, vec2 px);
   static void pressKey(Key k);
+  // Typed text (the platform's text input, scripts, tests): applied with the next frame.
+  static void typeText(std::string_view utf8);
+  static void eraseText();   // backspace; also reports Key::Backspace
+  static void submitText();  // enter; also reports Key::Enter
+  // Whether some widget wants typed text (a focused text field): the window shows the
+  // platform's text input (an on-screen keyboard on phones) while this is set.
+  static bool textInputWanted() { return textWanted_; }
+  static void setTextInputWanted(bool on) { textWanted_ = on; }
   // Converts window coordinates (origin top-left, y down) to screen pixels.
   static vec2 fromTopLeft(vec2 windowPx, int screenHeight);
 
@@ -69,6 +88,11 @@ class Input {
   static void beginFrame();
   // Events applied by the last beginFrame(), in arrival order.
   static std::span<const PointerEventRecord> frameEvents() { return frameEvents_; }
+  // Text edits applied by the last beginFrame(), in arrival order.
+  static std::span<const TextEditRecord> textEdits() { return frameEdits_; }
+  static std::string_view editText(const TextEditRecord& e) {
+    return std::string_view(frameText_).substr(e.offset, e.length);
+  }
   // Forgets all state and pending events (a fresh engine starts clean).
   static void reset();
 
@@ -84,6 +108,9 @@ class Input {
   static inline std::uint32_t keysDown_ = 0, keysPending_ = 0;
   static inline std::vector<PointerEventRecord> pending_;
   static inline std::vector<PointerEventRecord> frameEvents_;
+  static inline std::vector<TextEditRecord> pendingEdits_, frameEdits_;
+  static inline std::string pendingText_, frameText_;
+  static inline bool textWanted_ = false;
 };
 
 }  // namespace engine

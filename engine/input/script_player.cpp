@@ -121,12 +121,20 @@ int ScriptPlayer::loadText(std::string_view text, std::string_view name) {
       c.kind = Command::Kind::Click;
       c.arg.assign(w[2]);
     } else if (verb == "key") {
-      if (n != 3 || (w[2] != "escape" && w[2] != "back")) {
-        bad("'key' takes escape or back");
+      if (n != 3 || (w[2] != "escape" && w[2] != "back" && w[2] != "backspace" && w[2] != "enter")) {
+        bad("'key' takes escape, back, backspace or enter");
         continue;
       }
       c.kind = Command::Kind::Key;
       c.arg.assign(w[2]);
+    } else if (verb == "text") {
+      const std::string_view rest = trim(line.substr(static_cast<std::size_t>(verb.data() + verb.size() - line.data())));
+      if (rest.empty()) {
+        bad("'text' takes the text to type");
+        continue;
+      }
+      c.kind = Command::Kind::Text;
+      c.arg.assign(rest);
     } else {
       bad(fmt::format("unknown command '{}'", verb));
       continue;
@@ -150,7 +158,12 @@ void ScriptPlayer::play(const Command& c) {
     case Command::Kind::Press: Input::pointerDown(c.pointer, px); break;
     case Command::Kind::Move: Input::pointerMove(c.pointer, px); break;
     case Command::Kind::Release: Input::pointerUp(c.pointer, px); break;
-    case Command::Kind::Key: Input::pressKey(c.arg == "back" ? Key::Back : Key::Escape); break;
+    case Command::Kind::Key:
+      if (c.arg == "backspace") Input::eraseText();
+      else if (c.arg == "enter") Input::submitText();
+      else Input::pressKey(c.arg == "back" ? Key::Back : Key::Escape);
+      break;
+    case Command::Kind::Text: Input::typeText(c.arg); break;
     case Command::Kind::Click: {
       UI* ui = UI::current();
       if (!ui) {

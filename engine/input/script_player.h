@@ -6,7 +6,9 @@
 //   <time_s> move    <x> <y> [id]     origin bottom-left), id defaults to -1 (mouse)
 //   <time_s> release <x> <y> [id]
 //   <time_s> click   <widget/path>    press + release of that widget through the event system
-//   <time_s> key     escape|back
+//   <time_s> key     escape|back|backspace|enter
+//   <time_s> text    <words...>      types the rest of the line (spaces inside kept) into
+//                                    the focused text field
 //
 // Times are real (unscaled) seconds since the player was created. Canvas units become
 // screen pixels by the canvas scale (see engine/ui/canvas_scale.h). A malformed line
@@ -27,11 +29,11 @@ class ScriptPlayer {
   static constexpr int kPhaseOrder = -200;
 
   struct Command {
-    enum class Kind { Press, Move, Release, Click, Key } kind = Kind::Press;
+    enum class Kind { Press, Move, Release, Click, Key, Text } kind = Kind::Press;
     double time = 0;
     vec2 position{0.0f};  // canvas units
     int pointer = -1;
-    std::string arg;  // widget path or key name
+    std::string arg;  // widget path, key name or typed text
     int line = 0;
   };
 

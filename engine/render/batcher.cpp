@@ -11,7 +11,8 @@ Batcher::Batcher() {
   blobs_.reserve(512);
 }
 
-void Batcher::build(const DrawList& list, std::size_t meshCount) {
+void Batcher::build(const DrawList& list, std::size_t meshCount, std::uint32_t layerMask) {
+  const auto onMask = [layerMask](std::uint8_t layer) { return layer < 32 && ((layerMask >> layer) & 1u) != 0; };
   keys_.clear();
   instances_.clear();
   batches_.clear();
@@ -19,7 +20,7 @@ void Batcher::build(const DrawList& list, std::size_t meshCount) {
 
   for (std::size_t i = 0; i < list.items.size(); ++i) {
     const DrawItem& it = list.items[i];
-    if (!it.mesh.valid() || it.mesh.value >= meshCount || it.material.baseColor.a <= 0.0f) continue;
+    if (!it.mesh.valid() || it.mesh.value >= meshCount || it.material.baseColor.a <= 0.0f || !onMask(it.layer)) continue;
     const std::uint64_t transparent = it.material.baseColor.a < 0.999f ? 1u : 0u;
     const std::uint64_t key = (transparent << 32) | (std::uint64_t(it.material.texture.value) << 16) | it.mesh.value;
     keys_.push_back((key << 20) | i);  // item index in the low bits keeps submission order within a batch
@@ -50,7 +51,7 @@ void Batcher::build(const DrawList& list, std::size_t meshCount) {
     }
   }
   for (const ShadowBlob& b : list.shadows)
-    if (b.radius > 0.0f && b.strength > 0.0f) blobs_.push_back(BlobInstance(b.center.x, b.center.z, b.radius, b.strength));
+    if (b.radius > 0.0f && b.strength > 0.0f && onMask(b.layer)) blobs_.push_back(BlobInstance(b.center.x, b.center.z, b.radius, b.strength));
 }
 
 }  // namespace engine

@@ -31,8 +31,9 @@ using BlobInstance = vec4;
 class Batcher {
  public:
   Batcher();
-  // meshCount bounds the valid mesh ids (items with other ids are skipped).
-  void build(const DrawList& list, std::size_t meshCount);
+  // meshCount bounds the valid mesh ids (items with other ids are skipped); only items
+  // and blobs on a layer of layerMask take part.
+  void build(const DrawList& list, std::size_t meshCount, std::uint32_t layerMask = ~0u);
 
   const std::vector<InstanceData>& instances() const { return instances_; }
   const std::vector<Batch>& batches() const { return batches_; }

@@ -18,6 +18,7 @@ struct DrawItem {
   mat4 world{1.0f};
   Material material;
   bool castShadow = false;  // adds a soft blob on the ground under the item
+  std::uint8_t layer = 0;   // object layer: cameras draw the layers of their culling mask
 };
 
 // A soft dark disc lying on the ground plane.
@@ -25,13 +26,33 @@ struct ShadowBlob {
   vec3 center{0.0f};  // y is ignored: blobs lie on DrawList::groundY
   float radius = 0.5f;
   float strength = 0.45f;  // 0..1 darkness at the centre
+  std::uint8_t layer = 0;
 };
 
 struct CameraParams {
   mat4 view{1.0f};
   mat4 proj{1.0f};
   vec3 position{0.0f};
+  std::uint32_t cullingMask = ~0u;  // bit i set = items on layer i are drawn
 };
+
+// Identifies an off-screen colour target a camera draws into (0 = none).
+struct RenderTargetId {
+  std::uint16_t value = 0;
+  constexpr bool valid() const { return value != 0; }
+  friend constexpr bool operator==(RenderTargetId a, RenderTargetId b) { return a.value == b.value; }
+};
+
+// A camera drawing the frame's items into a render target before the main view.
+// The target is the renderer's texture of that id; UI quads sample it like any texture.
+struct TargetView {
+  TextureId target;
+  CameraParams camera;
+  Color clear{0.0f};  // the target starts each frame as this colour (transparent by default)
+};
+
+// A scissor rectangle in screen pixels (x, y, width, height; origin bottom-left).
+using UiClip = vec4;
 
 struct LightParams {
   vec3 direction{-0.35f, -1.0f, -0.45f};  // towards which the light travels
@@ -53,8 +74,11 @@ enum class TextVAlign : std::uint8_t { Top, Middle, Bottom };
 
 // A rounded rectangle; rect is x, y, width, height in pixels with the origin at
 // the bottom-left of the screen. With a texture the colour tints the sprite.
+//
+// rotation turns the quad counter-clockwise (radians) about the centre of rect.
 struct UiQuad {
   vec4 rect{0.0f};
+  float rotation = 0.0f;
   Color color{1.0f};
   float cornerRadius = 0.0f;
   UiFill fill = UiFill::None;
@@ -65,7 +89,9 @@ struct UiQuad {
 
 // A run of text with inline <color=...> and <sprite=N> tags. position is the
 // anchor point in pixels (bottom-left origin); align says where the anchor sits.
+// rotation (radians, counter-clockwise) turns the laid-out text about position.
 struct UiText {
+  float rotation = 0.0f;
   std::uint32_t textOffset = 0;  // into DrawList::textChars
   std::uint32_t textLength = 0;
   vec2 position{0.0f};
@@ -82,7 +108,8 @@ struct UiText {
 
 struct UiCommand {
   enum class Kind : std::uint8_t { Quad, Text } kind;
-  std::uint32_t index;  // into quads or texts
+  std::uint16_t clip = 0;  // 0 = unclipped; otherwise DrawList::clips[clip - 1]
+  std::uint32_t index;     // into quads or texts
 };
 
 class DrawList {
@@ -90,13 +117,25 @@ class DrawList {
   DrawList();
 
   void reserve(std::size_t items, std::size_t uiCommands, std::size_t textBytes);
-  void clear();  // keeps camera, light and sky; empties items, shadows and the interface
+  void clear();  // keeps camera, light and sky; empties items, shadows, target views and the interface
 
   void add(MeshId mesh, const mat4& world, const Material& material, bool castShadow = false) {
     items.push_back({mesh, world, material, castShadow});
   }
   void addShadow(vec3 center, float radius, float strength = 0.45f) { shadows.push_back({center, radius, strength}); }
   void addQuad(const UiQuad& q);
+  // Later quads and texts are clipped to the rect (screen pixels) until popClip(); nested
+  // clips intersect. Returns false (and clips nothing more) past kMaxClips in one frame.
+  bool pushClip(UiClip rect);
+  void popClip();
+  std::uint16_t currentClip() const { return clipStack.empty() ? 0 : clipStack.back(); }
+  // The clip rect of a command; false when it is unclipped.
+  bool clipOf(const UiCommand& c, UiClip& out) const {
+    if (c.clip == 0 || c.clip > clips.size()) return false;
+    out = clips[c.clip - 1u];
+    return true;
+  }
+  static constexpr std::size_t kMaxClips = 0xfffe;
   // Copies the text; returns the record so the caller can set styling fields.
   UiText& addText(std::string_view text, vec2 position, float pixelSize, Color color,
                   TextAlign align = TextAlign::Left);
@@ -109,6 +148,9 @@ class DrawList {
   std::vector<UiText> texts;
   std::vector<UiCommand> ui;  // draw order of the interface
   std::string textChars;
+  std::vector<UiClip> clips;           // distinct clip rects of this frame
+  std::vector<std::uint16_t> clipStack;  // open clips (indices + 1), innermost last
+  std::vector<TargetView> targetViews;  // drawn before the main view, in order
 
   CameraParams camera;
   LightParams light;

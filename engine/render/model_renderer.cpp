@@ -57,6 +57,17 @@ void ModelRenderer::clearPose() { posed_ = false; }
 
 void ModelRenderer::collect(DrawList& list) const {
   if (!visible) return;
+  const std::size_t firstItem = list.items.size(), firstShadow = list.shadows.size();
+  collectParts(list);
+  // Items carry the object's layer so each camera draws only the layers of its mask.
+  const int layer = gameObject().layer();
+  if (layer == 0) return;
+  const auto l = static_cast<std::uint8_t>(layer >= 0 && layer < 32 ? layer : 0);
+  for (std::size_t i = firstItem; i < list.items.size(); ++i) list.items[i].layer = l;
+  for (std::size_t i = firstShadow; i < list.shadows.size(); ++i) list.shadows[i].layer = l;
+}
+
+void ModelRenderer::collectParts(DrawList& list) const {
   const mat4 world = gameObject().transform().worldMatrix();
   if (model_) {
     std::size_t first = list.items.size();

@@ -57,6 +57,7 @@ class ModelRenderer : public Component {
 
  private:
   friend class RenderWorld;
+  void collectParts(class DrawList& list) const;
   RenderWorld* registeredWith_ = nullptr;  // the render world that draws it while enabled
   std::size_t registryIndex_ = 0;
   const Model* model_ = nullptr;

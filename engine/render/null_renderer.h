@@ -20,10 +20,23 @@ class NullRenderer final : public Renderer {
   void setTextSprite(int, TextureId, vec4) override {}
   // Estimates: half the pixel size per character, a square per sprite, one pixel size per line.
   vec2 measureText(std::string_view text, float pixelSize) override;
+  TextureId createRenderTarget(int width, int height) override;
+  void releaseRenderTarget(TextureId target) override;
+
+  // Size of a live render target; 0 x 0 for anything else.
+  ivec2 renderTargetSize(TextureId target) const;
+  // The targets the last frame's TargetViews drew into, in order.
+  const std::vector<TextureId>& drawnTargets() const { return drawnTargets_; }
 
  private:
   std::vector<TextRun> runs_;
   std::uint16_t nextTexture_ = 1;
+  struct Target {
+    TextureId id;
+    ivec2 size;
+  };
+  std::vector<Target> targets_;
+  std::vector<TextureId> drawnTargets_;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/camera/camera.h"
+#include "engine/device/screen.h"
 #include "engine/log/log.h"
 #include "engine/render/model_renderer.h"
 #include "engine/scene/game_object.h"
@@ -28,6 +30,7 @@ RenderWorld::RenderWorld(Engine& engine, const std::string& assetsDir) : engine_
   for (ModelRenderer* m : live)
     if (m->isActiveAndEnabled()) addRenderer(*m);
   contributors_.reserve(16);
+  targets_.reserve(16);
   system_ = engine_.addSystem(Phase::Render, [this] { renderFrame(); });
 }
 
@@ -40,8 +43,65 @@ RenderWorld::~RenderWorld() {
 RenderWorld* RenderWorld::current() { return currentRenderWorld(); }
 
 void RenderWorld::setRenderer(Renderer* r) {
+  if (r == renderer_) return;
+  if (renderer_)
+    for (Target& t : targets_)
+      if (t.texture.valid()) renderer_->releaseRenderTarget(t.texture);
   renderer_ = r;
+  for (Target& t : targets_) {
+    t.texture = {};
+    if (renderer_ && t.size.x > 0) t.texture = renderer_->createRenderTarget(t.size.x, t.size.y);
+  }
   if (renderer_) renderer_->setMeshes(&meshes_);
+}
+
+RenderTargetId RenderWorld::createRenderTarget(int width, int height) {
+  constexpr int kMaxSide = 4096;
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+    Log::warnf("render: refusing a {}x{} render target (sides must be 1..{})", width, height, kMaxSide);
+    return {};
+  }
+  std::size_t slot = 0;
+  while (slot < targets_.size() && targets_[slot].size.x > 0) ++slot;
+  if (slot >= 0xfffe) {
+    Log::warnf("render: too many render targets");
+    return {};
+  }
+  if (slot == targets_.size()) targets_.push_back({});
+  Target& t = targets_[slot];
+  t.size = ivec2(width, height);
+  t.texture = renderer_ ? renderer_->createRenderTarget(width, height) : TextureId{};
+  if (renderer_ && !t.texture.valid()) Log::warnf("render: the renderer could not make a {}x{} target", width, height);
+  return RenderTargetId{static_cast<std::uint16_t>(slot + 1)};
+}
+
+void RenderWorld::releaseRenderTarget(RenderTargetId id) {
+  if (!id.valid() || id.value > targets_.size()) return;
+  Target& t = targets_[id.value - 1u];
+  if (renderer_ && t.texture.valid()) renderer_->releaseRenderTarget(t.texture);
+  t = {};
+}
+
+ivec2 RenderWorld::renderTargetSize(RenderTargetId id) const {
+  return id.valid() && id.value <= targets_.size() ? targets_[id.value - 1u].size : ivec2(0);
+}
+
+TextureId RenderWorld::renderTargetTexture(RenderTargetId id) const {
+  return id.valid() && id.value <= targets_.size() ? targets_[id.value - 1u].texture : TextureId{};
+}
+
+std::size_t RenderWorld::renderTargetCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(targets_.begin(), targets_.end(), [](const Target& t) { return t.size.x > 0; }));
+}
+
+void RenderWorld::addTargetViews() {
+  for (const Camera* cam : Camera::enabled()) {
+    if (!cam->target.valid() || !cam->isActiveAndEnabled()) continue;
+    const TextureId tex = renderTargetTexture(cam->target);
+    if (!tex.valid()) continue;
+    list_.targetViews.push_back({tex, cam->params(), cam->targetClear});
+  }
 }
 
 int RenderWorld::addContributor(Contributor c, int order) {
@@ -63,6 +123,7 @@ void RenderWorld::gather() {
   for (ModelRenderer* m : renderers_)
     if (m->gameObject().activeInHierarchy()) m->collect(list_);  // not one queued for destruction
   for (std::size_t i = 0; i < contributors_.size(); ++i) contributors_[i].fn(list_);
+  addTargetViews();
 }
 
 void RenderWorld::addRenderer(ModelRenderer& r) {
@@ -86,6 +147,7 @@ void RenderWorld::removeRenderer(ModelRenderer& r) {
 void RenderWorld::renderFrame() {
   if (!renderer_) return;  // headless: nothing to draw, nothing gathered
   gather();
+  renderer_->setRenderScale(Screen::renderScale());
   renderer_->begin(width_, height_);
   renderer_->draw(list_);
   renderer_->end();

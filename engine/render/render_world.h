@@ -37,6 +37,16 @@ class RenderWorld {
   int width() const { return width_; }
   int height() const { return height_; }
 
+  // Off-screen colour targets for cameras (previews on cards). Created at load: the
+  // renderer's texture is made now or when a renderer is set, and re-made if the renderer
+  // changes. Sizes outside 1..4096 are refused (logged) with an invalid id.
+  RenderTargetId createRenderTarget(int width, int height);
+  void releaseRenderTarget(RenderTargetId id);
+  ivec2 renderTargetSize(RenderTargetId id) const;  // 0 x 0 when unknown
+  // The renderer's texture showing the target; none while there is no renderer.
+  TextureId renderTargetTexture(RenderTargetId id) const;
+  std::size_t renderTargetCount() const;
+
   // Called in order each frame after the 3D models are gathered: cameras set the view,
   // particles add items, the interface adds its 2D list.
   using Contributor = std::function<void(DrawList&)>;
@@ -67,6 +77,12 @@ class RenderWorld {
   };
   std::vector<Entry> contributors_;
   std::vector<ModelRenderer*> renderers_;
+  struct Target {
+    ivec2 size{0};  // 0 x 0 = a free slot
+    TextureId texture;
+  };
+  std::vector<Target> targets_;  // RenderTargetId value - 1
+  void addTargetViews();
   int nextId_ = 1;
   int system_ = 0;
   RenderWorld* previous_ = nullptr;

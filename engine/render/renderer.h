@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/device/screen.h"
 #include "engine/math/types.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/material.h"
@@ -17,6 +18,7 @@ struct RenderStats {
   std::uint32_t drawCalls = 0;
   std::uint32_t instances = 0;  // 3D items drawn
   std::uint32_t uiQuads = 0;    // interface quads including glyphs
+  std::uint32_t targetViews = 0;  // off-screen camera views drawn
 };
 
 class Renderer {
@@ -39,10 +41,21 @@ class Renderer {
   // Size in pixels of a line of text (tags parsed) at the given pixel size.
   virtual vec2 measureText(std::string_view text, float pixelSize) = 0;
 
+  // An off-screen colour + depth target that TargetViews draw into; its colour is the
+  // texture returned (top row first, like other textures). 0 on failure. Create at load.
+  virtual TextureId createRenderTarget(int width, int height) = 0;
+  virtual void releaseRenderTarget(TextureId target) = 0;
+
+  // The 3D scene is drawn at this fraction of the frame size and stretched to fit; the
+  // interface stays at full size. Clamped as Screen::setRenderScale clamps.
+  void setRenderScale(float scale) { renderScale_ = Screen::clampRenderScale(scale); }
+  float renderScale() const { return renderScale_; }
+
   const RenderStats& stats() const { return stats_; }
 
  protected:
   RenderStats stats_;
+  float renderScale_ = 1.0f;
 };
 
 }  // namespace engine

@@ -1,10 +1,13 @@
 #include "engine/ui/event_system.h"
 
+#include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/pointer_handler.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_layout.h"
 
@@ -23,15 +26,15 @@ bool isRaycastTarget(const GameObject& obj) {
 
 bool hitWalk(const Canvas& canvas, const GameObject& obj, const UiFrame& f, vec2 px, EventSystem::Hit& out) {
   if (!f.blocksRaycasts) return false;
+  if (const auto* mask = obj.getComponent<RectMask>(); mask && mask->enabled() && !ui_layout::containsPoint(canvas, f, px))
+    return false;
   const auto& kids = obj.children();
   for (std::size_t i = kids.size(); i-- > 0;) {
     const GameObject* ch = kids[i];
     if (!ch->activeInHierarchy() || ui_layout::canvasOn(*ch)) continue;
     if (hitWalk(canvas, *ch, ui_layout::child(f, *ch), px, out)) return true;
   }
-  if (!isRaycastTarget(obj)) return false;
-  UiRect r;
-  if (!ui_layout::screenRect(canvas, f, r) || !r.contains(px)) return false;
+  if (!isRaycastTarget(obj) || !ui_layout::containsPoint(canvas, f, px)) return false;
   out = {const_cast<GameObject*>(&obj), f.interactable, &canvas};
   return true;
 }
@@ -103,6 +106,7 @@ void EventSystem::pointerDown(int id, vec2 px) {
   if (!p) return;
   GameObject* target = handlerAt(px);
   *p = Press{id, true, Ref<GameObject>(target), px, px};
+  unfocusUnless(target);
   if (!target) return;
   const PointerEvent e{id, px, px, vec2(0.0f)};
   deliver(*target, [&](PointerHandler& h) { h.onPointerDown(e); });
@@ -153,11 +157,45 @@ bool EventSystem::click(GameObject& widget) {
   UiRect r;
   const vec2 px = ui_layout::screenRect(*canvas, f, r) ? r.center() : vec2(0.0f);
   const PointerEvent e{-1, px, px, vec2(0.0f)};
+  unfocusUnless(target);
   Ref<GameObject> keep(target);
   deliver(*target, [&](PointerHandler& h) { h.onPointerDown(e); });
   if (keep && target->activeInHierarchy()) deliver(*target, [&](PointerHandler& h) { h.onPointerUp(e); });
   if (keep && target->activeInHierarchy()) deliver(*target, [&](PointerHandler& h) { h.onPointerClick(e); });
   return true;
+}
+
+InputField* EventSystem::focused() const {
+  InputField* f = focused_.get();
+  return f && f->isActiveAndEnabled() ? f : nullptr;
+}
+
+void EventSystem::focus(InputField* field) {
+  if (field && !field->isActiveAndEnabled()) field = nullptr;
+  focused_.reset(field);
+  Input::setTextInputWanted(field != nullptr);
+}
+
+void EventSystem::unfocusUnless(const GameObject* target) {
+  InputField* f = focused_.get();
+  if (!f) return;
+  if (target && &f->gameObject() == target) return;
+  focus(nullptr);
+}
+
+void EventSystem::deliverTyping() {
+  for (const TextEditRecord& e : Input::textEdits()) {
+    InputField* f = focused();
+    if (!f) {
+      if (focused_) focus(nullptr);  // the field went away
+      return;
+    }
+    switch (e.kind) {
+      case TextEditRecord::Kind::Insert: f->insert(Input::editText(e)); break;
+      case TextEditRecord::Kind::Erase: f->erase(); break;
+      case TextEditRecord::Kind::Submit: f->submit(); break;
+    }
+  }
 }
 
 void EventSystem::cancelAll() {

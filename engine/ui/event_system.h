@@ -17,6 +17,7 @@ namespace engine {
 
 class Canvas;
 class GameObject;
+class InputField;
 
 class EventSystem {
  public:
@@ -45,6 +46,14 @@ class EventSystem {
   // Forgets every press without delivering releases (scene changes).
   void cancelAll();
 
+  // The text field typed text goes to. A press that reaches anything other than the
+  // focused field (or nothing) unfocuses it. focus() asks for (or drops) the platform's
+  // text input to match.
+  InputField* focused() const;
+  void focus(InputField* field);
+  // Hands this frame's typed text, backspaces and enters to the focused field.
+  void deliverTyping();
+
  private:
   struct Press {
     int id = 0;
@@ -57,6 +66,8 @@ class EventSystem {
   Press* freePress();
   static constexpr int kMaxPresses = 12;
   Press presses_[kMaxPresses];
+  void unfocusUnless(const GameObject* target);
+  Ref<InputField> focused_;
 };
 
 // The nearest object from obj upwards (to its canvas) carrying an enabled PointerHandler.

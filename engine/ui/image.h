@@ -1,6 +1,7 @@
 #pragma once
 // A coloured (optionally textured) rounded rectangle filling its RectNode.
 #include "engine/math/types.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/material.h"
 #include "engine/scene/component.h"
 
@@ -13,6 +14,8 @@ class Image : public Component {
   Color color{1.0f};
   float cornerRadius = 0.0f;  // canvas units
   TextureId texture;          // none = plain colour
+  // Shows what a camera drew into this render target (instead of texture).
+  RenderTargetId renderTarget;
   vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};
   FillMethod fill = FillMethod::None;
   float fillAmount = 1.0f;  // 0..1: horizontal from the left, vertical from the bottom, radial clockwise from the top

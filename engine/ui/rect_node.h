@@ -8,7 +8,8 @@
 //   rect.min   = pivot point - size * pivot
 //
 // The object's transform local scale (x, y) scales the node and its children
-// around the pivot point (press feedback, pop-in tweens). Rotation is not applied.
+// around the pivot point (press feedback, pop-in tweens); its local Z rotation turns
+// the node and its children about the pivot point, for drawing and for the pointer.
 #include "engine/math/types.h"
 #include "engine/scene/component.h"
 #include "engine/ui/ui_rect.h"

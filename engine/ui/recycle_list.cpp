@@ -5,6 +5,7 @@
 
 #include "engine/log/log.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/ui_layout.h"
 
@@ -13,6 +14,8 @@ namespace engine {
 void RecycleList::init(Source& source, Template cellTemplate) {
   source_ = &source;
   template_ = std::move(cellTemplate);
+  // Cells scrolled partly out of the list are cut at its edges.
+  if (!gameObject().getComponent<RectMask>()) gameObject().addComponent<RectMask>();
   reload();
 }
 

@@ -3,7 +3,7 @@
 // one) and reuses them as the list scrolls: a cell leaving the view is handed the
 // index coming into it through Source::setCell. Item 0 is at the top. Dragging on
 // the list (an Image on its object catches the pointer) scrolls it while scrolling
-// is enabled.
+// is enabled. The list clips its cells to its rect (init adds a RectMask).
 #include <span>
 #include <vector>
 

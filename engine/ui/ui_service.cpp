@@ -37,6 +37,7 @@ void UI::dispatchInput() {
       case PointerEventRecord::Kind::Up: events_.pointerUp(e.id, e.position); break;
     }
   }
+  events_.deliverTyping();
 }
 
 void UI::draw(DrawList& list) const { drawInterface(list); }

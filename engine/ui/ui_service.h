@@ -1,6 +1,7 @@
 #pragma once
 // The interface service. Each frame in Phase::Input (after InputSystem applied the
-// injected pointer events) it hands those events to the event system; the render
+// injected pointer events) it hands those events, then the typed text, to the event
+// system; the render
 // phase calls draw() to fill the 2D part of the draw list.
 #include <string_view>
 
@@ -24,6 +25,7 @@ class UI {
   static UI* current();
 
   EventSystem& events() { return events_; }
+  const EventSystem& events() const { return events_; }
 
   // Appends every active canvas, in sorting order, to the list's interface commands
   // (screen pixels, origin bottom-left). Does not clear the list.

@@ -28,6 +28,8 @@ void AvoidNativeResolution::start() {
   renderHeight_ = static_cast<int>(static_cast<float>(nativeHeight) * scale);
   renderScale_ = scale;
   fullScreen_ = fullScreen;
+  // The renderer draws the 3D scene at this scale (clamped to what it supports) and stretches it.
+  engine::Screen::setRenderScale(scale);
   if (perfectFps > 0) {
     engine::Screen::setTargetFps(perfectFps);
   } else {
@@ -43,6 +45,7 @@ void AvoidNativeResolution::ResetForTests() {
   renderWidth_ = renderHeight_ = 0;
   renderScale_ = 1.0f;
   fullScreen_ = false;
+  engine::Screen::setRenderScale(1.0f);
 }
 
 }  // namespace petloom

@@ -4,7 +4,8 @@
 // times overideScale and the frame rate is capped at perfectFps.
 //
 // On the desktop the window mode is left alone: the scale becomes the render scale
-// of the drawable (RenderScale()), and the frame rate becomes the loop's frame cap.
+// of the 3D scene (Screen::setRenderScale, also RenderScale()), and the frame rate
+// becomes the loop's frame cap.
 #include "engine/scene/component.h"
 
 namespace petloom {

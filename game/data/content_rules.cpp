@@ -5,6 +5,7 @@
 
 #include "game/data/game_configs_so.h"
 #include "game/data/json_fields.h"
+#include "game/pets/pet_look.h"
 
 namespace petloom {
 namespace {
@@ -129,6 +130,11 @@ std::vector<std::string> CheckCatalogueRules(const GameConfigsSO& cfg) {
       out.push_back(at("arena_fighters.json", "fighters", f, "monsterData") + ": range, damage, health and span must be positive");
   }
   if (cfg.LevelCount() < 1) out.push_back("GameConfigsSO.json /levelDatas: at least one level is needed");
+
+  // Every pet's palette and body plan exist in pet_looks.json.
+  std::vector<const PetSO*> pets;
+  for (const auto& p : cfg.petDatas) pets.push_back(p.get());
+  for (auto& p : CheckPetLookRules(PetLookLibrary::Instance(), pets)) out.push_back(std::move(p));
   return out;
 }
 

@@ -1,6 +1,7 @@
 #include "game/data/current_badge_data.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/log/log.h"
 #include "game/data/json_fields.h"
@@ -40,11 +41,23 @@ bool FromJsonValue(const Json& j, CurrentBadgeData& out, JsonReport& r) {
     r.problem("", "expected an object");
     return false;
   }
-  const Json* a = FindArray(j, "data", r, "");
-  if (!a) return true;
-  for (size_t i = 0; i < a->size(); ++i) {
+  auto it = j.find("data");
+  if (it == j.end() || it->is_null()) return true;  // no badge collected yet
+  if (!it->is_array()) {
+    // Something else under the one key of the record: the file is damaged, not empty.
+    r.problem("/data", "expected an array");
+    return false;
+  }
+  out.data.reserve(it->size());
+  for (size_t i = 0; i < it->size(); ++i) {
     int v = 0;
-    if (!JsonToInt((*a)[i], v)) r.problem(JsonChild("/data", i), "expected an integer; read as 0");
+    if (!JsonToInt((*it)[i], v)) {
+      r.problem(JsonChild("/data", i), "expected an integer; read as 0");
+    } else if (v != 0 && v != 1) {
+      // Only 0 and 1 are ever written; keep the meaning (collected when above 0).
+      r.problem(JsonChild("/data", i), "expected 0 or 1; read as " + std::string(v > 0 ? "1" : "0"));
+      v = v > 0 ? 1 : 0;
+    }
     out.data.push_back(v);
   }
   return true;
@@ -61,7 +74,8 @@ bool SaveBadges(const CurrentBadgeData& data) { return SimpleSave::SaveData(data
 
 bool AwardBadge(int id, int badgeCount) {
   CurrentBadgeData data = LoadBadges(badgeCount);
-  if (!data.Award(id)) {
+  // Bounded by the badge list, not by the file: a longer stored array grants nothing extra.
+  if (id >= badgeCount || !data.Award(id)) {
     engine::Log::warnf("badges: no badge {} among {}; nothing awarded", id, data.data.size());
     return false;
   }

@@ -34,7 +34,8 @@ std::optional<engine::Json> SimpleSave::readRecord(const fs::path& file, bool ba
   return json;
 }
 
-bool SimpleSave::writeRecord(std::string_view fileName, std::string_view directoryName, const engine::Json& json) {
+bool SimpleSave::writeRecord(std::string_view fileName, std::string_view directoryName, const engine::Json& json,
+                             bool (*isGood)(const engine::Json&)) {
   try {
     const fs::path dir = GetDataDirectoryPath(directoryName);
     if (!engine::files::createDirectories(dir)) {
@@ -46,7 +47,7 @@ bool SimpleSave::writeRecord(std::string_view fileName, std::string_view directo
     if (engine::files::exists(file)) {
       if (auto old = engine::files::readAll(file)) {
         auto parsed = engine::parseJson(*old, file.string());
-        if (parsed && parsed->is_object()) engine::files::writeAll(BackupPath(file), *old);
+        if (parsed && parsed->is_object() && isGood(*parsed)) engine::files::writeAll(BackupPath(file), *old);
       }
     }
     return engine::files::writeAll(file, engine::dumpJson(json));

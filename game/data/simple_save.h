@@ -52,7 +52,7 @@ class SimpleSave {
   // True when the file was written. Creates the directory; failures are logged.
   template <class T>
   static bool SaveData(const T& obj, std::string_view fileName, std::string_view directoryName) {
-    return writeRecord(fileName, directoryName, ToJsonValue(obj));
+    return writeRecord(fileName, directoryName, ToJsonValue(obj), &isRecord<T>);
   }
 
   // True when the file (and its backup) is gone afterwards, also when there was none.
@@ -61,8 +61,16 @@ class SimpleSave {
   static std::filesystem::path BackupPath(const std::filesystem::path& file);
 
  private:
+  // True when `json` reads as a T; decides whether the replaced file is worth keeping as .bak.
+  template <class T>
+  static bool isRecord(const engine::Json& json) {
+    JsonReport quiet{"", true};
+    T probe{};
+    return FromJsonValue(json, probe, quiet);
+  }
   static std::optional<engine::Json> readRecord(const std::filesystem::path& file, bool backup);
-  static bool writeRecord(std::string_view fileName, std::string_view directoryName, const engine::Json& json);
+  static bool writeRecord(std::string_view fileName, std::string_view directoryName, const engine::Json& json,
+                          bool (*isGood)(const engine::Json&));
   static void noteRecovered(const std::filesystem::path& file);
   static void noteLost(const std::filesystem::path& file);
 };

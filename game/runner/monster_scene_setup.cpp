@@ -12,6 +12,7 @@
 #include "game/data/pet_so.h"
 #include "game/data/preferences_manager.h"
 #include "game/meta/lose_popup.h"
+#include "game/pets/pet_follow_look.h"
 #include "game/runner/monster_on_road.h"
 #include "game/runner/monster_projectile.h"
 #include "game/runner/monster_templates.h"
@@ -82,16 +83,22 @@ const PetSO* ResolvePetFollow(const GameConfigsSO& config, int id, PetFollowData
 
 PlayerPetFollowController& BuildPetFollow(engine::World& w, GameObject* parent, const PetSO* pet) {
   auto& root = w.create(pet ? "PetFollow_" + pet->petName : std::string("PetFollow"), parent);
-  auto& figure = engine::spawnModelRig(w, &root, "pet", "Figure");
-  auto& animator = figure.addComponent<engine::Animator>("pet");
+  // The pet's own figure for its current form (the generic one without a pet); the
+  // look swaps it when another pet is chosen or this one levels up.
+  const int form = pet ? PetFollowFormOf(*pet) : 0;
+  auto& figure = SpawnPetFigure(w, &root, pet, form);
   auto& anim = root.addComponent<PlayerPetFollowAnimation>();
-  anim.petAnimator.reset(&animator);
+  anim.petAnimator.reset(figure.getComponent<engine::Animator>());
   auto& point = w.create("AttackPoint", &root);
   point.transform().setLocalPosition(vec3(0, 0.55f, 0.55f));
   auto& pc = root.addComponent<PlayerPetFollowController>();
   pc.attackPointTransform.reset(&point);
   pc.playerPetFollowAnimation.reset(&anim);
   pc.attackLayer = MonsterOnRoadLayerMask();
+  auto& look = root.addComponent<PetFollowLook>();
+  look.controller.reset(&pc);
+  look.animation.reset(&anim);
+  look.Adopt(figure, pet ? pet->petID : -2, form);
   return pc;
 }
 

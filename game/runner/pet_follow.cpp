@@ -66,7 +66,17 @@ void PlayerPetFollowAnimation::onDestroy() {
   handler_ = 0;
 }
 
+void PlayerPetFollowAnimation::Rebind(engine::Animator* animator) {
+  petAnimator.reset(animator);
+  Bind();
+  if (lastOrder_ && animator) {
+    if (const float speed = lastAttackSpeed_; speed >= 0.0f) animator->setFloat(attackSpeedParam, speed);
+    Fire(*lastOrder_);
+  }
+}
+
 void PlayerPetFollowAnimation::Fire(const std::string& trigger) {
+  lastOrder_ = &trigger;
   Bind();
   if (engine::Animator* a = petAnimator.get()) {
     // Only the newest order counts: a stale trigger would switch state again later.
@@ -92,6 +102,7 @@ void PlayerPetFollowAnimation::DoAttack() {
 }
 
 void PlayerPetFollowAnimation::SetAttackSpeed(float speed) {
+  lastAttackSpeed_ = speed;
   if (engine::Animator* a = petAnimator.get()) a->setFloat(attackSpeedParam, speed);
 }
 

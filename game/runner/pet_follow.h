@@ -46,10 +46,15 @@ class PlayerPetFollowAnimation : public engine::Component {
   void onDestroy() override;
   // Listens to the animator's events (safe to call again).
   void Bind();
+  // Moves to a new animator (the figure was rebuilt) and gives it the last order,
+  // so a pet that was running or attacking goes on doing so.
+  void Rebind(engine::Animator* animator);
 
  private:
   void Fire(const std::string& trigger);
   bool _isAttack = false;
+  const std::string* lastOrder_ = nullptr;  // one of the three trigger names
+  float lastAttackSpeed_ = -1.0f;           // < 0: never set
   engine::Animator* bound_ = nullptr;
   int handler_ = 0;
 };

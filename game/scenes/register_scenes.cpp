@@ -5,6 +5,7 @@
 #include "game/data/constants.h"
 #include "game/scenes/fight_scene.h"
 #include "game/scenes/gameplay_scene.h"
+#include "game/scenes/pet_gallery_scene.h"
 #include "game/scenes/services_demo_scene.h"
 #include "game/scenes/splash_scene.h"
 
@@ -15,8 +16,13 @@ void registerScenes() {
   engine::SceneManager::registerScene("GameplayScene", buildGameplayScene);
   engine::SceneManager::registerScene(std::string(Constants::FIGHT_GAME_SCENE_NAME), buildFightScene);
   engine::SceneManager::registerScene("ServicesDemo", buildServicesDemoScene);
+  engine::SceneManager::registerScene("PetGallery", buildPetGalleryScene);
 }
 
-std::string firstScene(const engine::Options& o) { return o.demo == "services" ? "ServicesDemo" : "SplashScene"; }
+std::string firstScene(const engine::Options& o) {
+  if (o.demo == "services") return "ServicesDemo";
+  if (o.demo == "pets") return "PetGallery";
+  return "SplashScene";
+}
 
 }  // namespace petloom

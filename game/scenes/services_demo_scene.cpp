@@ -15,12 +15,14 @@
 #include "engine/physics/body.h"
 #include "engine/physics/volume.h"
 #include "engine/render/model_renderer.h"
+#include "engine/render/render_world.h"
 #include "engine/render/model_rig.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/scheduler.h"
 #include "engine/time/time.h"
 #include "engine/tween/builders.h"
 #include "engine/ui/prize_wheel.h"
+#include "engine/ui/rect_node.h"
 #include "game/scenes/ui_build.h"
 
 namespace petloom {
@@ -118,10 +120,9 @@ struct CameraDirector : Component {
   }
 };
 
-// A 3D wheel showing the prize wheel widget's angle; spins every 5 s.
+// Spins the interface's prize wheel every 5 s (the widget turns its own node).
 struct WheelDemo : Component {
   Ref<PrizeWheel> wheel;
-  Ref<GameObject> disc;
   Ref<ParticleEffect> confetti;
   Ref<DemoSounds> sounds;
   void start() override {
@@ -142,11 +143,19 @@ struct WheelDemo : Component {
       spinSoon(5.0);
     });
   }
+};
+
+// Turns its object about Y (the model shown in the preview card).
+struct Spinner : Component {
+  float degreesPerSecond = 90.0f;
   void update() override {
-    if (auto* w = wheel.get())
-      if (auto* d = disc.get()) d->transform().setLocalEulerAngles(vec3(0, 0, -w->angle()));
+    transform().setLocalEulerAngles(vec3(0, std::fmod(float(Time::time()) * degreesPerSecond, 360.0f), 0));
   }
 };
+
+// The layer only the preview camera draws, and where its stage stands (far from the track).
+constexpr int kPreviewLayer = 8;
+const vec3 kPreviewStage{400.0f, 0.0f, 400.0f};
 
 }  // namespace
 
@@ -211,41 +220,11 @@ void buildServicesDemoScene(World& w, const Scene&) {
     b.label = eases[i].second;
   }
 
-  // The wheel stands behind the pond.
-  auto& wheelRoot = w.create("Wheel", &stage);
-  wheelRoot.transform().setLocalPosition(vec3(0, 4.5f, 16));
-  spawnPrimitive(w, &wheelRoot, "Stand", "box", vec3(0, -2.6f, 0.3f), vec3(0.6f, 4.2f, 0.6f), ui::hex(0x9c6b3c), vec3(0.0f), true);
-  auto& disc = w.create("Disc", &wheelRoot);
-  const unsigned wedgeColors[] = {0xff6b6b, 0xffd43b, 0x4dabf7, 0x69db7c};
-  for (int i = 0; i < 8; ++i) {
-    auto& wedge = spawnPrimitive(w, &disc, "Wedge", "box", vec3(0), vec3(0.9f, 3.2f, 0.2f), ui::hex(wedgeColors[i % 4]));
-    wedge.transform().setLocalEulerAngles(vec3(0, 0, i * 45.0f));
-    wedge.transform().setLocalPosition(wedge.transform().localRotation() * vec3(0, 1.6f, 0));
-  }
-  spawnPrimitive(w, &disc, "Hub", "cylinder", vec3(0), vec3(1.0f, 0.4f, 1.0f), ui::hex(0xffffff))
-      .transform()
-      .setLocalEulerAngles(vec3(90, 0, 0));
-  spawnPrimitive(w, &wheelRoot, "Pointer", "cone", vec3(0, 3.6f, -0.3f), vec3(0.6f, 0.8f, 0.6f), ui::hex(0xff4d6d))
-      .transform()
-      .setLocalEulerAngles(vec3(0, 0, 180));
-  auto& wheel = wheelRoot.addComponent<PrizeWheel>();
-  const char* labels[] = {"Coins", "Meat", "Key", "Fish", "Coins", "Pig", "Key", "Gem"};
-  for (int i = 0; i < 8; ++i) {
-    PrizeWheel::Piece p;
-    p.label = labels[i];
-    p.kind = i;
-    p.amount = 10 * (i + 1);
-    p.chance = 1.0f + (i % 3);
-    wheel.pieces.push_back(p);
-  }
-  wheel.spinDuration = 3.0f;
-  auto& confetti = wheelRoot.addComponent<ParticleEffect>("confetti");
+  // Confetti bursts behind the pond when the interface wheel stops.
+  auto& confettiRoot = w.create("WheelConfetti", &stage);
+  confettiRoot.transform().setLocalPosition(vec3(0, 4.5f, 16));
+  auto& confetti = confettiRoot.addComponent<ParticleEffect>("confetti");
   confetti.setPlayOnEnable(false);
-  auto& wd = wheelRoot.addComponent<WheelDemo>();
-  wd.wheel.reset(&wheel);
-  wd.disc.reset(&disc);
-  wd.confetti.reset(&confetti);
-  wd.sounds.reset(&sounds);
 
   // Cameras: a wide view and a close follow of the runner with handheld noise.
   auto& wide = w.create("WideCam").addComponent<VirtualCamera>();
@@ -268,6 +247,67 @@ void buildServicesDemoScene(World& w, const Scene&) {
   auto& banner = ui::node(w, canvas, "Banner", {0.5f, 1.0f}, {0, -130}, {900, 150});
   ui::image(banner, ui::hex(0xffffff, 0.85f), 60);
   ui::text(ui::fill(w, banner, "Title"), "Engine services", 72, ui::hex(0x3b2f5c));
+
+  // The prize wheel, drawn by the interface: wedges are rects turned about the hub.
+  auto& wheelPanel = ui::node(w, canvas, "WheelPanel", {1.0f, 0.0f}, {-250, 300}, {440, 440});
+  auto& disc = ui::node(w, wheelPanel, "Disc", {0.5f, 0.5f}, {0, 0}, {420, 420});
+  ui::image(disc, ui::hex(0xffffff, 0.9f), 210);
+  const unsigned wedgeColors[] = {0xff6b6b, 0xffd43b, 0x4dabf7, 0x69db7c};
+  const char* labels[] = {"Coins", "Meat", "Key", "Fish", "Coins", "Pig", "Key", "Gem"};
+  for (int i = 0; i < 8; ++i) {
+    // Piece i sits i * 45 degrees clockwise from the top.
+    auto& wedge = ui::node(w, disc, "Wedge", {0.5f, 0.5f}, {0, 0}, {120, 195});
+    wedge.getComponent<RectNode>()->pivot = vec2(0.5f, 0.0f);
+    wedge.transform().setLocalEulerAngles(vec3(0, 0, -45.0f * i));
+    ui::image(wedge, ui::hex(wedgeColors[i % 4]), 40);
+    auto& label = ui::node(w, wedge, "Label", {0.5f, 1.0f}, {0, -50}, {160, 60});
+    ui::text(label, labels[i], 34, ui::hex(0x3b2f5c));
+  }
+  ui::image(ui::node(w, disc, "Hub", {0.5f, 0.5f}, {0, 0}, {90, 90}), ui::hex(0xffffff), 45);
+  auto& pointer = ui::node(w, wheelPanel, "Pointer", {0.5f, 1.0f}, {0, -10}, {56, 56});
+  pointer.transform().setLocalEulerAngles(vec3(0, 0, 45));
+  ui::image(pointer, ui::hex(0xff4d6d), 8);
+  auto& wheel = disc.addComponent<PrizeWheel>();
+  for (int i = 0; i < 8; ++i) {
+    PrizeWheel::Piece p;
+    p.label = labels[i];
+    p.kind = i;
+    p.amount = 10 * (i + 1);
+    p.chance = 1.0f + (i % 3);
+    wheel.pieces.push_back(p);
+  }
+  wheel.spinDuration = 3.0f;
+  auto& wd = disc.addComponent<WheelDemo>();
+  wd.wheel.reset(&wheel);
+  wd.confetti.reset(&confetti);
+  wd.sounds.reset(&sounds);
+
+  // A card with a live preview: a camera far away sees only the preview layer and
+  // draws a spinning model into a 256 x 256 target the card's image shows.
+  auto& previewStage = w.create("PreviewStage");
+  previewStage.transform().setPosition(kPreviewStage);
+  auto& model = spawnModel(w, &previewStage, "PreviewModel", "monster", vec3(0), 0.0f, 1.0f);
+  model.addComponent<Spinner>();
+  spawnPrimitive(w, &previewStage, "PreviewFloor", "cylinder", vec3(0, -0.05f, 0), vec3(2.4f, 0.1f, 2.4f),
+                 ui::hex(0xffe8a3));
+  previewStage.setLayer(kPreviewLayer, true);
+  cam.cullingMask &= ~(1u << kPreviewLayer);
+  auto& previewCamObj = w.create("PreviewCamera", &previewStage);
+  previewCamObj.transform().setPosition(kPreviewStage + vec3(0, 1.6f, -3.6f));
+  previewCamObj.transform().lookAt(kPreviewStage + vec3(0, 0.6f, 0));
+  auto& previewCam = previewCamObj.addComponent<Camera>();
+  previewCam.fov = 40;
+  previewCam.cullingMask = 1u << kPreviewLayer;
+  previewCam.targetClear = ui::hex(0xbfe3ff);
+  if (RenderWorld* rw = RenderWorld::current()) {
+    const RenderTargetId target = rw->createRenderTarget(256, 256);
+    previewCam.setTarget(target, rw->renderTargetSize(target));
+  }
+  auto& card = ui::node(w, canvas, "PreviewCard", {0.0f, 0.0f}, {230, 320}, {380, 460});
+  ui::image(card, ui::hex(0xffffff, 0.9f), 40);
+  auto& picture = ui::node(w, card, "Preview", {0.5f, 1.0f}, {0, -180}, {320, 320});
+  ui::image(picture, ui::hex(0xffffff), 24).renderTarget = previewCam.target;
+  ui::text(ui::node(w, card, "Caption", {0.5f, 0.0f}, {0, 60}, {340, 70}), "Preview", 48, ui::hex(0x3b2f5c));
   if (Audio* a = Audio::current()) {
     if (auto* s = sounds.source.get()) {
       s->setClip(a->clip("theme"));

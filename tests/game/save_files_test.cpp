@@ -279,3 +279,72 @@ TEST_F(SaveFiles, MissionListIgnoresNullsAndKeepsDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SaveFiles, DamagedBadgeFilesRecoverFromTheBackupOrStartOver) {
+  const fs::path file = dir_ / "BADGES" / "BADGES";
+  const fs::path backup = SimpleSave::BackupPath(file);
+  const std::vector<int> zeros(4, 0);
+  const std::vector<int> fromBackup = {1, 0, 1, 0};
+  struct Case {
+    const char* name;
+    std::string text;
+    bool damaged;               // unusable as a whole: the backup (or a new record) is used
+    std::vector<int> readAs;    // when not damaged, with or without a backup
+  };
+  const std::vector<Case> cases = {
+      {"truncated", R"({"data":[0,1,)", true, {}},
+      {"not JSON", "BADGES\x01\xfe", true, {}},
+      {"empty file", "", true, {}},
+      {"top level array", "[1,1,1]", true, {}},
+      {"data is text", R"({"data":"1,1,1"})", true, {}},
+      {"data is an object", R"({"data":{"0":1}})", true, {}},
+      {"wrong entry types", R"({"data":[1,"x",null,true]})", false, {1, 0, 0, 0}},
+      {"short array", R"({"data":[0,1]})", false, {0, 1, 0, 0}},
+      {"absurd values", R"({"data":[7,-3,1e300,99999999999]})", false, {1, 0, 0, 0}},
+  };
+  for (bool withBackup : {false, true}) {
+    for (const auto& c : cases) {
+      const std::string label = std::string(c.name) + (withBackup ? " (good backup)" : " (no backup)");
+      fs::remove_all(dir_ / "BADGES");
+      if (withBackup) {
+        ASSERT_TRUE(SaveBadges(CurrentBadgeData{{1, 0, 1}}));
+        ASSERT_TRUE(SaveBadges(CurrentBadgeData{{1, 1, 1}}));  // {1,0,1} is now the backup
+      }
+      spit(file, c.text);
+      engine::LogCapture log;
+      const CurrentBadgeData loaded = LoadBadges(4);
+      const std::vector<int> expected = !c.damaged ? c.readAs : withBackup ? fromBackup : zeros;
+      EXPECT_EQ(loaded.data, expected) << label;
+      if (c.name != std::string("short array"))
+        EXPECT_TRUE(log.contains(engine::LogLevel::Warn, "BADGES")) << label;
+
+      // Awarding afterwards writes a whole good file and never backs up the damage.
+      ASSERT_TRUE(AwardBadge(3, 4)) << label;
+      std::vector<int> awarded = expected;
+      awarded[3] = 1;
+      EXPECT_EQ(LoadBadges(4).data, awarded) << label;
+      if (c.damaged) {
+        if (withBackup) {
+          EXPECT_EQ(slurp(backup), R"({"data":[1,0,1]})") << label;
+        } else {
+          EXPECT_FALSE(fs::exists(backup)) << label;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(SaveFiles, BadgeIdsAreBoundedByTheBadgeListNotTheFile) {
+  spit(dir_ / "BADGES" / "BADGES", R"({"data":[0,0,0,0,0,1]})");
+  CurrentBadgeData loaded = LoadBadges(4);
+  EXPECT_EQ(loaded.data.size(), 6u) << "entries past the list are kept, not thrown away";
+  engine::LogCapture log;
+  for (int id : {4, 5, 6, -1, 1 << 30}) EXPECT_FALSE(AwardBadge(id, 4)) << id;
+  EXPECT_EQ(log.warnings().size(), 5u);
+  EXPECT_TRUE(AwardBadge(0, 4));
+  EXPECT_EQ(slurp(dir_ / "BADGES" / "BADGES"), R"({"data":[1,0,0,0,0,1]})");
+}
+
+}  // namespace

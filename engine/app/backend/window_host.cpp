@@ -20,6 +20,28 @@ namespace engine {
 namespace {
 constexpr int kUnfocusedFps = 10;
 constexpr float kMaxFrameDt = 0.1f;  // a stall is not replayed as one giant step
+
+// Typed text and the editing keys, seen as SDL queues them (on this thread, while the
+// window polls its events).
+int forwardTyping(void*, SDL_Event* e) {
+  if (e->type == SDL_TEXTINPUT) {
+    Input::typeText(e->text.text);
+  } else if (e->type == SDL_KEYDOWN) {
+    const SDL_Keycode k = e->key.keysym.sym;
+    if (k == SDLK_BACKSPACE) Input::eraseText();
+    else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && !e->key.repeat) Input::submitText();
+  }
+  return 0;
+}
+
+// Shows or hides the platform's text input (the on-screen keyboard) to follow the focused field.
+void followTextFocus(bool& active) {
+  const bool want = Input::textInputWanted();
+  if (want == active) return;
+  active = want;
+  if (want) SDL_StartTextInput();
+  else SDL_StopTextInput();
+}
 }  // namespace
 
 int runWindowed(Runtime& runtime, const Options& options) {
@@ -50,6 +72,10 @@ int runWindowed(Runtime& runtime, const Options& options) {
   Screen::setSize(size.x, size.y);
   if (rw) rw->setViewport(size.x, size.y);
   if (Screen::neverSleep()) SDL_DisableScreenSaver();
+  // Text input is off until a field takes the focus.
+  SDL_StopTextInput();
+  bool textInputActive = false;
+  SDL_AddEventWatch(forwardTyping, nullptr);
 
   const Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
@@ -98,6 +124,7 @@ int runWindowed(Runtime& runtime, const Options& options) {
     elapsed += dt;
     // A paused (unfocused) game keeps drawing at a low rate but does not advance.
     engine.frame(focused ? dt : 0.0f);
+    followTextFocus(textInputActive);
     ++frames;
 
     bool lastFrame = (limit >= 0 && elapsed >= limit) || (options.frames && frames >= *options.frames);
@@ -113,6 +140,8 @@ int runWindowed(Runtime& runtime, const Options& options) {
       if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
     }
   }
+  SDL_DelEventWatch(forwardTyping, nullptr);
+  if (textInputActive) SDL_StopTextInput();
   if (rw) rw->setRenderer(nullptr);
   if (Audio* audio = Audio::current()) audio->setBackend(nullptr);
   renderer.reset();

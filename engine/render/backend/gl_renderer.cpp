@@ -1,12 +1,14 @@
 #include "engine/render/backend/gl_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include "engine/log/log.h"
 
@@ -38,13 +40,23 @@ class GlRenderer final : public Renderer {
   TextureId loadTexture(std::string_view path) override;
   void setTextSprite(int index, TextureId texture, vec4 uv) override { ui_.setSprite(index, texture, uv); }
   vec2 measureText(std::string_view text, float pixelSize) override { return ui_.measure(text, pixelSize); }
+  TextureId createRenderTarget(int width, int height) override;
+  void releaseRenderTarget(TextureId target) override;
 
  private:
   void uploadNewMeshes();
   void drawSky(const DrawList& list);
   void uploadInstances();
-  void drawMeshes(const DrawList& list, const mat4& viewProj, bool transparent);
-  void drawBlobs(const DrawList& list, const mat4& viewProj);
+  // One camera's 3D pass into whatever framebuffer is bound. flipY draws upside down
+  // (render targets, so their textures read top row first like loaded ones).
+  void drawView(const DrawList& list, const CameraParams& cam, bool flipY);
+  void drawMeshes(const DrawList& list, const CameraParams& cam, const mat4& viewProj, bool mirrored, bool transparent);
+  void drawBlobs(const DrawList& list, const CameraParams& cam, const mat4& viewProj);
+  void drawTargetViews(const DrawList& list);
+  // The framebuffer the main 3D view goes to: the screen, or the reduced-size scene target.
+  bool bindSceneTarget();
+  void stretchSceneToScreen();
+  bool makeFramebuffer(GLuint& fbo, GLuint& color, GLuint& depth, int width, int height, bool texture);
   void bindInstanceAttributes(std::size_t firstInstance);
 
   const MeshLibrary* meshes_ = nullptr;
@@ -59,6 +71,18 @@ class GlRenderer final : public Renderer {
   int width_ = 1, height_ = 1;
   bool skyDrawn_ = false;
 
+  struct Target {
+    TextureId texture;
+    GLuint fbo = 0, depth = 0;
+    int width = 0, height = 0;
+  };
+  std::vector<Target> targets_;
+  // The 3D scene at renderScale x the frame size (when the scale is not 1).
+  GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  int sceneWidth_ = 0, sceneHeight_ = 0;
+  bool scaled_ = false;
+  GLuint blitProgram_ = 0;
+
   struct MeshUniforms {
     GLint viewProj, lightDir, lightColor, ambient, cameraPos, skyTop, skyBottom, fog, textured, texture;
   } mu_{};
@@ -68,6 +92,14 @@ class GlRenderer final : public Renderer {
 
 GlRenderer::~GlRenderer() {
   ui_.shutdown();
+  for (Target& t : targets_) {
+    glDeleteFramebuffers(1, &t.fbo);
+    glDeleteRenderbuffers(1, &t.depth);
+  }
+  if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+  if (sceneColor_) glDeleteTextures(1, &sceneColor_);
+  if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+  if (blitProgram_) glDeleteProgram(blitProgram_);
   for (auto& m : gpuMeshes_) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
@@ -91,7 +123,11 @@ bool GlRenderer::init() {
   skyProgram_ = gl::buildProgram("sky", gl::kSkyVertex, gl::kSkyFragment);
   meshProgram_ = gl::buildProgram("mesh", gl::kMeshVertex, gl::kMeshFragment);
   blobProgram_ = gl::buildProgram("shadow", gl::kBlobVertex, gl::kBlobFragment);
-  if (!skyProgram_ || !meshProgram_ || !blobProgram_ || !ui_.init()) return false;
+  blitProgram_ = gl::buildProgram("stretch", gl::kBlitVertex, gl::kBlitFragment);
+  if (!skyProgram_ || !meshProgram_ || !blobProgram_ || !blitProgram_ || !ui_.init()) return false;
+  glUseProgram(blitProgram_);
+  glUniform1i(glGetUniformLocation(blitProgram_, "uScene"), 0);
+  targets_.reserve(16);
 
   skyTop_ = glGetUniformLocation(skyProgram_, "uTop");
   skyBottom_ = glGetUniformLocation(skyProgram_, "uBottom");
@@ -171,6 +207,8 @@ void GlRenderer::begin(int width, int height) {
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
   skyDrawn_ = false;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width_, height_);
   glDepthMask(GL_TRUE);
   glClearColor(0.5f, 0.7f, 0.95f, 1.0f);
@@ -200,7 +238,8 @@ void GlRenderer::uploadInstances() {
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), inst.data());
 }
 
-void GlRenderer::drawMeshes(const DrawList& list, const mat4& viewProj, bool transparent) {
+void GlRenderer::drawMeshes(const DrawList& list, const CameraParams& cam, const mat4& viewProj, bool mirrored,
+                            bool transparent) {
   const auto& batches = batcher_.batches();
   if (std::none_of(batches.begin(), batches.end(), [&](const Batch& b) { return b.transparent == transparent; })) return;
 
@@ -210,7 +249,7 @@ void GlRenderer::drawMeshes(const DrawList& list, const mat4& viewProj, bool tra
   glUniform3fv(mu_.lightDir, 1, glm::value_ptr(dir));
   glUniform3fv(mu_.lightColor, 1, glm::value_ptr(vec3(list.light.color)));
   glUniform3fv(mu_.ambient, 1, glm::value_ptr(vec3(list.light.ambient)));
-  glUniform3fv(mu_.cameraPos, 1, glm::value_ptr(list.camera.position));
+  glUniform3fv(mu_.cameraPos, 1, glm::value_ptr(cam.position));
   glUniform3fv(mu_.skyTop, 1, glm::value_ptr(vec3(list.sky.top)));
   glUniform3fv(mu_.skyBottom, 1, glm::value_ptr(vec3(list.sky.bottom)));
   glUniform2f(mu_.fog, list.sky.fogNear, list.sky.fogFar);
@@ -221,7 +260,7 @@ void GlRenderer::drawMeshes(const DrawList& list, const mat4& viewProj, bool tra
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   // A view that mirrors the world (a left-handed camera) flips the winding on screen.
-  glFrontFace(glm::determinant(mat3(list.camera.view)) < 0.0f ? GL_CW : GL_CCW);
+  glFrontFace(mirrored ? GL_CW : GL_CCW);
   if (transparent) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
@@ -250,7 +289,7 @@ void GlRenderer::drawMeshes(const DrawList& list, const mat4& viewProj, bool tra
   glBindVertexArray(0);
 }
 
-void GlRenderer::drawBlobs(const DrawList& list, const mat4& viewProj) {
+void GlRenderer::drawBlobs(const DrawList& list, const CameraParams& cam, const mat4& viewProj) {
   const auto& blobs = batcher_.blobs();
   if (blobs.empty()) return;
   glBindBuffer(GL_ARRAY_BUFFER, blobVbo_);
@@ -263,7 +302,7 @@ void GlRenderer::drawBlobs(const DrawList& list, const mat4& viewProj) {
   glUseProgram(blobProgram_);
   glUniformMatrix4fv(blobViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
   glUniform1f(blobGround_, list.groundY);
-  glUniform3fv(blobCamera_, 1, glm::value_ptr(list.camera.position));
+  glUniform3fv(blobCamera_, 1, glm::value_ptr(cam.position));
   glUniform2f(blobFog_, list.sky.fogNear, list.sky.fogFar);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -281,22 +320,154 @@ void GlRenderer::drawBlobs(const DrawList& list, const mat4& viewProj) {
   glBindVertexArray(0);
 }
 
+void GlRenderer::drawView(const DrawList& list, const CameraParams& cam, bool flipY) {
+  mat4 proj = cam.proj;
+  if (flipY) proj = glm::scale(mat4(1.0f), vec3(1.0f, -1.0f, 1.0f)) * proj;
+  const mat4 viewProj = proj * cam.view;
+  // A view that mirrors the world (a left-handed camera) flips the winding on screen; so does flipY.
+  const bool mirrored = (glm::determinant(mat3(cam.view)) < 0.0f) != flipY;
+  batcher_.build(list, gpuMeshes_.size(), cam.cullingMask);
+  // Opaque meshes, then the blobs (depth-tested against them), then transparent meshes.
+  uploadInstances();
+  drawMeshes(list, cam, viewProj, mirrored, false);
+  drawBlobs(list, cam, viewProj);
+  drawMeshes(list, cam, viewProj, mirrored, true);
+}
+
+void GlRenderer::drawTargetViews(const DrawList& list) {
+  for (const TargetView& v : list.targetViews) {
+    const Target* t = nullptr;
+    for (const Target& c : targets_)
+      if (c.texture == v.target && c.fbo) t = &c;
+    if (!t) continue;
+    glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+    glViewport(0, 0, t->width, t->height);
+    glDepthMask(GL_TRUE);
+    glClearColor(v.clear.r, v.clear.g, v.clear.b, v.clear.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawView(list, v.camera, true);
+    ++stats_.targetViews;
+  }
+}
+
+bool GlRenderer::bindSceneTarget() {
+  scaled_ = std::abs(renderScale_ - 1.0f) > 1e-3f;
+  if (scaled_) {
+    const int w = std::clamp(static_cast<int>(std::lround(width_ * renderScale_)), 1, 8192);
+    const int h = std::clamp(static_cast<int>(std::lround(height_ * renderScale_)), 1, 8192);
+    if (w != sceneWidth_ || h != sceneHeight_ || !sceneFbo_) {
+      // Only when the window or the scale changes.
+      if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+      if (sceneColor_) glDeleteTextures(1, &sceneColor_);
+      if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+      sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
+      sceneWidth_ = sceneHeight_ = 0;
+      if (!makeFramebuffer(sceneFbo_, sceneColor_, sceneDepth_, w, h, true)) {
+        scaled_ = false;
+      } else {
+        sceneWidth_ = w;
+        sceneHeight_ = h;
+      }
+    }
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, scaled_ ? sceneFbo_ : 0);
+  if (scaled_) glViewport(0, 0, sceneWidth_, sceneHeight_);
+  else glViewport(0, 0, width_, height_);
+  return scaled_;
+}
+
+void GlRenderer::stretchSceneToScreen() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(blitProgram_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  ++stats_.drawCalls;
+}
+
 void GlRenderer::draw(const DrawList& list) {
   uploadNewMeshes();
-  if (!skyDrawn_) {
+  drawTargetViews(list);
+  const bool scaled = bindSceneTarget();
+  if (!skyDrawn_ || scaled) {
     drawSky(list);
     skyDrawn_ = true;
   } else {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
-  const mat4 viewProj = list.camera.proj * list.camera.view;
-  batcher_.build(list, gpuMeshes_.size());
-  // Opaque meshes, then the blobs (depth-tested against them), then transparent meshes.
-  uploadInstances();
-  drawMeshes(list, viewProj, false);
-  drawBlobs(list, viewProj);
-  drawMeshes(list, viewProj, true);
+  if (scaled) {
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  drawView(list, list.camera, false);
+  if (scaled) stretchSceneToScreen();
   ui_.draw(list, width_, height_, textures_, stats_);
+}
+
+bool GlRenderer::makeFramebuffer(GLuint& fbo, GLuint& color, GLuint& depth, int width, int height, bool) {
+  glGenTextures(1, &color);
+  glBindTexture(GL_TEXTURE_2D, color);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenRenderbuffers(1, &depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  if (!ok) {
+    Log::warnf("renderer: a {}x{} off-screen target is not complete", width, height);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &depth);
+    glDeleteTextures(1, &color);
+    fbo = depth = color = 0;
+  }
+  return ok;
+}
+
+TextureId GlRenderer::createRenderTarget(int width, int height) {
+  if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
+    Log::warnf("renderer: refusing a {}x{} render target", width, height);
+    return {};
+  }
+  if (textures_.size() >= 0xfffe) return {};
+  Target t;
+  GLuint color = 0;
+  if (!makeFramebuffer(t.fbo, color, t.depth, width, height, true)) return {};
+  textures_.push_back(color);
+  t.texture = TextureId{static_cast<std::uint16_t>(textures_.size())};
+  t.width = width;
+  t.height = height;
+  targets_.push_back(t);
+  return t.texture;
+}
+
+void GlRenderer::releaseRenderTarget(TextureId target) {
+  for (std::size_t i = 0; i < targets_.size(); ++i) {
+    if (!(targets_[i].texture == target)) continue;
+    Target& t = targets_[i];
+    glDeleteFramebuffers(1, &t.fbo);
+    glDeleteRenderbuffers(1, &t.depth);
+    if (target.value <= textures_.size()) {
+      glDeleteTextures(1, &textures_[target.value - 1u]);
+      textures_[target.value - 1u] = 0;  // the id stays taken; it samples nothing
+    }
+    targets_.erase(targets_.begin() + static_cast<std::ptrdiff_t>(i));
+    return;
+  }
 }
 
 void GlRenderer::end() { glFlush(); }
@@ -306,6 +477,7 @@ bool GlRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& he
   height = height_;
   rgba.resize(static_cast<std::size_t>(width) * height * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glReadBuffer(GL_BACK);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   if (glGetError() != GL_NO_ERROR) {

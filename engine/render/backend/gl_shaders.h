@@ -205,4 +205,21 @@ void main() {
 }
 )";
 
+// Stretches the scene, drawn at a reduced size, over the whole screen (linear filter).
+inline constexpr const char* kBlitVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kBlitFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 oColor;
+void main() { oColor = vec4(texture(uScene, vUv).rgb, 1.0); }
+)";
+
 }  // namespace engine::gl

@@ -1,6 +1,7 @@
 #include "engine/render/backend/gl_ui_pass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/log/log.h"
@@ -93,15 +94,30 @@ void UiPass::setSprite(int index, TextureId texture, vec4 uv) {
   sprites_[static_cast<std::size_t>(index)] = {texture, uv};
 }
 
+void UiPass::beginCommand(float angle, vec2 centre, std::uint16_t clip) {
+  turning_ = angle != 0.0f;
+  turn_ = turning_ ? vec2(std::cos(angle), std::sin(angle)) : vec2(1.0f, 0.0f);
+  centre_ = centre;
+  clip_ = clip;
+}
+
 void UiPass::pushQuad(vec4 r, vec4 uv, Color c, Color c2, vec4 shape, vec4 fill, std::uint16_t texture, GLuint glyphs) {
-  if (ranges_.empty() || ranges_.back().texture != texture || ranges_.back().glyphs != glyphs)
-    ranges_.push_back({static_cast<std::uint32_t>(vertices_.size() / 4), 0, texture, glyphs});
+  if (ranges_.empty() || ranges_.back().texture != texture || ranges_.back().glyphs != glyphs ||
+      ranges_.back().clip != clip_)
+    ranges_.push_back({static_cast<std::uint32_t>(vertices_.size() / 4), 0, texture, glyphs, clip_});
   ++ranges_.back().quadCount;
   const vec2 half(r.z * 0.5f, r.w * 0.5f);
   const vec2 corners[4] = {{r.x, r.y}, {r.x + r.z, r.y}, {r.x + r.z, r.y + r.w}, {r.x, r.y + r.w}};
   const vec2 uvs[4] = {{uv.x, uv.w}, {uv.z, uv.w}, {uv.z, uv.y}, {uv.x, uv.y}};
-  for (int i = 0; i < 4; ++i)
-    vertices_.push_back({corners[i], uvs[i], c, c2, corners[i] - vec2(r.x, r.y) - half, shape, fill});
+  for (int i = 0; i < 4; ++i) {
+    vec2 p = corners[i];
+    if (turning_) {
+      const vec2 d = p - centre_;
+      p = centre_ + vec2(turn_.x * d.x - turn_.y * d.y, turn_.y * d.x + turn_.x * d.y);
+    }
+    // local stays unrotated: corner shapes and fills turn with the quad.
+    vertices_.push_back({p, uvs[i], c, c2, corners[i] - vec2(r.x, r.y) - half, shape, fill});
+  }
 }
 
 void UiPass::addQuad(const UiQuad& q) {
@@ -312,12 +328,19 @@ void UiPass::draw(const DrawList& list, int width, int height, const std::vector
   vertices_.clear();
   ranges_.clear();
   for (const UiCommand& cmd : list.ui) {
+    const std::uint16_t clip = cmd.clip <= list.clips.size() ? cmd.clip : 0;
     if (cmd.kind == UiCommand::Kind::Quad) {
-      if (cmd.index < list.quads.size()) addQuad(list.quads[cmd.index]);
+      if (cmd.index >= list.quads.size()) continue;
+      const UiQuad& q = list.quads[cmd.index];
+      beginCommand(q.rotation, vec2(q.rect.x + 0.5f * q.rect.z, q.rect.y + 0.5f * q.rect.w), clip);
+      addQuad(q);
     } else if (cmd.index < list.texts.size()) {
-      addText(list, list.texts[cmd.index]);
+      const UiText& t = list.texts[cmd.index];
+      beginCommand(t.rotation, t.position, clip);
+      addText(list, t);
     }
   }
+  beginCommand(0.0f, vec2(0.0f), 0);
   if (vertices_.empty()) return;
   atlas_.upload();
 
@@ -351,7 +374,20 @@ void UiPass::draw(const DrawList& list, int width, int height, const std::vector
   glUseProgram(program_);
   glUniform2f(uScreen_, static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
   GLuint boundGlyphs = 0;
+  std::uint16_t scissor = 0;
   for (const Range& r : ranges_) {
+    if (r.clip != scissor) {
+      scissor = r.clip;
+      if (scissor == 0) {
+        glDisable(GL_SCISSOR_TEST);
+      } else {
+        const UiClip& c = list.clips[scissor - 1u];
+        const int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
+        const int x1 = static_cast<int>(std::ceil(c.x + c.z)), y1 = static_cast<int>(std::ceil(c.y + c.w));
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+      }
+    }
     const GLuint glyphs = r.glyphs ? r.glyphs : atlas_.texture();
     if (glyphs != boundGlyphs) {
       glActiveTexture(GL_TEXTURE0);
@@ -365,6 +401,7 @@ void UiPass::draw(const DrawList& list, int width, int height, const std::vector
                    reinterpret_cast<const void*>(static_cast<std::size_t>(r.firstQuad) * 6 * sizeof(std::uint32_t)));
     ++stats.drawCalls;
   }
+  glDisable(GL_SCISSOR_TEST);
   stats.uiQuads += static_cast<std::uint32_t>(quads);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(0);

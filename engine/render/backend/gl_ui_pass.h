@@ -40,6 +40,7 @@ class UiPass {
     std::uint32_t firstQuad, quadCount;
     std::uint16_t texture;  // sprite texture (unit 1)
     GLuint glyphs;          // glyph image texture (unit 0): the atlas or a shaped-text page
+    std::uint16_t clip;     // scissor: 0 none, else DrawList::clips[clip - 1]
   };
   struct Placed {
     float x;      // pen position within the line (logical while wrapping, visual after)
@@ -64,6 +65,8 @@ class UiPass {
   void orderLines(int lines, bool rtlParagraph);  // visual order within each line: sets x and lineWidths_
   void pushQuad(vec4 rect, vec4 uv, Color c, Color c2, vec4 shape, vec4 fill, std::uint16_t texture, GLuint glyphs = 0);
   void ensureFonts();
+  // Rotation and clip of the command being turned into quads.
+  void beginCommand(float angle, vec2 centre, std::uint16_t clip);
 
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
   GLint uScreen_ = -1;
@@ -72,6 +75,10 @@ class UiPass {
   ShapedTextCache shaped_;
   ScriptSplitter splitter_;
   bool fontTried_ = false;
+  vec2 turn_{1.0f, 0.0f};  // cos, sin of the current command's rotation
+  vec2 centre_{0.0f};
+  bool turning_ = false;
+  std::uint16_t clip_ = 0;
   std::vector<Vertex> vertices_;
   std::vector<Range> ranges_;
   std::vector<TextRun> runs_;
