@@ -183,7 +183,9 @@ void buildHalfGroup(World& w, GameObject& half, StaticObjectGroup& g, std::strin
     swing.addComponent<TemplateSwing>();
     block(w, &swing, "Handle", "cylinder", vec3(0, -1.3f, 0), vec3(0.18f, 2.4f, 0.18f), hex(0x8d6e63));
     block(w, &swing, "Head", "rounded_box", vec3(0, -2.6f, 0), vec3(1.4f, 0.8f, 0.8f), hex(0xff5252));
-    triggerBox(o, vec3(2.4f, 1.4f, 0.8f), vec3(0, 0.7f, 0));
+    // The contact box rides on the swinging head, so the hammer only hits where it is.
+    auto& hit = node(w, &swing, "HeadHit", vec3(0, -2.6f, 0));
+    triggerBox(hit, vec3(1.5f, 0.9f, 0.9f), vec3(0));
     prep(o, "Hammer", g.hammer);
   }
   {
@@ -196,7 +198,8 @@ void buildHalfGroup(World& w, GameObject& half, StaticObjectGroup& g, std::strin
     sw.period = 1.2f;
     block(w, &slide, "Glove", "sphere", vec3(0), vec3(0.9f), hex(0xe53935));
     block(w, &slide, "Cuff", "cylinder", vec3(0.55f, 0, 0), vec3(0.5f, 0.3f, 0.5f), hex(0xffffff), vec3(0, 0, 90));
-    triggerBox(o, vec3(2.6f, 1.2f, 0.9f), vec3(0, 0.9f, 0));
+    // The contact box slides with the glove.
+    triggerBox(slide, vec3(1.3f, 1.0f, 0.9f), vec3(0.15f, 0, 0));
     prep(o, "PunchGlove", g.punchGlove);
   }
   prep(gatePanel(w, &half, "GateFood", 3.8f, 0x66bb6a, "meat"), "GateFood", g.gateFood);

@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_node.h"
+#include "game/core/gameplay_controller.h"
 #include "game/core/object_pools.h"
 #include "game/data/game_configs_so.h"
 #include "game/data/pet_so.h"
@@ -136,6 +137,42 @@ LosePopup& BuildLosePopup(engine::World& w, GameObject* parent, int sortingOrder
   return popup;
 }
 
+namespace {
+// With no usable pet at the scene's build, the follower waits hidden; the first time
+// a usable pet is chosen it takes its place on the cart (the look then follows every
+// later change by itself).
+class LatePetFollowJoin : public engine::Component {
+ public:
+  engine::Ref<PlayerController> player;
+  engine::Ref<PlayerPetFollowController> pet;
+
+  void onEnable() override {
+    engine::Ref<LatePetFollowJoin> self(this);
+    hook_ = GameplayController::PetFollowChangedAction.add([self](int id) {
+      if (auto* j = self.get()) j->Join(id);
+    });
+  }
+  void onDisable() override {
+    if (hook_) GameplayController::PetFollowChangedAction.remove(hook_);
+    hook_ = 0;
+  }
+  void Join(int id) {
+    PlayerController* runner = player.get();
+    PlayerPetFollowController* pc = pet.get();
+    if (!runner || !pc || runner->HasPetFollow()) return;
+    PetFollowData data;
+    const PetSO* so = ResolvePetFollow(GameConfigsSO::Instance(), id, data);
+    if (!so) return;
+    pc->gameObject().setActive(true);
+    if (auto* look = pc->gameObject().getComponent<PetFollowLook>()) look->Show(id);
+    runner->InitMonsterFollowToCart(*pc, data);
+  }
+
+ private:
+  int hook_ = 0;
+};
+}  // namespace
+
 MonsterSceneSetup BuildMonstersAndPet(engine::World& w, GameObject* parent, PlayerController& player,
                                       const MonsterSceneOptions& options) {
   RegisterMonsterTemplates();
@@ -155,6 +192,12 @@ MonsterSceneSetup BuildMonstersAndPet(engine::World& w, GameObject* parent, Play
       out.pet = &pc;
       out.petData = data;
       out.petSO = pet;
+    } else {
+      PlayerPetFollowController& pc = BuildPetFollow(w, parent, nullptr);
+      pc.gameObject().setActive(false);
+      auto& join = player.gameObject().addComponent<LatePetFollowJoin>();
+      join.player.reset(&player);
+      join.pet.reset(&pc);
     }
   }
   if (options.buildLosePopup) out.losePopup = &BuildLosePopup(w, nullptr, options.popupSortingOrder, &out.popupCanvas);

@@ -49,8 +49,12 @@ void armAll(GameObject& obj, float value) {
   for (auto* a : found) a->ArmOnRoad(value);
 }
 
-void gate(GameObject& o, DynamicObjectItemMode mode) {
+void gate(GameObject& o, DynamicObjectItemMode mode, std::string_view group) {
   auto& g = o.addComponent<GateSwitchItem>();
+  // A gate on one half of the road owns that half up to the middle line (the node
+  // holding both halves); a whole-road gate takes any contact.
+  g.side = group == "Left" ? -1 : group == "Right" ? 1 : 0;
+  if (g.side != 0 && o.parent()) g.roadMiddle.reset(o.parent()->parent());
   g.itemSwitch = mode;
   g.wallEffect.reset(o.findDeep("WallEffect"));
   if (auto* spin = motionOn<SpinY>(o, "Icon")) spin->rotateDuration = 3.0f;
@@ -59,7 +63,6 @@ void gate(GameObject& o, DynamicObjectItemMode mode) {
 }  // namespace
 
 void DecorateFixedRoadObject(std::string_view role, std::string_view group, GameObject& o) {
-  (void)group;
   if (role == "Barrier" || role == "Barrier2") {
     o.addComponent<Barrier>();
   } else if (role == "SpinBarrier" || role == "BarrierSpin") {
@@ -75,7 +78,9 @@ void DecorateFixedRoadObject(std::string_view role, std::string_view group, Game
   } else if (role == "Pillar") {
     o.addComponent<Pillar>();
   } else if (role == "Hammer") {
-    o.addComponent<Hammer>();
+    // The hit belongs to the object whose volume is touched: the swinging head.
+    GameObject* hit = o.findDeep("HeadHit");
+    (hit ? *hit : o).addComponent<Hammer>();
     if (GameObject* head = o.findDeep("Head")) road_look::recolour(*head, "rounded_box", road_look::hex(0x9aa3ad));
     if (GameObject* handle = o.findDeep("Handle")) road_look::recolour(*handle, "cylinder", road_look::hex(0x5d6770));
     if (auto* swing = motionOn<HammerSwing>(o, "Swing")) {
@@ -84,7 +89,8 @@ void DecorateFixedRoadObject(std::string_view role, std::string_view group, Game
       swing->swingDuration = 1.0f;
     }
   } else if (role == "PunchGlove") {
-    o.addComponent<PunchGlove>();
+    GameObject* punch = o.findDeep("Punch");
+    (punch ? *punch : o).addComponent<PunchGlove>();
     if (auto* move = motionOn<MoveX>(o, "Punch")) {
       move->fromX = -1.0f;
       move->toX = 1.0f;
@@ -99,12 +105,11 @@ void DecorateFixedRoadObject(std::string_view role, std::string_view group, Game
       saw.moveX.reset(move);
     }
     if (auto* spin = motionOn<SpinZ>(o, "Disc")) spin->rotateDuration = 0.4f;
-  } else if (role == "GateFood") {
-    gate(o, DynamicObjectItemMode::Food);
-  } else if (role == "GateDamage" || role == "GateWeapon") {
-    gate(o, DynamicObjectItemMode::Attack);
-  } else if (role == "GateHealth") {
-    gate(o, DynamicObjectItemMode::Health);
+  } else if (role == "GateFood" || role == "GateDamage" || role == "GateWeapon" || role == "GateHealth") {
+    const auto mode = role == "GateFood"     ? DynamicObjectItemMode::Food
+                      : role == "GateHealth" ? DynamicObjectItemMode::Health
+                                             : DynamicObjectItemMode::Attack;
+    gate(o, mode, group);
   } else if (role == "JumpPad") {
     auto& pad = o.addComponent<JumpPad>();
     pad.padModel.reset(o.findDeep("Ramp"));

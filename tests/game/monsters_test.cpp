@@ -13,6 +13,8 @@
 #include "engine/physics/volume.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
+#include "game/core/gameplay_controller.h"
+#include "game/pets/pet_follow_look.h"
 #include "game/core/object_pools.h"
 #include "game/data/game_configs_so.h"
 #include "game/data/preferences_manager.h"
@@ -473,6 +475,19 @@ TEST_F(MonsterRoadTest, AStoredPetThatCannotFollowLeavesTheCartWithout) {
   build(true);
   EXPECT_EQ(monsters.pet, nullptr);
   EXPECT_TRUE(log.contains(engine::LogLevel::Warn, "9999"));
+  EXPECT_FALSE(runner.player->HasPetFollow());
+
+  // Choosing a usable pet later puts it on the cart without a new scene.
+  GameplayController::Invoke(GameplayController::PetFollowChangedAction, 9999);
+  EXPECT_FALSE(runner.player->HasPetFollow());
+  PreferencesManager::SetCurrentPetFollow(0);
+  GameplayController::Invoke(GameplayController::PetFollowChangedAction, 0);
+  ASSERT_TRUE(runner.player->HasPetFollow());
+  std::vector<PetFollowLook*> looks;
+  world.w().findAll(looks);
+  ASSERT_EQ(looks.size(), 1u);
+  EXPECT_EQ(looks[0]->shownPet(), 0);
+  EXPECT_TRUE(looks[0]->gameObject().activeInHierarchy());
 }
 
 // ---------------------------------------------------------------- the stored follower pet

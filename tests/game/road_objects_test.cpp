@@ -4,6 +4,7 @@
 // being disabled and enabled again; the saw's drawn duration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -535,9 +536,12 @@ TEST(RoadObjectsInstall, ModuleSlotObjectsGetTheirBehavioursByRole) {
   const auto& half = part->staticGroupLeft;
   EXPECT_NE(half.barrier->getComponent<Barrier>(), nullptr);
   EXPECT_NE(half.pillar->getComponent<Pillar>(), nullptr);
-  EXPECT_NE(half.hammer->getComponent<Hammer>(), nullptr);
+  // The hammer's and the glove's hits sit on the parts that move.
+  EXPECT_NE(half.hammer->findDeep("HeadHit")->getComponent<Hammer>(), nullptr);
+  EXPECT_NE(half.hammer->findDeep("HeadHit")->getComponent<engine::Volume>(), nullptr);
   EXPECT_NE(half.hammer->findDeep("Swing")->getComponent<HammerSwing>(), nullptr);
-  EXPECT_NE(half.punchGlove->getComponent<PunchGlove>(), nullptr);
+  EXPECT_NE(half.punchGlove->findDeep("Punch")->getComponent<PunchGlove>(), nullptr);
+  EXPECT_NE(half.punchGlove->findDeep("Punch")->getComponent<engine::Volume>(), nullptr);
   EXPECT_EQ(half.gateDamage->getComponent<GateSwitchItem>()->itemSwitch, DynamicObjectItemMode::Attack);
   EXPECT_EQ(half.gateHealth->getComponent<GateSwitchItem>()->itemSwitch, DynamicObjectItemMode::Health);
   const auto& all = part->staticGroupAllRoad;
@@ -556,3 +560,66 @@ TEST(RoadObjectsInstall, ModuleSlotObjectsGetTheirBehavioursByRole) {
 }
 
 }  // namespace
+
+// The swinging hammer and the sliding glove hit where their heads are, not where they
+// hang from: their contact boxes move with the motion.
+TEST(RoadObjectsInstall, HammerAndGloveHitBoxesFollowTheirMotion) {
+  runner_test::World world;
+  InstallRoadObjects();
+  RegisterModuleTemplates();
+  GameObject* slot = world.w().instantiate(kModuleSlotTemplate);
+  ASSERT_NE(slot, nullptr);
+  auto* part = slot->findDeep("StaticObjectPart1")->getComponent<StaticObjectPart>();
+  part->gameObject().setActive(true);
+  GameObject& hammer = *part->staticGroupLeft.hammer;
+  GameObject& glove = *part->staticGroupRight.punchGlove;
+  hammer.setActive(true);
+  glove.setActive(true);
+  auto boxAt = [](GameObject& o) { return o.getComponent<engine::Volume>()->worldShape().center; };
+  GameObject& head = *hammer.findDeep("HeadHit");
+  GameObject& punch = *glove.findDeep("Punch");
+  std::vector<float> headX, punchX;
+  for (int i = 0; i < 25; ++i) {  // half a second in 0.02 s frames
+    world.engine->frame(0.02f);
+    headX.push_back(boxAt(head).x - hammer.transform().position().x);
+    punchX.push_back(boxAt(punch).x - glove.transform().position().x);
+  }
+  auto spread = [](const std::vector<float>& v) {
+    auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    return *hi - *lo;
+  };
+  // The head swings +-60 degrees on a 2.6 arm (about 2.25 to each side); the glove slides +-1.
+  EXPECT_GT(spread(headX), 1.5f);
+  EXPECT_GT(spread(punchX), 0.8f);
+  // The head's box stays on the head.
+  EXPECT_LT(glm::distance(boxAt(head), hammer.findDeep("Head")->transform().position()), 1e-3f);
+}
+
+// Two gates side by side: a cart anywhere across the road passes through exactly one,
+// the one on the side of its centre, even when it touches both.
+TEST(RoadObjectsInstall, SplitGatesTakeACartOnTheirOwnSideOnly) {
+  runner_test::World world;
+  InstallRoadObjects();
+  RegisterModuleTemplates();
+  GameObject* slot = world.w().instantiate(kModuleSlotTemplate);
+  ASSERT_NE(slot, nullptr);
+  slot->transform().setPosition(vec3(10, 0, 5));
+  slot->transform().setLocalEulerAngles(vec3(0, 90, 0));  // the road runs along +X here
+  auto* part = slot->findDeep("StaticObjectPart1")->getComponent<StaticObjectPart>();
+  auto* left = part->staticGroupLeft.gateFood->getComponent<GateSwitchItem>();
+  auto* right = part->staticGroupRight.gateDamage->getComponent<GateSwitchItem>();
+  auto* whole = part->staticGroupAllRoad.gateHealth->getComponent<GateSwitchItem>();
+  ASSERT_TRUE(left && right && whole);
+  const engine::Transform& road = part->transform();
+  struct Case {
+    float x;   // across the road from its middle
+    int side;  // the gate that takes it: -1 left, +1 right, 0 either (on the line)
+  } cases[] = {{-3.9f, -1}, {-1.0f, -1}, {-0.01f, -1}, {0.0f, 0}, {0.01f, 1}, {2.0f, 1}, {3.9f, 1}};
+  for (const Case& c : cases) {
+    const vec3 at = road.position() + road.right() * c.x + road.forward() * 0.3f;
+    const bool l = left->TakesCartAt(at), r = right->TakesCartAt(at);
+    EXPECT_NE(l, r) << "exactly one gate takes a cart at " << c.x;
+    if (c.side != 0) EXPECT_EQ(l, c.side < 0) << c.x;
+    EXPECT_TRUE(whole->TakesCartAt(at)) << c.x;
+  }
+}

@@ -1,8 +1,10 @@
 #include "game/runner/road_items/gate_switch_item.h"
 
 #include "engine/log/log.h"
+#include "engine/physics/volume.h"
 #include "engine/scene/game_object.h"
 #include "game/runner/level_controller.h"
+#include "game/runner/player_controller.h"
 #include "game/runner/road_items/road_feedback.h"
 
 namespace petloom {
@@ -12,8 +14,19 @@ void GateSwitchItem::onEnable() {
   if (engine::GameObject* wall = wallEffect.get()) wall->setActive(true);
 }
 
-void GateSwitchItem::OnCollideWithPlayerCart(PlayerController&) {
+bool GateSwitchItem::TakesCartAt(engine::vec3 cartWorld) const {
+  const engine::GameObject* middle = roadMiddle.get();
+  if (side == 0 || !middle) return true;
+  const engine::Transform& t = middle->transform();
+  const float x = glm::dot(cartWorld - t.position(), t.right());
+  return side < 0 ? x < 0.0f : x >= 0.0f;
+}
+
+void GateSwitchItem::OnCollideWithPlayerCart(PlayerController& cart) {
   if (hasCollide) return;
+  const engine::Volume* cartVolume = cart.cartCollider.get();
+  const engine::vec3 centre = cartVolume ? cartVolume->transform().position() : cart.transform().position();
+  if (!TakesCartAt(centre)) return;  // the neighbouring gate takes this cart
   road_feedback::VibLastHit();
   if (EnumInRange(itemSwitch))
     LevelController::ChangeDynamicItemMode(itemSwitch);
