@@ -35,6 +35,8 @@ CartLayer* PlayerCartController::MakeLayer() {
 
 void PlayerCartController::start() {
   const std::size_t want = static_cast<std::size_t>(std::clamp(prewarmLayers, 0, 256));
+  // The layers, and the coins a magnet pulls in, ride on the holder.
+  if (engine::GameObject* holder = layerHolderTransform.get()) holder->reserveChildren(holder->childCount() + want + 64);
   while (cartLayerList.size() < want) {
     const std::size_t index = cartLayerList.size();
     CartLayer* below = index > 0 ? cartLayerList[index - 1] : nullptr;
