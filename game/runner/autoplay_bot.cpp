@@ -170,7 +170,6 @@ void AutoplayBot::Steer() {
   const float dt = engine::Time::deltaTime();
 
   // Look ahead and choose the lane.
-  features_.clear();
   LevelController* lc = level.get();
   if (!lc) {
     lc = gameObject().world().findFirst<LevelController>();
@@ -190,8 +189,14 @@ void AutoplayBot::Steer() {
     planner.settings.runSpeed = speed;
     road.runSpeed = speed;
   }
-  if (lc && follow && follow->IsMoving()) road.Collect(*lc, *follow, dt, features_);
-  target_ = planner.Plan(x, features_);
+  // Look ahead and re-plan a few dozen times a second; between looks the lane holds.
+  sinceLook_ += dt;
+  if (sinceLook_ + 1e-6f >= lookInterval) {
+    features_.clear();
+    if (lc && follow && follow->IsMoving()) road.Collect(*lc, *follow, sinceLook_, features_);
+    target_ = planner.Plan(x, features_);
+    sinceLook_ = 0.0f;
+  }
 
   // Drag so the smoothed touch input gives the sideways speed that closes on the lane.
   if (dt <= 0.0f) return;

@@ -43,6 +43,7 @@ class AutoplayBot : public engine::Component, public EventListener<IngameEvent> 
   float pressDelay = 0.6f;           // seconds a new start is left armed before pressing
   float maxPixelsPerFrame = 40.0f;   // the fastest drag, like a quick swipe
   float steerResponse = 8.0f;        // per second: how hard it closes on the chosen lane
+  float lookInterval = 1.0f / 30.0f;  // seconds between looks ahead (a player's eye is not faster)
   float maxSideSpeed = 12.0f;        // sideways units per second it asks for
   float lossRestartDelay = 1.5f;     // seconds after a loss before pressing restart
   float finishRestartTimeout = 8.0f; // seconds after the end of the track before restarting itself
@@ -85,6 +86,7 @@ class AutoplayBot : public engine::Component, public EventListener<IngameEvent> 
   Phase phase_ = Phase::Waiting;
   int played_ = 0;
   float target_ = 0.0f;
+  float sinceLook_ = 1e9f;  // scaled seconds since the last look ahead
   std::vector<BotFeature> features_;
   BotLevelRecord current_;
   BotLevelRecord last_;

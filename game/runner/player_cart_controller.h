@@ -28,7 +28,7 @@ class PlayerCartController : public engine::Component {
   std::string cartLayerTemplate = kDefaultLayerTemplate;
   // Layers built up front (hidden), so stacking during a run builds nothing; a cart
   // taller than this still grows, building more.
-  int prewarmLayers = 32;
+  int prewarmLayers = 48;
   std::vector<CartLayer*> cartLayerList;  // stack order for 0.._currentLayer, spares after
 
   // Told after each item is stacked (the cart's sound and effect).

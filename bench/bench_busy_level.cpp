@@ -1,0 +1,125 @@
+// The busiest level headless, frame by frame: the level with the most items and
+// monsters (level_009: 74 road items, 4 monsters, a moving obstacle), the bot
+// steering, the follower pet shooting, and a cart stacked with 120 items that sway.
+// Reported per frame, with heap allocations per frame while the run is on.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/app/application.h"
+#include "engine/app/runtime.h"
+#include "engine/log/log.h"
+#include "engine/scene/world.h"
+#include "engine/storage/memory_prefs.h"
+#include "engine/storage/prefs.h"
+#include "game/core/event_register.h"
+#include "game/core/game_events.h"
+#include "game/core/object_pools.h"
+#include "game/data/preferences_manager.h"
+#include "game/runner/autoplay_bot.h"
+#include "game/runner/cart_item.h"
+#include "game/runner/player_cart_controller.h"
+#include "game/scenes/game_options.h"
+#include "game/scenes/register_scenes.h"
+#include "tests/support/alloc_counter.h"
+
+namespace {
+
+constexpr int kBusiestLevel = 9;  // level_009.json
+constexpr int kCartItems = 120;
+
+struct RunWatch : petloom::EventListener<petloom::IngameEvent> {
+  bool running = false;
+  RunWatch() { petloom::EventRegister::EventStartListening<petloom::IngameEvent>(this); }
+  ~RunWatch() override { petloom::EventRegister::EventStopListening<petloom::IngameEvent>(this); }
+  void OnEvent(petloom::IngameEvent e) override {
+    using T = petloom::IngameEventType;
+    if (e.gameEventType == T::StartGame) running = true;
+    else if (e.gameEventType == T::StartEndgame || e.gameEventType == T::LoseGame || e.gameEventType == T::RestartGame)
+      running = false;
+  }
+};
+
+// Stacks the cart high with items taken from the road's own pool.
+void fillCart(engine::World& world, int count) {
+  auto* cart = world.findFirst<petloom::PlayerCartController>();
+  auto* pool = world.findFirst<petloom::SingletonDynamicObjectPool>();
+  if (!cart || !pool) return;
+  for (int i = cart->CurrentItemCount(); i < count; ++i) {
+    const auto key = i % 3 == 0 ? petloom::DynamicObjectType::Meat
+                     : i % 3 == 1 ? petloom::DynamicObjectType::Fish
+                                  : petloom::DynamicObjectType::Pig;
+    auto* item = dynamic_cast<petloom::CartItem*>(pool->GetItemFromPool(key));
+    if (!item) return;
+    item->GetItemFromPool(nullptr);
+    item->InitOnRoad();
+    cart->AddItemToCartInstant(*item);
+  }
+}
+
+void BM_BusiestLevelFrame(benchmark::State& state) {
+  engine::Log::setEnabled(false);
+  engine::Options o;
+  o.headless = true;
+  o.autoplay = true;
+  o.levels = 1000000;
+  o.seed = 1;
+  o.seedGiven = true;
+  petloom::setGameOptions(o);
+  petloom::registerScenes();
+  const float dt = 1.0f / 60.0f;
+  engine::MemoryPrefs store;
+  engine::setPrefs(&store);
+  engine::Application::resetQuit();
+  double frames = 0, allocs = 0, runs = 0, cartItems = 0;
+  {
+    engine::Runtime rt(o);
+    auto& world = rt.engine().world();
+    RunWatch watch;
+    // Each run plays the busiest level from its start: the stored level is put back
+    // before every build, the cart refilled once the run is on.
+    auto toNextRun = [&] {
+      for (int guard = 0; guard < 60 * 60 && !watch.running; ++guard) {
+        petloom::PreferencesManager::SetLevel(kBusiestLevel);
+        rt.engine().frame(dt);
+      }
+      fillCart(world, kCartItems);
+      rt.engine().run(30, dt);  // the stacked items settle
+      if (auto* cart = world.findFirst<petloom::PlayerCartController>()) cartItems += cart->CurrentItemCount();
+      ++runs;
+    };
+    petloom::PreferencesManager::SetLevel(kBusiestLevel);
+    rt.engine().scenes().loadScene("GameplayScene");
+    rt.engine().frame(dt);
+    if (auto* bot = world.findFirst<petloom::AutoplayBot>()) bot->output = [](const std::string&) {};
+    toNextRun();
+    const bool trace = std::getenv("PETLOOM_ALLOC_TRACE") != nullptr;
+    for (auto _ : state) {
+      const std::uint64_t a0 = alloc_counter::count();
+      if (trace) alloc_counter::setTrace(true);
+      rt.engine().frame(dt);
+      alloc_counter::setTrace(false);
+      if (watch.running) {
+        allocs += static_cast<double>(alloc_counter::count() - a0);
+        ++frames;
+      } else {
+        state.PauseTiming();
+        toNextRun();
+        state.ResumeTiming();
+      }
+    }
+    state.counters["objects"] = static_cast<double>(world.objectCount());
+  }
+  state.counters["allocs_per_frame"] = frames > 0 ? allocs / frames : 0.0;
+  state.counters["runs"] = runs;
+  state.counters["cart_items"] = runs > 0 ? cartItems / runs : 0.0;
+  engine::setPrefs(nullptr);
+  engine::Application::resetQuit();
+  engine::Log::setEnabled(true);
+}
+BENCHMARK(BM_BusiestLevelFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
