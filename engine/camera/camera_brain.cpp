@@ -80,10 +80,14 @@ void CameraBrain::step(float unscaledDt) {
   const CameraPose want = vc->updatePose();
   if (vc != liveRaw_) {
     liveRaw_ = vc;
-    const bool canBlend = hasOutput_ && std::isfinite(blendTime) && blendTime > 0;
+    const bool canBlend = hasOutput_ && !cutNext_ && std::isfinite(blendTime) && blendTime > 0;
     blending_ = canBlend;
     blendElapsed_ = 0.0f;
     if (canBlend) from_ = last_;
+  }
+  if (cutNext_) {
+    blending_ = false;
+    cutNext_ = false;
   }
 
   CameraPose out = want;

@@ -29,6 +29,9 @@ class CameraBrain : public Component {
   bool isBlending() const { return blending_; }
   // 0..1 through the current blend; 1 when not blending.
   float blendProgress() const;
+  // The next pose jumps straight to the live camera: a running blend stops, and a
+  // change of live camera at the next step does not blend (after a teleport, say).
+  void cut() { cutNext_ = true; }
 
   // One step of selection, blending and noise (the camera phase calls it each frame).
   void step(float unscaledDt);
@@ -42,6 +45,7 @@ class CameraBrain : public Component {
   CameraPose last_;  // output before noise
   bool hasOutput_ = false;
   bool blending_ = false;
+  bool cutNext_ = false;
   float blendElapsed_ = 0.0f;
   bool warnedNoCamera_ = false;
   Engine* engine_ = nullptr;

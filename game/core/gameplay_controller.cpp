@@ -1,5 +1,6 @@
 #include "game/core/gameplay_controller.h"
 
+#include "engine/camera/camera_brain.h"
 #include "engine/log/log.h"
 #include "engine/scene/game_object.h"
 #include "game/core/behaviour_extension.h"
@@ -68,6 +69,9 @@ void GameplayController::Init() {
   setCamera(cameraGameplay, false);
   setCamera(cameraCharacterInspect, false);
   setCamera(cameraPetFollowInspect, false);
+  // The runner is back at the start of a new track: jump there rather than sweep
+  // back along the whole road.
+  if (auto* brain = engine::CameraBrain::current()) brain->cut();
 }
 
 void GameplayController::OnEvent(IngameEvent event) {

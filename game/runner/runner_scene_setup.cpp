@@ -236,7 +236,8 @@ RunnerSetup BuildRunner(World& w, GameObject* levelParent, GameObject* hudParent
   out.touchField = &field;
   input.fixedTouchField.reset(&field);
 
-  auto& hint = ui::node(w, hudRoot, "StartHint", vec2(0.5f, 0.28f), vec2(0, 0), vec2(900, 140));
+  // Over the road ahead, clear of the runner and the cart.
+  auto& hint = ui::node(w, hudRoot, "StartHint", vec2(0.5f, 0.64f), vec2(0, 0), vec2(900, 140));
   auto& hintText = ui::text(hint, "", 78, ui::hex(0xffffff), 5, ui::hex(0x2a2350));
   auto& caption = hint.addComponent<LocalizationText>(LocalizationData::Load("tap_to_start"));
   caption.text = &hintText;

@@ -296,6 +296,29 @@ TEST_F(VirtualCameraSelection, BlendEasesFromTheOldPoseOverBlendTimeEvenAtTimeSc
   Time::setTimeScale(1);
 }
 
+// A cut (after a teleport) skips the blend of the next change and stops a running one.
+TEST_F(VirtualCameraSelection, CutJumpsToTheLiveCameraWithoutBlending) {
+  Camera& cam = makeCamera(vec3(0), vec3(0));
+  auto& brain = cam.gameObject().addComponent<CameraBrain>();
+  brain.blendTime = 0.5f;
+  VirtualCamera& a = makeVcam("a", 1, vec3(0, 0, 0));
+  engine.frame(0.1f);
+  VirtualCamera& b = makeVcam("b", 2, vec3(10, 0, 0));
+  brain.cut();
+  engine.frame(0.1f);
+  EXPECT_FALSE(brain.isBlending());
+  expectNear(cam.transform().position(), vec3(10, 0, 0), 1e-5f);
+  // Only the next change: the one after blends again, and a cut stops it midway.
+  b.gameObject().setActive(false);
+  engine.frame(0.1f);
+  EXPECT_TRUE(brain.isBlending());
+  EXPECT_GT(cam.transform().position().x, 0.5f);
+  brain.cut();
+  engine.frame(0.01f);
+  EXPECT_FALSE(brain.isBlending());
+  expectNear(cam.transform().position(), a.transform().position(), 1e-5f);
+}
+
 // ---------------------------------------------------------------- follow, look-at, noise
 
 using VirtualCameraPose = CameraFixture;
