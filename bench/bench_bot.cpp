@@ -13,26 +13,16 @@
 #include "engine/storage/memory_prefs.h"
 #include "engine/storage/prefs.h"
 #include "game/runner/autoplay_bot.h"
-#include "game/core/event_register.h"
-#include "game/core/game_events.h"
 #include "game/runner/player_controller.h"
 #include "game/runner/player_follow_path.h"
-#include "game/scenes/game_options.h"
-#include "game/scenes/register_scenes.h"
+#include "bench/bot_bench_support.h"
 #include "tests/support/alloc_counter.h"
 
 namespace {
 
 void BM_BotTwelveLevels(benchmark::State& state) {
   engine::Log::setEnabled(false);
-  engine::Options o;
-  o.headless = true;
-  o.autoplay = true;
-  o.levels = 12;
-  o.seed = 1;
-  o.seedGiven = true;
-  petloom::setGameOptions(o);
-  petloom::registerScenes();
+  const engine::Options o = bot_bench::botOptions(12);
   const float dt = o.fixedDt;
   const std::uint64_t guard = static_cast<std::uint64_t>(3600.0 / dt);
   double gameSeconds = 0, frames = 0, finished = 0, played = 0, allocs = 0;
@@ -75,22 +65,6 @@ void BM_BotTwelveLevels(benchmark::State& state) {
 }
 BENCHMARK(BM_BotTwelveLevels)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Tells whether a run is on: from StartGame until the run ends.
-struct RunWatch : petloom::EventListener<petloom::IngameEvent> {
-  bool running = false;
-  int starts = 0;
-  RunWatch() { petloom::EventRegister::EventStartListening<petloom::IngameEvent>(this); }
-  ~RunWatch() override { petloom::EventRegister::EventStopListening<petloom::IngameEvent>(this); }
-  void OnEvent(petloom::IngameEvent e) override {
-    using T = petloom::IngameEventType;
-    if (e.gameEventType == T::StartGame) {
-      running = true;
-      ++starts;
-    }
-    else if (e.gameEventType == T::StartEndgame || e.gameEventType == T::LoseGame || e.gameEventType == T::RestartGame)
-      running = false;
-  }
-};
 
 // Heap allocations in the frames of a run proper: from StartGame to the end of the
 // run (StartEndgame, LoseGame or RestartGame), the runner moving before and after the
@@ -98,14 +72,7 @@ struct RunWatch : petloom::EventListener<petloom::IngameEvent> {
 // PETLOOM_ALLOC_TRACE=1 prints a backtrace for each such allocation.
 void BM_BotRunFrameAllocations(benchmark::State& state) {
   engine::Log::setEnabled(false);
-  engine::Options o;
-  o.headless = true;
-  o.autoplay = true;
-  o.levels = 12;
-  o.seed = 1;
-  o.seedGiven = true;
-  petloom::setGameOptions(o);
-  petloom::registerScenes();
+  const engine::Options o = bot_bench::botOptions(12);
   const float dt = o.fixedDt;
   const bool trace = std::getenv("PETLOOM_ALLOC_TRACE") != nullptr;
   double runFrames = 0, runAllocs = 0, allocFrames = 0, warmFrames = 0, warmAllocs = 0;
@@ -120,7 +87,7 @@ void BM_BotRunFrameAllocations(benchmark::State& state) {
       rt.engine().frame(dt);
       if (auto* bot = world.findFirst<petloom::AutoplayBot>()) bot->output = [](const std::string&) {};
       auto* player = world.findFirst<petloom::PlayerController>();
-      RunWatch watch;
+      bot_bench::RunWatch watch;
       auto moving = [&] {
         auto* follow = player ? player->playerCartFollowPath.get() : nullptr;
         return watch.running && follow && follow->IsMoving();

@@ -13,33 +13,18 @@
 #include "engine/scene/world.h"
 #include "engine/storage/memory_prefs.h"
 #include "engine/storage/prefs.h"
-#include "game/core/event_register.h"
-#include "game/core/game_events.h"
 #include "game/core/object_pools.h"
 #include "game/data/preferences_manager.h"
 #include "game/runner/autoplay_bot.h"
 #include "game/runner/cart_item.h"
 #include "game/runner/player_cart_controller.h"
-#include "game/scenes/game_options.h"
-#include "game/scenes/register_scenes.h"
+#include "bench/bot_bench_support.h"
 #include "tests/support/alloc_counter.h"
 
 namespace {
 
 constexpr int kBusiestLevel = 9;  // level_009.json
 constexpr int kCartItems = 120;
-
-struct RunWatch : petloom::EventListener<petloom::IngameEvent> {
-  bool running = false;
-  RunWatch() { petloom::EventRegister::EventStartListening<petloom::IngameEvent>(this); }
-  ~RunWatch() override { petloom::EventRegister::EventStopListening<petloom::IngameEvent>(this); }
-  void OnEvent(petloom::IngameEvent e) override {
-    using T = petloom::IngameEventType;
-    if (e.gameEventType == T::StartGame) running = true;
-    else if (e.gameEventType == T::StartEndgame || e.gameEventType == T::LoseGame || e.gameEventType == T::RestartGame)
-      running = false;
-  }
-};
 
 // Stacks the cart high with items taken from the road's own pool.
 void fillCart(engine::World& world, int count) {
@@ -60,14 +45,7 @@ void fillCart(engine::World& world, int count) {
 
 void BM_BusiestLevelFrame(benchmark::State& state) {
   engine::Log::setEnabled(false);
-  engine::Options o;
-  o.headless = true;
-  o.autoplay = true;
-  o.levels = 1000000;
-  o.seed = 1;
-  o.seedGiven = true;
-  petloom::setGameOptions(o);
-  petloom::registerScenes();
+  engine::Options o = bot_bench::botOptions(1000000);
   const float dt = 1.0f / 60.0f;
   engine::MemoryPrefs store;
   engine::setPrefs(&store);
@@ -76,7 +54,7 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
   {
     engine::Runtime rt(o);
     auto& world = rt.engine().world();
-    RunWatch watch;
+    bot_bench::RunWatch watch;
     // Each run plays the busiest level from its start: the stored level is put back
     // before every build, the cart refilled once the run is on.
     auto toNextRun = [&] {

@@ -525,11 +525,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------- installation
 
-TEST(RoadObjectsInstall, ModuleSlotObjectsGetTheirBehavioursByRole) {
-  runner_test::World world;
+// A module slot with the road's behaviours installed on its objects.
+GameObject* DecoratedSlot(runner_test::World& world) {
   InstallRoadObjects();
   RegisterModuleTemplates();
-  GameObject* slot = world.w().instantiate(kModuleSlotTemplate);
+  return world.w().instantiate(kModuleSlotTemplate);
+}
+
+TEST(RoadObjectsInstall, ModuleSlotObjectsGetTheirBehavioursByRole) {
+  runner_test::World world;
+  GameObject* slot = DecoratedSlot(world);
   ASSERT_NE(slot, nullptr);
   auto* part = slot->findDeep("StaticObjectPart1")->getComponent<StaticObjectPart>();
   ASSERT_NE(part, nullptr);
@@ -565,9 +570,7 @@ TEST(RoadObjectsInstall, ModuleSlotObjectsGetTheirBehavioursByRole) {
 // hang from: their contact boxes move with the motion.
 TEST(RoadObjectsInstall, HammerAndGloveHitBoxesFollowTheirMotion) {
   runner_test::World world;
-  InstallRoadObjects();
-  RegisterModuleTemplates();
-  GameObject* slot = world.w().instantiate(kModuleSlotTemplate);
+  GameObject* slot = DecoratedSlot(world);
   ASSERT_NE(slot, nullptr);
   auto* part = slot->findDeep("StaticObjectPart1")->getComponent<StaticObjectPart>();
   part->gameObject().setActive(true);
@@ -599,9 +602,7 @@ TEST(RoadObjectsInstall, HammerAndGloveHitBoxesFollowTheirMotion) {
 // the one on the side of its centre, even when it touches both.
 TEST(RoadObjectsInstall, SplitGatesTakeACartOnTheirOwnSideOnly) {
   runner_test::World world;
-  InstallRoadObjects();
-  RegisterModuleTemplates();
-  GameObject* slot = world.w().instantiate(kModuleSlotTemplate);
+  GameObject* slot = DecoratedSlot(world);
   ASSERT_NE(slot, nullptr);
   slot->transform().setPosition(vec3(10, 0, 5));
   slot->transform().setLocalEulerAngles(vec3(0, 90, 0));  // the road runs along +X here
