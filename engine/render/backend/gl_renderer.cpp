@@ -120,10 +120,10 @@ bool GlRenderer::init() {
                   epoxy_gl_version() % 10);
     return false;
   }
-  skyProgram_ = gl::buildProgram("sky", gl::kSkyVertex, gl::kSkyFragment);
+  skyProgram_ = gl::buildProgram("sky", gl::kFullScreenVertex, gl::kSkyFragment);
   meshProgram_ = gl::buildProgram("mesh", gl::kMeshVertex, gl::kMeshFragment);
   blobProgram_ = gl::buildProgram("shadow", gl::kBlobVertex, gl::kBlobFragment);
-  blitProgram_ = gl::buildProgram("stretch", gl::kBlitVertex, gl::kBlitFragment);
+  blitProgram_ = gl::buildProgram("stretch", gl::kFullScreenVertex, gl::kBlitFragment);
   if (!skyProgram_ || !meshProgram_ || !blobProgram_ || !blitProgram_ || !ui_.init()) return false;
   glUseProgram(blitProgram_);
   glUniform1i(glGetUniformLocation(blitProgram_, "uScene"), 0);

@@ -3,8 +3,10 @@
 
 namespace engine::gl {
 
-// Full-screen sky gradient with a soft glow near the horizon.
-inline constexpr const char* kSkyVertex = R"(#version 330 core
+// One triangle covering the screen, at the far plane, with 0..1 coordinates: the sky
+// gradient behind everything, and the stretch of a scene drawn at a reduced size
+// (drawn without a depth test).
+inline constexpr const char* kFullScreenVertex = R"(#version 330 core
 out vec2 vUv;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
@@ -13,6 +15,7 @@ void main() {
 }
 )";
 
+// Sky gradient with a soft glow near the horizon.
 inline constexpr const char* kSkyFragment = R"(#version 330 core
 in vec2 vUv;
 uniform vec3 uTop;
@@ -206,15 +209,6 @@ void main() {
 )";
 
 // Stretches the scene, drawn at a reduced size, over the whole screen (linear filter).
-inline constexpr const char* kBlitVertex = R"(#version 330 core
-out vec2 vUv;
-void main() {
-  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-  vUv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
 inline constexpr const char* kBlitFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uScene;
