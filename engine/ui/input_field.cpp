@@ -1,8 +1,10 @@
 #include "engine/ui/input_field.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "engine/render/rich_text.h"
+#include "engine/time/time.h"
 #include "engine/ui/ui_service.h"
 
 namespace engine {
@@ -48,8 +50,39 @@ void InputField::setText(std::string_view s) {
   }
   if (s == text_) return;
   text_.assign(s);
-  if (Text* t = display.get()) t->setText(text_);
+  changed();
+}
+
+void InputField::displayTextOf(std::string_view text, std::string& out) {
+  constexpr std::string_view kInert = "</color>";
+  out.clear();
+  for (char c : text) {
+    out.push_back(c);
+    if (c == '<') out.append(kInert);
+  }
+}
+
+void InputField::refreshDisplay() {
+  if (Text* t = display.get()) displayTextOf(text_, t->text);
+  if (Text* p = placeholder.get()) p->setEnabled(text_.empty());
+}
+
+void InputField::changed() {
+  refreshDisplay();
+  blinkStart_ = Time::unscaledTime();
   onValueChanged.invoke(text_);
+}
+
+bool InputField::caretVisible() const {
+  if (!focused()) return false;
+  const double phase = std::fmod(Time::unscaledTime() - blinkStart_, 2.0 * kCaretBlinkSeconds);
+  return phase < kCaretBlinkSeconds;
+}
+
+void InputField::update() {
+  const bool now = focused();
+  if (now && !wasFocused_) blinkStart_ = Time::unscaledTime();
+  wasFocused_ = now;
 }
 
 bool InputField::accepts(char32_t cp) const {
@@ -76,8 +109,7 @@ void InputField::insert(std::string_view utf8) {
     ++count;
   }
   if (text_.size() == before) return;
-  if (Text* t = display.get()) t->setText(text_);
-  onValueChanged.invoke(text_);
+  changed();
 }
 
 void InputField::erase() {
@@ -85,8 +117,7 @@ void InputField::erase() {
   std::size_t n = text_.size() - 1;
   while (n > 0 && (static_cast<unsigned char>(text_[n]) & 0xC0) == 0x80) --n;
   text_.resize(n);
-  if (Text* t = display.get()) t->setText(text_);
-  onValueChanged.invoke(text_);
+  changed();
 }
 
 void InputField::submit() {
@@ -100,7 +131,14 @@ bool InputField::focused() const {
 }
 
 void InputField::focus() {
-  if (UI* ui = UI::current()) ui->events().focus(this);
+  UI* ui = UI::current();
+  if (!ui) return;
+  const bool was = focused();
+  ui->events().focus(this);
+  if (!was && focused()) {
+    blinkStart_ = Time::unscaledTime();
+    wasFocused_ = true;
+  }
 }
 
 void InputField::unfocus() {

@@ -4,7 +4,11 @@
 // Pressing the field (it needs a raycast target, usually an Image, on its object)
 // focuses it; pressing anywhere else, or submitting with Enter, unfocuses it. While
 // focused it receives the typed text the interface service hands it each frame, and
-// the platform's text input is asked for (an on-screen keyboard on phones).
+// the platform's text input is asked for (an on-screen keyboard on phones), and a
+// caret blinks after the last character (unscaled time, so it blinks in a paused game).
+//
+// The label shows the text as typed: a typed '<' is made inert, so "<color=red>"
+// typed into a field shows those characters instead of colouring the label.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,7 +27,10 @@ class InputField : public Component, public PointerHandler {
   // or ASCII letters and digits. setText() is not filtered.
   enum class ContentType { Standard, Integer, Alphanumeric };
 
+  static constexpr float kCaretBlinkSeconds = 0.5f;  // on for this long, then off as long
+
   Ref<Text> display;
+  Ref<Text> placeholder;  // enabled only while the text is empty (a hint such as "Type a name")
   std::size_t characterLimit = 0;  // characters (code points); 0 = no limit
   ContentType contentType = ContentType::Standard;
   bool interactable = true;  // false: presses do not focus it
@@ -42,16 +49,29 @@ class InputField : public Component, public PointerHandler {
   void erase();                        // removes the last character
   void submit();                       // reports onSubmit and unfocuses
 
+  // Focused and in the shown half of the blink. The blink restarts on focus and on
+  // every edit, so the caret stays put while typing.
+  bool caretVisible() const;
+
+  // What the label shows for a text: the same characters, with an empty closing tag
+  // after each '<' so no tag can start there (with no colour open it changes nothing).
+  static void displayTextOf(std::string_view text, std::string& out);
+
   bool focused() const;
   void focus();
   void unfocus();
 
   void onPointerDown(const PointerEvent&) override;
   void onDisable() override;
+  void update() override;
 
  private:
   bool accepts(char32_t cp) const;
+  void changed();         // label, placeholder, blink restart and onValueChanged
+  void refreshDisplay();  // label and placeholder from text_
   std::string text_;
+  double blinkStart_ = 0.0;
+  bool wasFocused_ = false;
 };
 
 }  // namespace engine

@@ -2,15 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 #include "engine/render/draw_list.h"
+#include "engine/render/rich_text.h"
 #include "engine/render/render_world.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_service.h"
 
 namespace engine {
 
@@ -91,6 +97,63 @@ void drawText(DrawList& list, const Text& t, const UiRect& px, float angle, floa
   r.shadowColor.a *= alpha;
 }
 
+// Width of a label in pixels as the renderer lays it out (tags left out). With no
+// renderer at all it is estimated as the null renderer measures: half the pixel size
+// per character and a full one per inline icon, on the longest line.
+float measuredWidth(std::string_view text, float pixelSize) {
+  if (const RenderWorld* rw = RenderWorld::current(); rw && rw->renderer())
+    return rw->renderer()->measureText(text, pixelSize).x;
+  static std::vector<TextRun> runs;  // the interface is drawn on one thread
+  if (runs.capacity() == 0) runs.reserve(32);
+  parseRichText(text, Color(1.0f), runs);
+  float longest = 0.0f, line = 0.0f;
+  for (const TextRun& r : runs) {
+    if (r.kind == TextRun::Kind::Sprite) {
+      line += pixelSize;
+    } else {
+      const std::string_view piece = text.substr(r.offset, r.length);
+      for (std::size_t i = 0; i < piece.size();) {
+        if (decodeUtf8(piece, i) == U'\n') line = 0.0f;
+        else line += 0.5f * pixelSize;
+        longest = std::max(longest, line);
+      }
+    }
+    longest = std::max(longest, line);
+  }
+  return longest;
+}
+
+// The focused field's caret: a thin bar in the text colour just after the last
+// character of its label (after the widest line of a wrapped or multi-line label).
+void drawCaret(DrawList& list, const Text& t, const UiRect& px, float angle, float pxPerUnit, float alpha) {
+  const UI* ui = UI::current();
+  const InputField* field = ui ? ui->events().focused() : nullptr;
+  if (!field || field->display.get() != &t || !field->caretVisible()) return;
+  const float size = t.fontSize * pxPerUnit;
+  if (size <= 0.0f) return;
+  const float width = t.text.empty() ? 0.0f : measuredWidth(t.text, size);
+  const float bar = std::max(2.0f, 0.07f * size), gap = 0.06f * size;
+  vec2 centre;
+  switch (t.align) {
+    case TextAlign::Left: centre.x = px.min.x + width + gap; break;
+    case TextAlign::Center: centre.x = px.center().x + 0.5f * width + gap; break;
+    case TextAlign::Right: centre.x = px.max().x + gap; break;
+  }
+  switch (t.valign) {
+    case TextVAlign::Top: centre.y = px.max().y - 0.5f * size; break;
+    case TextVAlign::Middle: centre.y = px.center().y; break;
+    case TextVAlign::Bottom: centre.y = px.min.y + 0.5f * size; break;
+  }
+  if (angle != 0.0f) centre = px.center() + turned(centre - px.center(), angle);
+  UiQuad q;
+  q.color = t.color;
+  q.color.a *= alpha;
+  if (q.color.a <= 0.0f) return;
+  q.rect = vec4(centre.x - 0.5f * bar, centre.y - 0.5f * size, bar, size);
+  q.rotation = angle;
+  list.addQuad(q);
+}
+
 void drawNode(DrawList& list, const Canvas& canvas, const GameObject& obj, const UiFrame& f) {
   if (f.alpha <= 0.0f) return;
   bool haveRect = false;
@@ -118,7 +181,10 @@ void drawNode(DrawList& list, const Canvas& canvas, const GameObject& obj, const
       haveRect = true;
     }
     if (img) drawImage(list, *img, px, angle, pxPerUnit, f.alpha);
-    else drawText(list, *txt, px, angle, pxPerUnit, f.alpha);
+    else {
+      drawText(list, *txt, px, angle, pxPerUnit, f.alpha);
+      drawCaret(list, *txt, px, angle, pxPerUnit, f.alpha);
+    }
   }
   for (const GameObject* ch : obj.children()) {
     if (!ch->activeInHierarchy() || ui_layout::canvasOn(*ch)) continue;

@@ -1,5 +1,6 @@
 #include "game/scenes/services_demo_scene.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -21,7 +22,9 @@
 #include "engine/time/scheduler.h"
 #include "engine/time/time.h"
 #include "engine/tween/builders.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/prize_wheel.h"
+#include "engine/ui/recycle_list.h"
 #include "engine/ui/rect_node.h"
 #include "game/scenes/ui_build.h"
 
@@ -150,6 +153,42 @@ struct Spinner : Component {
   float degreesPerSecond = 90.0f;
   void update() override {
     transform().setLocalEulerAngles(vec3(0, std::fmod(float(Time::time()) * degreesPerSecond, 360.0f), 0));
+  }
+};
+
+// Rows "Pet #1".."Pet #30" in cycling colours for the recycling list; a cell is
+// refilled in place when it scrolls to another row.
+struct DemoPetRows : Component, RecycleList::Source {
+  static constexpr int kRows = 30;
+  int count() override { return kRows; }
+  void setCell(GameObject& cell, int index) override {
+    static constexpr unsigned kColors[] = {0xff8fa3, 0xffc078, 0xffe066, 0x8ce99a, 0x74c0fc, 0xb197fc};
+    if (auto* img = cell.getComponent<Image>()) img->color = ui::hex(kColors[index % 6]);
+    if (cell.children().empty()) return;
+    if (auto* t = cell.children()[0]->getComponent<Text>()) {
+      char buf[16] = "Pet #";
+      auto end = std::to_chars(buf + 5, buf + sizeof buf, index + 1).ptr;
+      t->setText(std::string_view(buf, static_cast<std::size_t>(end - buf)));
+    }
+  }
+};
+
+// Glides the list up and down a few rows on its own, until someone drags it.
+struct DemoListMotion : Component {
+  Ref<RecycleList> list;
+  float last = 0.0f;
+  bool userScrolled = false;
+  void update() override {
+    RecycleList* l = list.get();
+    if (!l || userScrolled) return;
+    if (std::abs(l->scrollOffset() - last) > 0.5f) {
+      userScrolled = true;
+      return;
+    }
+    const float rows = 6.0f * (l->cellSize + l->spacing);
+    last = std::min(l->maxScroll(), rows * (0.5f - 0.5f * std::cos(float(Time::unscaledTime()) * 0.5f)));
+    l->scrollTo(last);
+    last = l->scrollOffset();
   }
 };
 
@@ -308,6 +347,35 @@ void buildServicesDemoScene(World& w, const Scene&) {
   auto& picture = ui::node(w, card, "Preview", {0.5f, 1.0f}, {0, -180}, {320, 320});
   ui::image(picture, ui::hex(0xffffff), 24).renderTarget = previewCam.target;
   ui::text(ui::node(w, card, "Caption", {0.5f, 0.0f}, {0, 60}, {340, 70}), "Preview", 48, ui::hex(0x3b2f5c));
+
+  // A name field under the caption: a press focuses it, then typed text goes in.
+  auto& fieldObj = ui::node(w, canvas, "NameField", {0.5f, 1.0f}, {0, -290}, {640, 110});
+  ui::image(fieldObj, ui::hex(0xffffff, 0.92f), 30, true);
+  auto& field = fieldObj.addComponent<InputField>();
+  field.characterLimit = 16;
+  auto& typed = ui::text(ui::fill(w, fieldObj, "Text", 34), "", 48, ui::hex(0x3b2f5c));
+  typed.align = TextAlign::Left;
+  field.display = typed;
+  auto& hint = ui::text(ui::fill(w, fieldObj, "Placeholder", 34), "Type a name", 48, ui::hex(0x3b2f5c, 0.45f));
+  hint.align = TextAlign::Left;
+  field.placeholder = hint;
+
+  // A recycling list of 30 pets on the left, clipped to its panel.
+  auto& listObj = ui::node(w, canvas, "PetList", {0.0f, 0.5f}, {200, 150}, {320, 560});
+  ui::image(listObj, ui::hex(0xffffff, 0.55f), 0, true);
+  auto& rows = listObj.addComponent<DemoPetRows>();
+  auto& list = listObj.addComponent<RecycleList>();
+  list.cellSize = 84;
+  list.spacing = 10;
+  list.init(rows, [](World& world, GameObject* parent) -> GameObject& {
+    auto& cell = world.create("Row", parent);
+    cell.addComponent<RectNode>();
+    ui::image(cell, ui::hex(0xffffff), 24);
+    ui::text(ui::fill(world, cell, "Name", 10), "", 40, ui::hex(0x3b2f5c));
+    return cell;
+  });
+  listObj.addComponent<DemoListMotion>().list = list;
+
   if (Audio* a = Audio::current()) {
     if (auto* s = sounds.source.get()) {
       s->setClip(a->clip("theme"));
