@@ -22,6 +22,22 @@ BroadPhase::BroadPhase() {
   extents_.reserve(1024);
   large_.reserve(64);
   isLarge_.reserve(1024);
+  few_.reserve(kFewCarriers + 1);
+}
+
+void BroadPhase::findThroughFew(const std::vector<Aabb>& boxes, const std::vector<unsigned>& kinds,
+                                unsigned required, unsigned rareBit) {
+  const int n = static_cast<int>(boxes.size());
+  for (int r : few_) {
+    const Aabb& br = boxes[static_cast<std::size_t>(r)];
+    for (int k = 0; k < n; ++k) {
+      if (k == r) continue;
+      // Two carriers of the rare kind meet once: from the lower index.
+      if ((kinds[static_cast<std::size_t>(k)] & rareBit) && k < r) continue;
+      if (((kinds[static_cast<std::size_t>(r)] | kinds[static_cast<std::size_t>(k)]) & required) != required) continue;
+      if (br.overlaps(boxes[static_cast<std::size_t>(k)])) pairs_.push_back({r, k});
+    }
+  }
 }
 
 void BroadPhase::cellOf(vec3 p, int& x, int& y, int& z) const {
@@ -43,6 +59,18 @@ const std::vector<std::pair<int, int>>& BroadPhase::find(const std::vector<Aabb>
   auto wanted = [&](int a, int b) {
     return ((kinds[static_cast<std::size_t>(a)] | kinds[static_cast<std::size_t>(b)]) & required) == required;
   };
+
+  // The rarest required kind: with only a few boxes carrying it, test those directly.
+  for (unsigned bits = required; bits; bits &= bits - 1) {
+    const unsigned bit = bits & (~bits + 1);
+    few_.clear();
+    for (int i = 0; i < n && static_cast<int>(few_.size()) <= kFewCarriers; ++i)
+      if (kinds[static_cast<std::size_t>(i)] & bit) few_.push_back(i);
+    if (static_cast<int>(few_.size()) <= kFewCarriers) {
+      findThroughFew(boxes, kinds, required, bit);
+      return pairs_;
+    }
+  }
 
   extents_.clear();
   for (const Aabb& b : boxes) {

@@ -554,3 +554,40 @@ TEST_F(PhysicsTest, VolumeFindsItsBodyAgainAfterReparentingOrRemoval) {
   Body& added = item.addComponent<Body>();
   EXPECT_EQ(v.attachedBody(), &added);
 }
+
+// With only a few boxes of a required kind (bodies among many triggers) the search
+// takes its direct path; around the threshold either path must give the same pairs.
+TEST(BroadPhaseGrid, FewCarriersOfARequiredKindGiveTheSamePairs) {
+  std::uint32_t seed = 777;
+  auto rnd = [&seed](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * float(seed >> 8) / float(1u << 24);
+  };
+  BroadPhase grid;
+  for (int carriers : {0, 1, 2, 11, 12, 13, 40}) {
+    std::vector<Aabb> boxes;
+    std::vector<unsigned> kinds;
+    for (int i = 0; i < 200; ++i) {
+      vec3 c(rnd(-20, 20), rnd(-2, 2), rnd(-20, 20));
+      vec3 h = vec3(rnd(0.3f, 3.0f), rnd(0.3f, 1.0f), rnd(0.3f, 3.0f));
+      boxes.push_back({c - h, c + h});
+      // Carriers hold the body bit (2), some of them the trigger bit too.
+      if (i < carriers) kinds.push_back(i % 2 ? 2u : 3u);
+      else kinds.push_back(i % 4 == 0 ? 0u : 1u);
+    }
+    const unsigned required = 1 | 2;
+    std::set<std::pair<int, int>> expected;
+    for (int i = 0; i < 200; ++i)
+      for (int j = i + 1; j < 200; ++j)
+        if (boxes[i].overlaps(boxes[j]) && ((kinds[i] | kinds[j]) & required) == required) expected.insert({i, j});
+    std::vector<std::pair<int, int>> found;
+    for (auto [a, b] : grid.find(boxes, kinds, required)) found.push_back({std::min(a, b), std::max(a, b)});
+    std::sort(found.begin(), found.end());
+    EXPECT_TRUE(std::adjacent_find(found.begin(), found.end()) == found.end()) << carriers << ": a pair twice";
+    const std::set<std::pair<int, int>> got(found.begin(), found.end());
+    EXPECT_EQ(got, expected) << carriers << " carriers";
+    if (carriers > 0) {
+      EXPECT_FALSE(expected.empty()) << carriers;
+    }
+  }
+}
