@@ -1,5 +1,5 @@
 // The busiest level headless, frame by frame: the level with the most items and
-// monsters (level_009: 74 road items, 4 monsters, a moving obstacle), the bot
+// monsters (level_009: 60 road items, 4 monsters, a spinning bar across the road), the bot
 // steering, the follower pet shooting, and a cart stacked with 120 items that sway.
 // Reported per frame, with heap allocations per frame while the run is on.
 #include <benchmark/benchmark.h>

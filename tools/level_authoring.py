@@ -48,6 +48,9 @@ def module(mid, plane="Straight", left="None", right="None", full="None", jump=F
 
 
 MODULES = [
+    # Every level opens here: the runner starts three quarters along it, so it holds only
+    # a short line of coins just ahead of the start.
+    module("m_start", items=line("Money", 0, 38.5, 3)),
     module("m_straight_meat", items=line("Meat", 0, 5, 6) + line("Meat", -2, 28, 5)),
     module("m_straight_fish", items=line("Fish", 2, 5, 6) + line("Fish", -2, 26, 6)),
     module("m_straight_pig", items=line("Pig", -2, 5, 5) + line("Pig", 2, 26, 6)),
@@ -192,6 +195,9 @@ def main():
         levels.append(random_level(len(levels), rng))
     ids = []
     for i, mods in enumerate(levels):
+        # Whatever lies on a level's first module before the runner's start is behind it
+        # or taken at once: the tables name a food module there, the start module replaces it.
+        mods = ["m_start"] + mods[1:]
         lid = "level_%03d" % i
         ids.append(lid)
         pos, rot = endgame_pose(mods)

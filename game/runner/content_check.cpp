@@ -174,6 +174,35 @@ void checkModule(const ModuleSO& m, const Paths& paths, const DynamicObjectPoolS
   }
 }
 
+// The runner starts three quarters along the first module: what lies on it up to just
+// ahead of that point is behind the runner, or under the cart and taken before the run.
+void checkFirstModule(const LevelSO& level, const Paths& paths, std::vector<std::string>& out) {
+  const ModuleSO& m = *level.moduleSOs.front();
+  auto it = paths.curves.find(m.planeType);
+  if (it == paths.curves.end() || !it->second) return;
+  const engine::PathCurve& curve = *it->second;
+  const float start = Constants::PLAYER_SPAWN_LOCATION * curve.length() + kPickupRadius;
+  const std::string at = level.source + " /moduleSOs/0: " + m.source + " ";
+  const auto behind = [&](const std::string& what) {
+    out.push_back(at + what + ": before the runner's start (" + std::to_string(start) +
+                  " along the first module), it cannot be played");
+  };
+  for (size_t i = 0; i < m.dynamicObjectDatas.size(); ++i) {
+    const auto& d = m.dynamicObjectDatas[i];
+    if (roadPlace(curve, d.objectLocalPos).s <= start)
+      behind(JsonChild("/dynamicObjectDatas", i) + " (" + std::string(EnumToString(d.dynamicObjectType)) + ")");
+  }
+  for (size_t i = 0; i < m.monsterOnRoadDatas.size(); ++i)
+    if (roadPlace(curve, m.monsterOnRoadDatas[i].monsterLocalPos).s <= start)
+      behind(JsonChild("/monsterOnRoadDatas", i) + " (" +
+             std::string(EnumToString(m.monsterOnRoadDatas[i].monsterOnRoadType)) + ")");
+  // The fixed objects stand at half the module.
+  if (Constants::STATIC_OBJECT_PART_1_PATH_VALUE * curve.length() <= start &&
+      (m.staticFullRoad1 != StaticObjectFullRoad::None || m.staticObjectLeft1 != StaticObject::None ||
+       m.staticObjectRight1 != StaticObject::None))
+    behind("fixed objects");
+}
+
 void checkLevel(const LevelSO& level, const RunnerLevelSettings& scene, const Paths& paths,
                 const DynamicObjectPoolSO& itemPool, std::vector<std::string>& out) {
   const std::string& f = level.source;
@@ -184,6 +213,7 @@ void checkLevel(const LevelSO& level, const RunnerLevelSettings& scene, const Pa
                   std::to_string(std::max(s, 1)) + " needed)");
     return;
   }
+  checkFirstModule(level, paths, out);
   const int shown = std::min(c, n - s);
   const int run = scene.isRecycling ? c : std::min(c, n - 1) - s + 1;
   if (!scene.isRecycling && c > shown + 1)

@@ -115,11 +115,25 @@ INSTANTIATE_TEST_SUITE_P(
                  "levels/level_003.json /moduleSOs/3: modules/m_straight_meat.json /dynamicObjectDatas/0 (Meat) lies "
                  "under the jump from module 2",
                  true},
+        RuleCase{"food_before_the_start",
+                 [](const ContentCopy& c) {
+                   c.edit("levels/level_001.json", [](Json& j) { j["moduleSOs"][0] = "m_straight_meat"; });
+                 },
+                 "levels/level_001.json /moduleSOs/0: modules/m_straight_meat.json /dynamicObjectDatas/0 (Meat): "
+                 "before the runner's start",
+                 true},
+        RuleCase{"obstacles_before_the_start",
+                 [](const ContentCopy& c) {
+                   c.edit("levels/level_002.json", [](Json& j) { j["moduleSOs"][0] = "m_half_barrier"; });
+                 },
+                 "levels/level_002.json /moduleSOs/0: modules/m_half_barrier.json fixed objects: before the runner's "
+                 "start",
+                 true},
         RuleCase{"easy_late_levels",
                  [](const ContentCopy& c) {
                    for (int i = 20; i < 30; ++i)
                      c.edit("levels/level_0" + std::to_string(i) + ".json", [](Json& j) {
-                       j["moduleSOs"] = {"m_straight_meat", "m_straight_fish", "m_straight_pig", "m_straight_meat",
+                       j["moduleSOs"] = {"m_start", "m_straight_fish", "m_straight_pig", "m_straight_meat",
                                          "m_straight_fish", "m_runout"};
                      });
                  },
