@@ -102,9 +102,15 @@ void ModelRenderer::collectParts(DrawList& list) const {
   }
   list.add(mesh_, world, m, false);
   if (castShadow) {
-    vec3 s = gameObject().transform().lossyScale();
-    float r = shadowRadius > 0 ? shadowRadius : 0.55f * std::max(std::abs(s.x), std::abs(s.z));
-    list.addShadow(vec3(world[3]), r);
+    float r = shadowRadius;
+    if (!(r > 0)) {
+      // A round blob only stands for a roughly round footprint: long thin parts (road
+      // edges, rails, bars) cast none unless given a radius, or they darken a whole road.
+      const vec3 s = glm::abs(gameObject().transform().lossyScale());
+      const float lo = std::min(s.x, s.z), hi = std::max(s.x, s.z);
+      r = hi <= kRoundFootprint * lo ? 0.55f * hi : 0.0f;
+    }
+    if (r > 0) list.addShadow(vec3(world[3]), r);
   }
 }
 

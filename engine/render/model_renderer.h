@@ -39,7 +39,8 @@ class ModelRenderer : public Component {
   bool emissionOverride = false;
   Color emissionColor{0.0f, 0.0f, 0.0f, 1.0f};
   bool castShadow = true;
-  float shadowRadius = 0.0f;  // 0 = from the model's bounds
+  float shadowRadius = 0.0f;  // 0 = from the footprint (none for long thin parts)
+  static constexpr float kRoundFootprint = 2.5f;  // longest over shortest side that still casts a blob
   bool visible = true;
   // Layer culling: drawn by cameras whose mask includes the object's layer.
 

@@ -102,14 +102,14 @@ void buildRoad(World& w, GameObject& pathObj, const engine::PathCurve& curve, bo
     block(w, &seg, "Surface", "box", vec3(0, -0.05f, 0), vec3(kRoadWidth, 0.1f, pieceLen),
           hex(i % 2 ? 0xf7e2b5 : 0xf3d9a4), vec3(0.0f), false);
     block(w, &seg, "EdgeLeft", "rounded_box", vec3(-kRoadWidth * 0.5f - 0.25f, 0.2f, 0), vec3(0.5f, 0.5f, pieceLen),
-          hex(0xff8fb1));
+          hex(0xff8fb1), vec3(0.0f), false);
     block(w, &seg, "EdgeRight", "rounded_box", vec3(kRoadWidth * 0.5f + 0.25f, 0.2f, 0),
-          vec3(0.5f, 0.5f, pieceLen), hex(0xff8fb1));
+          vec3(0.5f, 0.5f, pieceLen), hex(0xff8fb1), vec3(0.0f), false);
   }
   // Dashes down the middle of straight roads read speed.
   if (straight)
     for (int k = 0; k < 9; ++k)
-      block(w, &pathObj, "Dash", "box", vec3(0, 0.01f, 2.5f + k * 5.0f), vec3(0.25f, 0.02f, 2.0f), hex(0xffffff, 0.9f),
+      block(w, &pathObj, "Dash", "box", vec3(0, 0.01f, 2.5f + k * 5.0f), vec3(0.25f, 0.02f, 2.0f), hex(0xe9b97a),
             vec3(0.0f), false);
 }
 

@@ -123,3 +123,24 @@ TEST_F(RenderTargetTest, ItemsCarryTheirLayerAndViewsDrawOnlyTheirMask) {
     EXPECT_EQ(batcher.blobs().size(), c.blobs);
   }
 }
+
+// A round blob stands for a roughly round footprint only: a long road edge or rail
+// casting one would darken the whole road. A set radius always casts.
+TEST_F(RenderTargetTest, LongThinPartsCastNoBlobUnlessGivenARadius) {
+  const struct {
+    vec3 scale;
+    float radius;
+    bool blob;
+  } cases[] = {{vec3(1), 0.0f, true},          {vec3(1, 3, 2.4f), 0.0f, true}, {vec3(0.5f, 0.5f, 45), 0.0f, false},
+               {vec3(8, 0.1f, 0.3f), 0.0f, false}, {vec3(0.5f, 0.5f, 45), 0.8f, true}};
+  render.setRenderer(&null);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scale.z);
+    auto& o = spawnPrimitive(engine.world(), nullptr, "Part", "box", vec3(0), c.scale, Color(1), vec3(0), true);
+    o.getComponent<ModelRenderer>()->shadowRadius = c.radius;
+    engine.frame(0.02f);
+    EXPECT_EQ(render.drawList().shadows.size(), c.blob ? 1u : 0u);
+    engine.world().destroy(o);
+    engine.frame(0.02f);
+  }
+}
