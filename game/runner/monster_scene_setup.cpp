@@ -8,6 +8,8 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_node.h"
 #include "game/core/gameplay_controller.h"
+#include "game/core/localization_data.h"
+#include "game/core/localization_text.h"
 #include "game/core/object_pools.h"
 #include "game/data/game_configs_so.h"
 #include "game/data/pet_so.h"
@@ -103,6 +105,14 @@ PlayerPetFollowController& BuildPetFollow(engine::World& w, GameObject* parent, 
   return pc;
 }
 
+namespace {
+// The caption asset `name` in the player's language, written into the text at start.
+void captioned(engine::Text& text, std::string_view name) {
+  auto& caption = text.gameObject().addComponent<LocalizationText>(LocalizationData::Load(name));
+  caption.text = &text;
+}
+}  // namespace
+
 LosePopup& BuildLosePopup(engine::World& w, GameObject* parent, int sortingOrder, GameObject** canvasOut) {
   auto& canvas = ui::canvas(w, "LoseHUD", sortingOrder, parent);
   if (canvasOut) *canvasOut = &canvas;
@@ -117,12 +127,12 @@ LosePopup& BuildLosePopup(engine::World& w, GameObject* parent, int sortingOrder
   ui::image(panel, ui::hex(0xffffff, 0.96f), 60);
   auto& ribbon = ui::node(w, panel, "Ribbon", {0.5f, 1.0f}, {0, -20}, {720, 160});
   ui::image(ribbon, ui::hex(0xe85d75), 60);
-  ui::text(ui::fill(w, ribbon, "Title"), "Oh no!", 92, ui::hex(0xffffff), 6, ui::hex(0x7a1f33));
-  ui::text(ui::node(w, panel, "Message", {0.5f, 0.58f}, {0, 0}, {760, 200}), "A monster stopped your run", 58,
-           ui::hex(0x5a3d8a));
+  captioned(ui::text(ui::fill(w, ribbon, "Title"), "", 92, ui::hex(0xffffff), 6, ui::hex(0x7a1f33)), "lose");
+  captioned(ui::text(ui::node(w, panel, "Message", {0.5f, 0.58f}, {0, 0}, {760, 200}), "", 58, ui::hex(0x5a3d8a)),
+            "monster_stopped_run");
   auto& button = ui::node(w, panel, "RestartButton", {0.5f, 0.2f}, {0, 0}, {520, 170});
   ui::image(button, ui::hex(0x4caf50), 80, true);
-  ui::text(ui::fill(w, button, "Label"), "Try again", 72, ui::hex(0xffffff), 5, ui::hex(0x1b5e20));
+  captioned(ui::text(ui::fill(w, button, "Label"), "", 72, ui::hex(0xffffff), 5, ui::hex(0x1b5e20)), "restart");
   popup.restartButton.reset(&button.addComponent<engine::Button>());
   popup.popupPanel.reset(&panel);
 
