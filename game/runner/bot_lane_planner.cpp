@@ -39,7 +39,7 @@ void BotLanePlanner::AddPickup(const BotFeature& f, float weight) {
   if (!s) return;
   const float reach = settings.cartHalfWidth + std::max(f.halfWidth, 0.0f);
   for (int l = 0; l < kLanes; ++l) {
-    const float d = std::fabs(LaneX(l) - f.x);
+    const float d = std::fabs(X(l) - f.x);
     if (d >= reach) continue;
     // Full value anywhere it is caught, a little more towards its middle so ties lean in.
     s->value[static_cast<std::size_t>(l)] += f.value * weight * (1.0f - 0.15f * d / reach);
@@ -57,7 +57,7 @@ void BotLanePlanner::AddObstacle(const BotFeature& f, float weight) {
     Station* s = StationAt(first + (to - first) * static_cast<float>(i) / static_cast<float>(steps));
     if (!s) return;
     for (int l = 0; l < kLanes; ++l) {
-      const float d = std::fabs(LaneX(l) - f.x);
+      const float d = std::fabs(X(l) - f.x);
       if (d >= clear) continue;
       // Deeper inside costs a little more, so a forced hit at least grazes.
       s->value[static_cast<std::size_t>(l)] += f.value * weight * (1.0f + 0.25f * (1.0f - d / clear));
@@ -67,6 +67,7 @@ void BotLanePlanner::AddObstacle(const BotFeature& f, float weight) {
 
 float BotLanePlanner::Plan(float currentX, std::span<const BotFeature> features) {
   stationCount_ = 0;
+  for (int l = 0; l < kLanes; ++l) laneX_[static_cast<std::size_t>(l)] = LaneX(l);
   for (const BotFeature& f : features) {
     if (!std::isfinite(f.ahead) || !std::isfinite(f.x) || !std::isfinite(f.value)) continue;
     const float reachBack = f.kind == BotFeature::Kind::Obstacle ? f.halfDepth + settings.cartBack : 0.0f;
@@ -86,23 +87,23 @@ float BotLanePlanner::Plan(float currentX, std::span<const BotFeature> features)
   for (int l = 0; l < kLanes; ++l) {
     best_[static_cast<std::size_t>(last)][static_cast<std::size_t>(l)] =
         stations_[static_cast<std::size_t>(last)].value[static_cast<std::size_t>(l)] -
-        settings.centerPull * std::fabs(LaneX(l));
+        settings.centerPull * std::fabs(X(l));
     next_[static_cast<std::size_t>(last)][static_cast<std::size_t>(l)] = -1;
   }
   for (int j = last - 1; j >= 0; --j) {
     const auto ju = static_cast<std::size_t>(j);
     const float reach = Reach(stations_[ju + 1].ahead - stations_[ju].ahead) + 1e-3f;
-    const float spacing = std::max(LaneX(1) - LaneX(0), 1e-4f);
+    const float spacing = std::max(X(1) - X(0), 1e-4f);
     const int steps = std::min(kLanes - 1, static_cast<int>(reach / spacing));
     for (int l = 0; l < kLanes; ++l) {
-      const float xl = LaneX(l);
+      const float xl = X(l);
       float bestNext = -1e30f;
       int bestLane = l;
       // Nearest lanes first, so equal totals keep the smaller move; none beyond reach.
       for (int k = 0; k <= 2 * steps; ++k) {
         const int m = l + ((k & 1) ? (k + 1) / 2 : -(k / 2));
         if (m < 0 || m >= kLanes) continue;
-        const float dx = std::fabs(LaneX(m) - xl);
+        const float dx = std::fabs(X(m) - xl);
         if (dx > reach) continue;
         const float v = best_[ju + 1][static_cast<std::size_t>(m)] - settings.moveCost * dx;
         if (v > bestNext + 1e-6f) {
@@ -122,11 +123,11 @@ float BotLanePlanner::Plan(float currentX, std::span<const BotFeature> features)
   float startValue = -1e30f;
   int nearest = 0;
   for (int l = 0; l < kLanes; ++l)
-    if (std::fabs(LaneX(l) - currentX) < std::fabs(LaneX(nearest) - currentX)) nearest = l;
+    if (std::fabs(X(l) - currentX) < std::fabs(X(nearest) - currentX)) nearest = l;
   for (int k = 0; k < 2 * kLanes; ++k) {
     const int l = nearest + ((k & 1) ? (k + 1) / 2 : -(k / 2));
     if (l < 0 || l >= kLanes) continue;
-    const float dx = std::fabs(LaneX(l) - currentX);
+    const float dx = std::fabs(X(l) - currentX);
     if (dx > reach0 && l != nearest) continue;
     const float v = best_[0][static_cast<std::size_t>(l)] - settings.moveCost * dx;
     if (v > startValue + 1e-6f) {
@@ -140,7 +141,7 @@ float BotLanePlanner::Plan(float currentX, std::span<const BotFeature> features)
     const int n = next_[static_cast<std::size_t>(j)][static_cast<std::size_t>(lane)];
     if (n >= 0) lane = n;
   }
-  return LaneX(chosen_[0]);
+  return X(chosen_[0]);
 }
 
 }  // namespace petloom

@@ -65,11 +65,13 @@ class BotLanePlanner {
   void AddPickup(const BotFeature& f, float weight);
   void AddObstacle(const BotFeature& f, float weight);
   float Reach(float distance) const;
+  float X(int lane) const { return laneX_[static_cast<std::size_t>(lane)]; }
 
   std::array<Station, kMaxStations> stations_{};
   std::array<std::array<float, kLanes>, kMaxStations> best_{};
   std::array<std::array<std::int8_t, kLanes>, kMaxStations> next_{};
   std::array<int, kMaxStations> chosen_{};
+  std::array<float, kLanes> laneX_{};  // LaneX of each lane, filled at the start of Plan
   int stationCount_ = 0;
 };
 
