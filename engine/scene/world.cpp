@@ -84,6 +84,12 @@ void World::unregisterComponent(Component& c) {
   for (int p = 0; p < 3; ++p) leavePass(p, c);
 }
 
+// Where a component of creation sequence `seq` stands in a pass list (sorted by it).
+std::vector<Component*>::iterator World::passSlot(std::vector<Component*>& list, unsigned long long seq) {
+  return std::lower_bound(list.begin(), list.end(), seq,
+                          [](const Component* x, unsigned long long s) { return x->seq_ < s; });
+}
+
 void World::liveChanged(Component& c) {
   for (int p = 0; p < 3; ++p) {
     if (c.live_ && !c.destroyed_) joinPass(p, c);
@@ -104,8 +110,7 @@ void World::joinPass(int p, Component& c) {
     list.push_back(&c);
     return;
   }
-  auto it = std::lower_bound(list.begin(), list.end(), c.seq_,
-                             [](const Component* x, unsigned long long s) { return x->seq_ < s; });
+  auto it = passSlot(list, c.seq_);
   if (it == list.end() || *it != &c) list.insert(it, &c);
 }
 
@@ -115,8 +120,7 @@ void World::leavePass(int p, Component& c) {
   c.inPasses_ &= static_cast<unsigned char>(~bit);
   if (runningPass_ == p) return;  // swept when the pass ends
   auto& list = passes_[p];
-  auto it = std::lower_bound(list.begin(), list.end(), c.seq_,
-                             [](const Component* x, unsigned long long s) { return x->seq_ < s; });
+  auto it = passSlot(list, c.seq_);
   if (it != list.end() && *it == &c) list.erase(it);
 }
 
@@ -129,8 +133,7 @@ void World::settlePass(int p) {
   for (std::size_t i = 0; i < joining.size(); ++i) {
     Component* c = joining[i];
     if (!(c->inPasses_ & bit)) continue;  // left again before the pass ended
-    auto it = std::lower_bound(list.begin(), list.end(), c->seq_,
-                               [](const Component* x, unsigned long long s) { return x->seq_ < s; });
+    auto it = passSlot(list, c->seq_);
     if (it == list.end() || *it != c) list.insert(it, c);
   }
   joining.clear();

@@ -104,11 +104,11 @@ class World {
   std::vector<Component*> joining_[3];
   int runningPass_ = -1;
   unsigned long long nextSeq_ = 1;
-  friend class Component;
   void liveChanged(Component& c);
   void joinPass(int pass, Component& c);
   void leavePass(int pass, Component& c);
   void settlePass(int pass);
+  static std::vector<Component*>::iterator passSlot(std::vector<Component*>& list, unsigned long long seq);
   template <int Pass, class Step>
   void runPass(Step step);
   std::vector<Ref<Component>> pendingStarts_;  // enabled, not yet started

@@ -107,9 +107,8 @@ void CartItem::LeaveRoad() {
   }
 }
 
-void CartItem::AddToCart(engine::GameObject& holder, engine::GameObject& fruitPos) {
+void CartItem::EnterCart(engine::GameObject& holder) {
   const bool fromRoad = !isInCart;
-  PlayEatEffect();
   gameObject().setParent(&holder, true);
   if (auto* v = fruitCollider.get()) v->setEnabled(false);
   ShowRoadLook(false);
@@ -117,6 +116,11 @@ void CartItem::AddToCart(engine::GameObject& holder, engine::GameObject& fruitPo
   if (fromRoad) LeaveRoad();
   _jumpSequence.kill();
   _pop.kill();
+}
+
+void CartItem::AddToCart(engine::GameObject& holder, engine::GameObject& fruitPos) {
+  PlayEatEffect();
+  EnterCart(holder);
   transform().setLocalScale(engine::vec3(1.0f));
   engine::GameObject& self = gameObject();
   _jumpSequence = engine::tw::jump(self, fruitPos.transform().localPosition(), kFlightPower, 1, kAddFlightTime, true)
@@ -128,14 +132,7 @@ void CartItem::AddToCart(engine::GameObject& holder, engine::GameObject& fruitPo
 }
 
 void CartItem::AddToCartInstant(engine::GameObject& holder, engine::GameObject& fruitPos) {
-  const bool fromRoad = !isInCart;
-  gameObject().setParent(&holder, true);
-  if (auto* v = fruitCollider.get()) v->setEnabled(false);
-  ShowRoadLook(false);
-  isInCart = true;
-  if (fromRoad) LeaveRoad();
-  _jumpSequence.kill();
-  _pop.kill();
+  EnterCart(holder);
   transform().setLocalPosition(fruitPos.transform().localPosition());
   transform().setLocalRotation(engine::quat(1, 0, 0, 0));
   transform().setLocalScale(engine::vec3(1.0f));

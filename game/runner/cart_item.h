@@ -74,6 +74,8 @@ class CartItem : public PoolItem, public RoadArmable {
   void ShowRoadLook(bool road);
   void PlayEatEffect();
   void LeaveRoad();
+  // Onto the cart holder: off the road, out of contacts, no flight or pop running.
+  void EnterCart(engine::GameObject& holder);
   void FlyOff(engine::vec3 worldTarget);
   engine::Tween _jumpSequence;
   engine::Tween _pop;

@@ -17,6 +17,15 @@ void eraseOne(std::vector<CartItem*>& list, CartItem* item) {
 
 void CartLayer::awake() { Reserve(); }
 
+void CartLayer::ClearLists() {
+  _itemList.clear();
+  _meatList.clear();
+  _pigList.clear();
+  _fishList.clear();
+  _attackPieceList.clear();
+  _healthPieceList.clear();
+}
+
 void CartLayer::Reserve() {
   const std::size_t n = std::max<std::size_t>(itemPositions.size(), 4);
   gameObject().reserveChildren(gameObject().childCount() + n);  // the items ride on the layer
@@ -33,14 +42,7 @@ void CartLayer::Init(int newIndex, CartLayer* below, bool reset, bool isEndgame)
   _localPosY = static_cast<float>(newIndex);
   transform().setLocalPosition(engine::vec3(0.0f, _localPosY, 0.0f));
   _preLayer = below;
-  if (reset) {
-    _itemList.clear();
-    _meatList.clear();
-    _pigList.clear();
-    _fishList.clear();
-    _attackPieceList.clear();
-    _healthPieceList.clear();
-  }
+  if (reset) ClearLists();
   SetEndgame(isEndgame);
   _lastPos = transform().position();
   _offsetStep = engine::vec3(0.0f);
@@ -107,22 +109,12 @@ CartItem* CartLayer::TakeItem(CartItemType type) {
 
 void CartLayer::RemoveAllItems(engine::vec3 removePos) {
   for (CartItem* item : _itemList) item->RemoveFromCart(removePos);
-  _itemList.clear();
-  _meatList.clear();
-  _pigList.clear();
-  _fishList.clear();
-  _attackPieceList.clear();
-  _healthPieceList.clear();
+  ClearLists();
 }
 
 void CartLayer::ResetAllItems() {
   for (CartItem* item : _itemList) item->ResetFromCart();
-  _itemList.clear();
-  _meatList.clear();
-  _pigList.clear();
-  _fishList.clear();
-  _attackPieceList.clear();
-  _healthPieceList.clear();
+  ClearLists();
 }
 
 void CartLayer::CountKinds(int (&counts)[5]) const {

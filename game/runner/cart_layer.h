@@ -64,6 +64,7 @@ class CartLayer : public engine::Component {
 
   std::vector<CartItem*> _itemList;
   std::vector<CartItem*> _meatList, _pigList, _fishList, _attackPieceList, _healthPieceList;
+  void ClearLists();  // the layer's item list and every per-kind list
   CartLayer* _preLayer = nullptr;
   engine::vec3 _offsetStep{0.0f};
   engine::vec3 _lastPos{0.0f};

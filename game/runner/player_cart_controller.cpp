@@ -163,11 +163,7 @@ void PlayerCartController::ConvertItemToItem(CartItemType itemType, engine::vec3
   }
 }
 
-void PlayerCartController::RemoveAllItemFromCart(engine::vec3 removePos) {
-  for (CartLayer* layer : cartLayerList) {
-    layer->RemoveAllItems(removePos);
-    layer->gameObject().setActive(false);
-  }
+void PlayerCartController::ShowOnlyFirstLayer() {
   _currentItemCount = 0;
   _currentLayer = -1;
   if (!cartLayerList.empty()) {
@@ -176,17 +172,20 @@ void PlayerCartController::RemoveAllItemFromCart(engine::vec3 removePos) {
   }
 }
 
+void PlayerCartController::RemoveAllItemFromCart(engine::vec3 removePos) {
+  for (CartLayer* layer : cartLayerList) {
+    layer->RemoveAllItems(removePos);
+    layer->gameObject().setActive(false);
+  }
+  ShowOnlyFirstLayer();
+}
+
 void PlayerCartController::ResetItemFromCart() {
   for (CartLayer* layer : cartLayerList) {
     layer->ResetAllItems();
     layer->gameObject().setActive(false);
   }
-  _currentItemCount = 0;
-  _currentLayer = -1;
-  if (!cartLayerList.empty()) {
-    cartLayerList[0]->gameObject().setActive(true);
-    _currentLayer = 0;
-  }
+  ShowOnlyFirstLayer();
 }
 
 void PlayerCartController::InitCartLayer() {

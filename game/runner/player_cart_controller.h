@@ -68,6 +68,8 @@ class PlayerCartController : public engine::Component {
   int _currentItemCount = 0;
   bool _isEndgame = false;
   bool warnedTemplate_ = false;
+  // After every layer was emptied and hidden: an empty cart showing its first layer.
+  void ShowOnlyFirstLayer();
 };
 
 }  // namespace petloom

@@ -141,20 +141,7 @@ class BotLevelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterModuleTemplates();
-    auto items = std::make_shared<DynamicObjectPoolSO>();
-    items->source = "pools/TestDynamicObjectPoolSO.json";
-    for (size_t i = 0; i < EnumCount<DynamicObjectType>(); ++i) {
-      const auto key = static_cast<DynamicObjectType>(i);
-      items->Add(key, PoolData{"DynamicObject/" + std::string(EnumToString(key)), 4, PoolMode::Expand});
-    }
-    auto monsters = std::make_shared<MonsterOnRoadPoolSO>();
-    monsters->source = "pools/TestMonsterOnRoadPoolSO.json";
-    for (size_t i = 0; i < EnumCount<MonsterOnRoadType>(); ++i) {
-      const auto key = static_cast<MonsterOnRoadType>(i);
-      monsters->Add(key, PoolData{"MonsterOnRoad/" + std::string(EnumToString(key)), 2, PoolMode::Expand});
-    }
-    w().create("DynamicObjectPool").addComponent<SingletonDynamicObjectPool>(items);
-    w().create("MonsterOnRoadPool").addComponent<SingletonMonsterOnRoadPool>(monsters);
+    runner_test::AddTestPools(w());
     auto& obj = w().create("LevelController");
     auto& holder = w().create("ModuleHolder", &obj);
     level = &obj.addComponent<LevelController>();

@@ -18,40 +18,20 @@
 #include "game/data/json_fields.h"
 #include "game/runner/content_check.h"
 #include "game/runner/level_so.h"
+#include "tests/game/content_copy.h"
 
 using namespace petloom;
 namespace fs = std::filesystem;
 using engine::Json;
+using content_test::ContentCopy;
+using content_test::joined;
 
 namespace {
-
-std::string joined(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const auto& l : lines) s += l + "\n";
-  return s;
-}
 
 Json readJson(const fs::path& file) { return *engine::readJsonFile(file); }
 void writeJson(const fs::path& file, const Json& j) {
   std::ofstream(file) << j.dump(1);
 }
-
-// A copy of the shipped content files the checker reads.
-class ContentFixture {
- public:
-  explicit ContentFixture(const std::string& name)
-      : dir_(fs::temp_directory_path() / ("petloom_content_" + std::to_string(::getpid()) + "_" + name)) {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    for (const char* sub : {"config", "pools", "paths", "modules", "levels"})
-      fs::copy(assetsDir() / sub, dir_ / sub, fs::copy_options::recursive);
-  }
-  ~ContentFixture() { fs::remove_all(dir_); }
-  const fs::path& dir() const { return dir_; }
-
- private:
-  fs::path dir_;
-};
 
 }  // namespace
 
@@ -82,7 +62,7 @@ class BrokenContent : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenContent, IsRejectedWithANamedError) {
   const BrokenCase& c = GetParam();
-  ContentFixture fx(c.name);
+  ContentCopy fx(c.name);
   c.breakIt(fx.dir());
   std::vector<std::string> lines;
   engine::LogCapture quiet;

@@ -21,6 +21,7 @@
 #include "game/runner/level_scene_setup.h"
 #include "game/runner/module_templates.h"
 #include "game/data/game_configs_so.h"
+#include "tests/game/runner_test_support.h"
 
 using namespace petloom;
 using engine::GameObject;
@@ -126,20 +127,9 @@ class LevelAssemblyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterModuleTemplates();
-    auto items = std::make_shared<DynamicObjectPoolSO>();
-    items->source = "pools/TestDynamicObjectPoolSO.json";
-    for (size_t i = 0; i < EnumCount<DynamicObjectType>(); ++i) {
-      const auto key = static_cast<DynamicObjectType>(i);
-      items->Add(key, PoolData{"DynamicObject/" + std::string(EnumToString(key)), 4, PoolMode::Expand});
-    }
-    auto monsters = std::make_shared<MonsterOnRoadPoolSO>();
-    monsters->source = "pools/TestMonsterOnRoadPoolSO.json";
-    for (size_t i = 0; i < EnumCount<MonsterOnRoadType>(); ++i) {
-      const auto key = static_cast<MonsterOnRoadType>(i);
-      monsters->Add(key, PoolData{"MonsterOnRoad/" + std::string(EnumToString(key)), 2, PoolMode::Expand});
-    }
-    itemPool = &w().create("DynamicObjectPool").addComponent<SingletonDynamicObjectPool>(items);
-    monsterPool = &w().create("MonsterOnRoadPool").addComponent<SingletonMonsterOnRoadPool>(monsters);
+    const runner_test::TestPools pools = runner_test::AddTestPools(w());
+    itemPool = pools.items;
+    monsterPool = pools.monsters;
   }
 
   engine::World& w() { return engine.world(); }

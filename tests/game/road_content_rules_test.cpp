@@ -14,40 +14,15 @@
 #include "engine/storage/json.h"
 #include "game/core/singleton_config_asset.h"
 #include "game/runner/content_check.h"
+#include "tests/game/content_copy.h"
 
 using namespace petloom;
 namespace fs = std::filesystem;
 using engine::Json;
+using content_test::ContentCopy;
+using content_test::joined;
 
 namespace {
-
-std::string joined(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const auto& l : lines) s += l + "\n";
-  return s;
-}
-
-class ContentCopy {
- public:
-  explicit ContentCopy(const std::string& name)
-      : dir_(fs::temp_directory_path() / ("petloom_road_rules_" + std::to_string(::getpid()) + "_" + name)) {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    for (const char* sub : {"config", "pools", "paths", "modules", "levels"})
-      fs::copy(assetsDir() / sub, dir_ / sub, fs::copy_options::recursive);
-  }
-  ~ContentCopy() { fs::remove_all(dir_); }
-  const fs::path& dir() const { return dir_; }
-
-  void edit(const std::string& file, const std::function<void(Json&)>& fn) const {
-    Json j = *engine::readJsonFile(dir_ / file);
-    fn(j);
-    std::ofstream(dir_ / file) << j.dump(1);
-  }
-
- private:
-  fs::path dir_;
-};
 
 Json onPath(const char* kind, float s, float x) {
   return {{"dynamicObjectType", kind}, {"onPath", {{"s", s}, {"x", x}}}};

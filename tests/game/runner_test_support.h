@@ -16,6 +16,8 @@
 #include "game/core/advanced_observer.h"
 #include "game/core/game_events.h"
 #include "game/core/gameplay_controller.h"
+#include "game/core/object_pools.h"
+#include "game/core/pool_data.h"
 
 namespace runner_test {
 
@@ -85,5 +87,32 @@ struct World {
     engine->run(frames, dt);
   }
 };
+
+// Dynamic-object and monster pools holding every key (4 and 2 copies each), as the
+// level tests build their tracks from.
+struct TestPools {
+  petloom::SingletonDynamicObjectPool* items = nullptr;
+  petloom::SingletonMonsterOnRoadPool* monsters = nullptr;
+};
+
+inline TestPools AddTestPools(engine::World& w) {
+  using namespace petloom;
+  auto items = std::make_shared<DynamicObjectPoolSO>();
+  items->source = "pools/TestDynamicObjectPoolSO.json";
+  for (std::size_t i = 0; i < EnumCount<DynamicObjectType>(); ++i) {
+    const auto key = static_cast<DynamicObjectType>(i);
+    items->Add(key, PoolData{"DynamicObject/" + std::string(EnumToString(key)), 4, PoolMode::Expand});
+  }
+  auto monsters = std::make_shared<MonsterOnRoadPoolSO>();
+  monsters->source = "pools/TestMonsterOnRoadPoolSO.json";
+  for (std::size_t i = 0; i < EnumCount<MonsterOnRoadType>(); ++i) {
+    const auto key = static_cast<MonsterOnRoadType>(i);
+    monsters->Add(key, PoolData{"MonsterOnRoad/" + std::string(EnumToString(key)), 2, PoolMode::Expand});
+  }
+  TestPools pools;
+  pools.items = &w.create("DynamicObjectPool").addComponent<SingletonDynamicObjectPool>(items);
+  pools.monsters = &w.create("MonsterOnRoadPool").addComponent<SingletonMonsterOnRoadPool>(monsters);
+  return pools;
+}
 
 }  // namespace runner_test
