@@ -191,4 +191,60 @@ bool remove(const fs::path& file) {
 
 void setWriteFailureHook(std::function<bool(WriteStep)> hook) { failureHook() = std::move(hook); }
 
+BoundedText readAtMost(const fs::path& file, std::size_t maxBytes) {
+  BoundedText out;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return out;
+    out.status = BoundedRead::Failed;
+    Log::errorf("files: cannot open '{}' for reading: {}", file.string(), std::strerror(errno));
+    return out;
+  }
+  auto failed = [&](const char* why) {
+    out.status = BoundedRead::Failed;
+    out.text.clear();
+    Log::errorf("files: cannot read '{}': {}", file.string(), why);
+    ::close(fd);
+    return out;
+  };
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return failed(std::strerror(errno));
+  // Only a plain file: a folder, a pipe or a device has no size to trust.
+  if (!S_ISREG(st.st_mode)) return failed("it is not a plain file");
+  out.size = static_cast<std::uint64_t>(st.st_size);
+  if (out.size > maxBytes) {
+    out.status = BoundedRead::TooLarge;
+    ::close(fd);
+    return out;
+  }
+  // Read one byte past the limit, so a file that grew since fstat is caught as well.
+  out.text.resize(static_cast<std::size_t>(out.size) + 1);
+  std::size_t got = 0;
+  while (got < out.text.size()) {
+    const ssize_t n = ::read(fd, out.text.data() + got, out.text.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return failed(std::strerror(errno));
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+    if (got > maxBytes) {
+      out.size = got;
+      out.status = BoundedRead::TooLarge;
+      out.text.clear();
+      ::close(fd);
+      return out;
+    }
+    if (got == out.text.size()) {
+      const std::size_t twice = out.text.size() * 2;
+      out.text.resize(twice < maxBytes + 1 ? twice : maxBytes + 1);
+    }
+  }
+  ::close(fd);
+  out.text.resize(got);
+  out.size = got;
+  out.status = BoundedRead::Ok;
+  return out;
+}
+
 }  // namespace engine::files

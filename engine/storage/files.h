@@ -2,6 +2,8 @@
 // The game's private data directory and whole-file reads and writes.
 // Every write is atomic: a reader sees the old content or the new, never a mix,
 // and a failed write leaves the old file whole.
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -32,5 +34,16 @@ bool remove(const std::filesystem::path& file);
 // fail as if the system had refused it. Pass an empty function to remove it.
 enum class WriteStep { Create, Write, Sync, Rename };
 void setWriteFailureHook(std::function<bool(WriteStep)> hook);
+
+// A whole file of at most `maxBytes`, for records whose size has a sane limit.
+// Missing: not there (silently). TooLarge: longer than `maxBytes` (nothing of it is
+// read; `size` says how long it is). Failed: it could not be read (logged).
+enum class BoundedRead { Ok, Missing, TooLarge, Failed };
+struct BoundedText {
+  BoundedRead status = BoundedRead::Missing;
+  std::string text;        // the content when Ok
+  std::uint64_t size = 0;  // the length found, also when TooLarge
+};
+BoundedText readAtMost(const std::filesystem::path& file, std::size_t maxBytes);
 
 }  // namespace engine::files

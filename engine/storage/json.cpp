@@ -1,17 +1,23 @@
 #include "engine/storage/json.h"
 
 #include "engine/log/log.h"
+#include "engine/log/log_excerpt.h"
 #include "engine/storage/files.h"
 
 namespace engine {
+namespace {
+// Room for the parser's own words and position, plus the start of the token it quotes.
+constexpr std::size_t kJsonErrorBytes = 200;
+}  // namespace
 
 std::optional<Json> parseJson(std::string_view text, std::string_view source) {
   try {
     return Json::parse(text.begin(), text.end());
   } catch (const Json::exception& e) {
-    Log::warnf("{}: invalid JSON: {}", source, e.what());
+    // The parser quotes the token it stopped at, which in a damaged file can be megabytes long.
+    Log::warnf("{}: invalid JSON: {}", source, logExcerpt(e.what(), kJsonErrorBytes));
   } catch (const std::exception& e) {
-    Log::warnf("{}: cannot parse JSON: {}", source, e.what());
+    Log::warnf("{}: cannot parse JSON: {}", source, logExcerpt(e.what(), kJsonErrorBytes));
   }
   return std::nullopt;
 }

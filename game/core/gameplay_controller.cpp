@@ -6,6 +6,7 @@
 #include "game/core/behaviour_extension.h"
 #include "game/core/event_register.h"
 #include "game/core/object_pools.h"
+#include "game/core/saturating.h"
 #include "game/data/game_configs_so.h"
 #include "game/data/preferences_manager.h"
 #include "game/services/analytics_manager.h"
@@ -109,7 +110,7 @@ void GameplayController::OnLoseGame() { AnalyticsManager::PushEventLevelLose(Pre
 
 void GameplayController::OnStartEndgame() {
   if (IIngameHUDController* h = hud("hiding the run input")) h->HideRunInput();
-  PreferencesManager::SetLevel(PreferencesManager::Level() + 1);
+  PreferencesManager::SetLevel(saturating::Increment(PreferencesManager::Level()));
   const int reached = PreferencesManager::Level();
 
   BehaviourExtension::Cancel(hideLevel_);

@@ -48,6 +48,11 @@ bool FromJsonValue(const Json& j, CurrentBadgeData& out, JsonReport& r) {
     r.problem("/data", "expected an array");
     return false;
   }
+  if (it->size() > kMaxBadgeEntries) {
+    r.problem("/data", std::to_string(it->size()) + " entries, more than the " + std::to_string(kMaxBadgeEntries) +
+                           " badges a file can hold; the file is damaged");
+    return false;
+  }
   out.data.reserve(it->size());
   for (size_t i = 0; i < it->size(); ++i) {
     int v = 0;

@@ -1,6 +1,9 @@
 #pragma once
 // The collected badges: {"data":[1,0,0,...]}, one entry per badge in list order,
-// 1 = collected. Stored in <data>/BADGES/BADGES.
+// 1 = collected. Stored in <data>/BADGES/BADGES. Entries past the badge list are
+// kept (a badge removed from the game stays collected in the file), but a list longer
+// than kMaxBadgeEntries is damage and the whole record is read as damaged.
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -10,6 +13,9 @@
 namespace petloom {
 
 class JsonReport;
+
+// Far above the number of badges the game lists.
+inline constexpr std::size_t kMaxBadgeEntries = 1024;
 
 struct CurrentBadgeData {
   std::vector<int> data;

@@ -1,5 +1,7 @@
 #include "game/data/current_pet_data.h"
 
+#include <string>
+
 #include "game/data/json_fields.h"
 
 namespace petloom {
@@ -21,11 +23,18 @@ Json listToJson(const std::vector<ItemTypeAmmount>& list) {
   return a;
 }
 
-void readItemList(const Json& obj, std::string_view key, std::vector<ItemTypeAmmount>& out, JsonReport& r) {
+// False when the list is longer than any pet could hold: the file is damaged.
+bool readItemList(const Json& obj, std::string_view key, std::vector<ItemTypeAmmount>& out, JsonReport& r) {
   out.clear();
   const Json* a = FindArray(obj, key, r, "");
-  if (!a) return;
+  if (!a) return true;
   const std::string at = JsonChild("", key);
+  if (a->size() > kMaxPetItemEntries) {
+    r.problem(at, std::to_string(a->size()) + " entries, more than the " + std::to_string(kMaxPetItemEntries) +
+                      " a pet can hold; the file is damaged");
+    return false;
+  }
+  out.reserve(a->size());
   for (size_t i = 0; i < a->size(); ++i) {
     const Json& e = (*a)[i];
     const std::string here = JsonChild(at, i);
@@ -45,6 +54,7 @@ void readItemList(const Json& obj, std::string_view key, std::vector<ItemTypeAmm
     ReadInt(e, "itemAmmount", item.itemAmmount, r, here);
     out.push_back(item);
   }
+  return true;
 }
 
 }  // namespace
@@ -72,9 +82,12 @@ bool FromJsonValue(const Json& j, CurrentPetData& out, JsonReport& r) {
   ReadInt(j, "currentLevelHealthPet", out.currentLevelHealthPet, r, "");
   ReadInt(j, "currentLevelAttackPet", out.currentLevelAttackPet, r, "");
   ReadBool(j, "isPetUnlock", out.isPetUnlock, r, "");
-  readItemList(j, "currentFoodHave", out.currentFoodHave, r);
-  readItemList(j, "currentAttackPieceHave", out.currentAttackPieceHave, r);
-  readItemList(j, "currentHealthPiece", out.currentHealthPiece, r);
+  if (!readItemList(j, "currentFoodHave", out.currentFoodHave, r) ||
+      !readItemList(j, "currentAttackPieceHave", out.currentAttackPieceHave, r) ||
+      !readItemList(j, "currentHealthPiece", out.currentHealthPiece, r)) {
+    out = CurrentPetData{};
+    return false;
+  }
   ReadString(j, "eggOpenTime", out.eggOpenTime, r, "");
   return true;
 }

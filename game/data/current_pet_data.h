@@ -4,6 +4,8 @@
 //  "currentFoodHave":[{"itemType":0,"itemAmmount":0},...],"currentAttackPieceHave":[],
 //  "currentHealthPiece":[],"eggOpenTime":""}
 // Item kinds are their integer values; a missing key reads as zero / false / empty.
+// A list longer than kMaxPetItemEntries makes the whole record damaged.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,9 @@
 namespace petloom {
 
 class JsonReport;
+
+// Each list holds one entry per item kind in practice; far more is damage, not progress.
+inline constexpr std::size_t kMaxPetItemEntries = 256;
 
 struct CurrentPetData {
   int currentLevelPet = 0;

@@ -4,6 +4,7 @@
 
 #include "engine/device/clock.h"
 #include "engine/log/log.h"
+#include "engine/log/log_excerpt.h"
 #include "game/data/simple_save.h"
 
 namespace petloom {
@@ -102,7 +103,8 @@ bool PetSO::RepairProgress(const engine::Clock& clock) {
   if (!d.eggOpenTime.empty()) {
     auto t = engine::DateTime::fromBinaryText(d.eggOpenTime, clock);
     if (!t) {
-      engine::Log::warnf("pets: {} field eggOpenTime \"{}\" is not a time; treated as none", file, d.eggOpenTime);
+      engine::Log::warnf("pets: {} field eggOpenTime {} is not a time; treated as none", file,
+                         engine::logQuoted(d.eggOpenTime));
       d.eggOpenTime.clear();
       changed = true;
     } else {

@@ -21,12 +21,22 @@ fs::path SimpleSave::BackupPath(const fs::path& file) {
   return p;
 }
 
+fs::path SimpleSave::DamagedCopyPath(const fs::path& file, int n) {
+  fs::path p = file;
+  p += ".corrupt-" + std::to_string(n);
+  return p;
+}
+
 std::optional<engine::Json> SimpleSave::readRecord(const fs::path& file, bool backup) {
   const fs::path path = backup ? BackupPath(file) : file;
-  if (!engine::files::exists(path)) return std::nullopt;
-  auto text = engine::files::readAll(path);
-  if (!text) return std::nullopt;
-  auto json = engine::parseJson(*text, path.string());
+  auto read = engine::files::readAtMost(path, kMaxFileBytes);
+  if (read.status == engine::files::BoundedRead::TooLarge) {
+    engine::Log::warnf("save: {}: {} bytes, more than the {} a save file may hold; treated as damaged",
+                       path.string(), read.size, kMaxFileBytes);
+    return std::nullopt;
+  }
+  if (read.status != engine::files::BoundedRead::Ok) return std::nullopt;
+  auto json = engine::parseJson(read.text, path.string());
   if (json && !json->is_object()) {
     engine::Log::warnf("save: {}: the top level is not an object", path.string());
     return std::nullopt;
@@ -43,18 +53,42 @@ bool SimpleSave::writeRecord(std::string_view fileName, std::string_view directo
       return false;
     }
     const fs::path file = dir / fs::path(std::string(fileName));
-    // Keep the last good content as the backup before replacing it.
-    if (engine::files::exists(file)) {
-      if (auto old = engine::files::readAll(file)) {
-        auto parsed = engine::parseJson(*old, file.string());
-        if (parsed && parsed->is_object() && isGood(*parsed)) engine::files::writeAll(BackupPath(file), *old);
+    // Keep the last good content as the backup before replacing it; keep damaged
+    // content aside under its own name rather than losing it.
+    auto old = engine::files::readAtMost(file, kMaxFileBytes);
+    if (old.status == engine::files::BoundedRead::Ok) {
+      auto parsed = engine::parseJson(old.text, file.string());
+      if (parsed && parsed->is_object() && isGood(*parsed)) {
+        engine::files::writeAll(BackupPath(file), old.text);
+      } else if (!old.text.empty()) {
+        keepDamagedAside(file);
       }
+    } else if (old.status != engine::files::BoundedRead::Missing) {
+      keepDamagedAside(file);
     }
     return engine::files::writeAll(file, engine::dumpJson(json));
   } catch (const std::exception& e) {
     engine::Log::errorf("save: {} in {}: {}", fileName, directoryName, e.what());
     return false;
   }
+}
+
+void SimpleSave::keepDamagedAside(const fs::path& file) {
+  for (int n = 1; n <= kMaxDamagedCopies; ++n) {
+    const fs::path aside = DamagedCopyPath(file, n);
+    std::error_code ec;
+    if (fs::symlink_status(aside, ec).type() != fs::file_type::not_found) continue;
+    fs::rename(file, aside, ec);
+    if (ec) {
+      engine::Log::errorf("save: cannot keep the damaged {} aside as {}: {}; it is written over", file.string(),
+                          aside.string(), ec.message());
+    } else {
+      engine::Log::warnf("save: kept the damaged {} as {}", file.string(), aside.string());
+    }
+    return;
+  }
+  engine::Log::warnf("save: {} damaged copies of {} are kept already; this damaged one is written over",
+                     kMaxDamagedCopies, file.string());
 }
 
 bool SimpleSave::DeleteData(std::string_view fileName, std::string_view directoryName) {
@@ -74,7 +108,9 @@ void SimpleSave::noteRecovered(const fs::path& file) {
 }
 
 void SimpleSave::noteLost(const fs::path& file) {
-  engine::Log::warnf("save: {} is damaged and has no usable previous copy; starting a new record", file.string());
+  engine::Log::warnf("save: {} is damaged and has no usable previous copy; starting a new record (the damaged "
+                     "file is kept aside when the next save replaces it)",
+                     file.string());
 }
 
 }  // namespace petloom

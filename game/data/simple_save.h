@@ -3,8 +3,12 @@
 // <data>/<directoryName>/<fileName>, no extension.
 //
 // Writing is atomic and keeps the previous good content as <fileName>.bak. Reading a
-// file that is damaged (not JSON, not a record) falls back to the .bak copy, else to
-// a new record, with a warning naming the file.
+// file that is damaged (not JSON, not a record, larger than kMaxFileBytes) falls back
+// to the .bak copy, else to a new record, with a warning naming the file. A damaged
+// file is never simply written over: the save that replaces it first renames it to
+// <fileName>.corrupt-<n> (first free n up to kMaxDamagedCopies), so it can still be
+// looked at or mended by hand.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -59,6 +63,13 @@ class SimpleSave {
   static bool DeleteData(std::string_view fileName, std::string_view directoryName);
 
   static std::filesystem::path BackupPath(const std::filesystem::path& file);
+  // <file>.corrupt-<n>, where a damaged file is kept when a save replaces it.
+  static std::filesystem::path DamagedCopyPath(const std::filesystem::path& file, int n);
+
+  // Each record is a few hundred bytes; a file above this is damaged and is not read.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
+  // Damaged copies kept per file; once all are taken, later damage is written over (logged).
+  static constexpr int kMaxDamagedCopies = 8;
 
  private:
   // True when `json` reads as a T; decides whether the replaced file is worth keeping as .bak.
@@ -71,6 +82,7 @@ class SimpleSave {
   static std::optional<engine::Json> readRecord(const std::filesystem::path& file, bool backup);
   static bool writeRecord(std::string_view fileName, std::string_view directoryName, const engine::Json& json,
                           bool (*isGood)(const engine::Json&));
+  static void keepDamagedAside(const std::filesystem::path& file);
   static void noteRecovered(const std::filesystem::path& file);
   static void noteLost(const std::filesystem::path& file);
 };

@@ -1,9 +1,11 @@
 #pragma once
-// Changes of money, keys and other stored counters. All arithmetic is 64-bit and the
-// result saturates to [0, INT32_MAX], so a large reward never wraps negative and a
-// price above the balance never leaves a negative balance.
+// Changes of money and keys. The arithmetic is the shared counter arithmetic of
+// game/core/saturating.h: results stay in [0, INT32_MAX], so a large reward never
+// wraps negative and a price above the balance never leaves a negative balance.
 // Callers raise the display update themselves after the store was written.
 #include <cstdint>
+
+#include "game/core/saturating.h"
 
 namespace petloom {
 
@@ -12,11 +14,11 @@ class Wallet {
   static constexpr std::int64_t kMax = 2147483647;
 
   // v clamped to [0, INT32_MAX].
-  static int Saturate(std::int64_t v);
-  // current + delta, saturated; the sum itself cannot overflow (64-bit, inputs clamped).
-  static int SaturatingAdd(std::int64_t current, std::int64_t delta);
+  static int Saturate(std::int64_t v) { return saturating::Clamp(v); }
+  // current + delta, saturated.
+  static int SaturatingAdd(std::int64_t current, std::int64_t delta) { return saturating::Add(current, delta); }
   // a * b, saturated (totals times a multiplier).
-  static int SaturatingMultiply(std::int64_t a, std::int64_t b);
+  static int SaturatingMultiply(std::int64_t a, std::int64_t b) { return saturating::Multiply(a, b); }
 
   // Money (the stored "coin").
   static int Coin();

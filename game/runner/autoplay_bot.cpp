@@ -14,7 +14,9 @@
 #include "engine/ui/rect_node.h"
 #include "game/core/advanced_observer.h"
 #include "game/core/event_register.h"
+#include "game/core/saturating.h"
 #include "game/data/preferences_manager.h"
+#include "game/data/wallet.h"
 #include "game/meta/lose_popup.h"
 #include "game/runner/fixed_touch_field.h"
 #include "game/runner/level_controller.h"
@@ -64,10 +66,10 @@ void AutoplayBot::OnEvent(IngameEvent e) {
       phase_ = Phase::Running;
       current_ = BotLevelRecord{};
       // The stored level counts from 0; players see it counted from 1.
-      current_.level = PreferencesManager::Level() + 1;
+      current_.level = saturating::Increment(PreferencesManager::Level());
       startFrame_ = engine::Time::frameCount();
-      startCoins_ = PreferencesManager::Coin();
-      startKeys_ = PreferencesManager::PlayerKey();
+      startCoins_ = Wallet::Coin();
+      startKeys_ = Wallet::Keys();
       road.Forget();
       break;
     }
@@ -92,8 +94,9 @@ void AutoplayBot::EndLevel(bool finished) {
   current_.frames = engine::Time::frameCount() - startFrame_;
   if (PlayerController* p = Player())
     if (PlayerCartController* cart = p->playerCartController.get()) current_.items = cart->TotalItemCount();
-  current_.coins = PreferencesManager::Coin() - startCoins_;
-  current_.keys = PreferencesManager::PlayerKey() - startKeys_;
+  current_.coins = saturating::Difference(Wallet::Coin(), startCoins_);
+  // Keys as the game counts them (a damaged negative count reads as 0), so the gain is what was picked up.
+  current_.keys = saturating::Difference(Wallet::Keys(), startKeys_);
   last_ = current_;
   ++played_;
   const std::string line = FormatBotLevelLine(current_);

@@ -3,6 +3,7 @@
 // quitting after its levels).
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/ui/ui_service.h"
 #include "game/core/object_pools.h"
 #include "game/data/preferences_manager.h"
+#include "game/data/wallet.h"
 #include "game/meta/ingame_hud.h"
 #include "game/meta/lose_popup.h"
 #include "game/runner/autoplay_bot.h"
@@ -353,6 +355,20 @@ TEST_F(BotPlayTest, RestartsAfterALossAndQuitsAfterItsLevels) {
   setup.input->Init();
   world.runFor(2.0f);
   EXPECT_EQ(events.count(IngameEventType::StartGame), 2) << "done: no more presses";
+}
+
+// The last level is reported as itself, and a damaged negative key count does not
+// turn the one key picked up into several.
+TEST_F(BotPlayTest, ReportsTheTopLevelAndTheKeysActuallyGained) {
+  build({module({}), module({}), module({})});
+  PreferencesManager::SetLevel(INT_MAX);
+  PreferencesManager::SetPlayerKey(-5);
+  world.runFor(1.5f);
+  Wallet::AddKeys(1);
+  AdvancedObserver::TriggerEvent(IngameEvent(IngameEventType::LoseGame));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind(R"({"level": 2147483647, "result": "lost", )", 0), 0u) << lines[0];
+  EXPECT_EQ(setup.bot->LastRecord().keys, 1);
 }
 
 // With a lose screen up, it presses the screen's restart button like a finger.

@@ -2,6 +2,7 @@
 // calls against the time scale, scene singletons and the value helpers.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -169,7 +170,8 @@ TEST_F(FlowTest, EndOfTrackAdvancesTheLevelAndSendsMilestonesToBothServices) {
   };
   const Case cases[] = {{0, 1, nullptr}, {1, 2, "af_pass_level_2"}, {3, 4, "af_pass_level_4"}, {4, 5, nullptr},
                         {8, 9, "af_pass_level_9"}, {13, 14, "af_pass_level_14"}, {14, 15, nullptr},
-                        {-5, 1, nullptr}};
+                        {-5, 1, nullptr}, {INT_MAX - 1, INT_MAX, nullptr},
+                        {INT_MAX, INT_MAX, nullptr}};  // the last level stays the last, never wraps to 0
   build();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);

@@ -348,3 +348,131 @@ TEST_F(SaveFiles, BadgeIdsAreBoundedByTheBadgeListNotTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+std::size_t longestLine(const engine::LogCapture& log) {
+  std::size_t n = 0;
+  for (const auto& l : log.lines()) n = std::max(n, l.text.size());
+  return n;
+}
+
+std::string badgeList(std::size_t entries) {
+  std::string s = R"({"data":[1)";
+  for (std::size_t i = 1; i < entries; ++i) s += ",1";
+  return s + "]}";
+}
+
+std::string itemList(std::size_t entries) {
+  std::string s = R"({"currentLevelPet":1,"currentFoodHave":[)";
+  for (std::size_t i = 0; i < entries; ++i) s += std::string(i ? "," : "") + R"({"itemType":0,"itemAmmount":1})";
+  return s + "]}";
+}
+
+// Oversized files and lists are damage: the backup is used and nothing of the size
+// reaches memory counts or log lines.
+TEST_F(SaveFiles, OversizedFilesAndListsAreDamagedAndTheBackupIsUsed) {
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      // Well-formed JSON, a million collected badges of four.
+      {"file above the size limit", badgeList(SimpleSave::kMaxFileBytes / 2 + 16)},
+      {"more badges than a file can hold", badgeList(kMaxBadgeEntries + 1)},
+      // Unterminated text: the parser quotes everything it read.
+      {"one long unterminated string", R"({"data":")" + std::string(SimpleSave::kMaxFileBytes - 64, 'x')},
+  };
+  const fs::path file = dir_ / "BADGES" / "BADGES";
+  for (const Case& c : cases) {
+    fs::remove_all(dir_ / "BADGES");
+    ASSERT_TRUE(SaveBadges(CurrentBadgeData{{1, 0, 1, 0}}));
+    ASSERT_TRUE(SaveBadges(CurrentBadgeData{{1, 1, 1, 1}}));  // {1,0,1,0} is now the backup
+    spit(file, c.text);
+    engine::LogCapture log;
+    const CurrentBadgeData loaded = LoadBadges(4);
+    EXPECT_EQ(loaded.data, (std::vector<int>{1, 0, 1, 0})) << c.name;
+    EXPECT_EQ(loaded.CollectedCount(), 2) << c.name;
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warn, "BADGES")) << c.name;
+    EXPECT_LT(longestLine(log), 400u) << c.name;
+  }
+  EXPECT_EQ(LoadBadges(4).data.size(), 4u);
+
+  // A list just inside the limit is still progress, read whole.
+  spit(file, badgeList(kMaxBadgeEntries));
+  EXPECT_EQ(LoadBadges(4).CollectedCount(), static_cast<int>(kMaxBadgeEntries));
+
+  PetSO pet;
+  pet.petID = 8;
+  pet.petData.levelUpRequired.resize(3);
+  pet.currentPetData.currentLevelPet = 2;
+  ASSERT_TRUE(pet.SaveData());
+  ASSERT_TRUE(pet.SaveData());  // level 2 is the backup too
+  for (const std::string& bad : {itemList(kMaxPetItemEntries + 1), std::string(SimpleSave::kMaxFileBytes + 1, ' ')}) {
+    spit(petFile(8), bad);
+    engine::LogCapture log;
+    pet.LoadData();
+    EXPECT_EQ(pet.currentPetData.currentLevelPet, 2) << bad.size();
+    EXPECT_TRUE(pet.currentPetData.currentFoodHave.empty()) << bad.size();
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warn, "Pets8")) << bad.size();
+  }
+  spit(petFile(8), itemList(kMaxPetItemEntries));
+  pet.LoadData();
+  EXPECT_EQ(pet.currentPetData.currentFoodHave.size(), kMaxPetItemEntries);
+}
+
+TEST_F(SaveFiles, ALongEggTimeIsQuotedCutInTheLog) {
+  PetSO pet;
+  pet.petID = 9;
+  spit(petFile(9), R"({"isPetUnlock":true,"eggOpenTime":")" + std::string(500'000, '9') + "\"}");
+  engine::LogCapture log;
+  pet.LoadData();
+  EXPECT_TRUE(pet.currentPetData.isPetUnlock);
+  EXPECT_EQ(pet.currentPetData.eggOpenTime, "");
+  EXPECT_TRUE(log.contains(engine::LogLevel::Warn, "eggOpenTime \"" + std::string(80, '9') + "\"\u2026(500000 bytes)"));
+  EXPECT_LT(longestLine(log), 400u);
+}
+
+// A save never writes over the only copy of a damaged file: it is renamed aside first.
+TEST_F(SaveFiles, ADamagedFileIsKeptAsideBeforeASaveReplacesIt) {
+  PetSO pet;
+  pet.petID = 5;
+  const std::string damaged = std::string("{\"currentLevelPet\":4,\"isPe\x00\xff", 27);
+  spit(petFile(5), damaged);
+  pet.LoadData();
+  EXPECT_EQ(pet.currentPetData, CurrentPetData{});
+  pet.currentPetData.isPetUnlock = true;
+  {
+    engine::LogCapture log;
+    ASSERT_TRUE(pet.SaveData());
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warn, "Pets5.corrupt-1"));
+  }
+  EXPECT_EQ(slurp(SimpleSave::DamagedCopyPath(petFile(5), 1)), damaged);
+  EXPECT_FALSE(fs::exists(SimpleSave::BackupPath(petFile(5)))) << "the damage is not the backup";
+  pet.currentPetData = CurrentPetData{};
+  pet.LoadData();
+  EXPECT_TRUE(pet.currentPetData.isPetUnlock);
+
+  // Saving over a good file, or over an empty one, keeps nothing aside.
+  ASSERT_TRUE(pet.SaveData());
+  spit(petFile(5), "");
+  ASSERT_TRUE(pet.SaveData());
+  EXPECT_FALSE(fs::exists(SimpleSave::DamagedCopyPath(petFile(5), 2)));
+
+  // Each later damage gets the next free name, up to the limit; then it is written over, said once.
+  for (int n = 2; n <= SimpleSave::kMaxDamagedCopies + 1; ++n) {
+    const std::string text = "damage " + std::to_string(n) + std::string(SimpleSave::kMaxFileBytes, 'z');
+    spit(petFile(5), text);
+    engine::LogCapture log;
+    ASSERT_TRUE(pet.SaveData()) << n;
+    if (n <= SimpleSave::kMaxDamagedCopies) {
+      EXPECT_EQ(slurp(SimpleSave::DamagedCopyPath(petFile(5), n)), text) << n;
+    } else {
+      EXPECT_FALSE(fs::exists(SimpleSave::DamagedCopyPath(petFile(5), n)));
+      EXPECT_TRUE(log.contains(engine::LogLevel::Warn, "written over"));
+    }
+  }
+  EXPECT_EQ(SimpleSave::LoadData<CurrentPetData>("Pets5", "PetData").isPetUnlock, true);
+}
+
+}  // namespace
