@@ -17,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto parts = fuzz::splitParts(data, size, 2);
   const fs::path file = SimpleSave::GetFilePath(BADGES, BADGES);
   fs::remove(SimpleSave::BackupPath(file));
+  // Damaged inputs are kept aside by the save; clear them so every input starts alike.
+  for (int n = 1; n <= SimpleSave::kMaxDamagedCopies; ++n) fs::remove(SimpleSave::DamagedCopyPath(file, n));
   fuzz::writeFile(file, parts[0]);
   if (parts.size() > 1) fuzz::writeFile(SimpleSave::BackupPath(file), parts[1]);
 

@@ -25,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PetSO* pet = cfg.Pet(id) ? cfg.Pet(id) : &fallback;
   const fs::path file = SimpleSave::GetFilePath(pet->SaveFileName(), PetSO::PET_DICTIONARY_NAME);
   fs::remove(SimpleSave::BackupPath(file));
+  // Damaged inputs are kept aside by the save; clear them so every input starts alike.
+  for (int n = 1; n <= SimpleSave::kMaxDamagedCopies; ++n) fs::remove(SimpleSave::DamagedCopyPath(file, n));
   fuzz::writeFile(file, parts[0]);
   if (parts.size() > 1) fuzz::writeFile(SimpleSave::BackupPath(file), parts[1]);
 
