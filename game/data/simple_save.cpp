@@ -108,9 +108,9 @@ void SimpleSave::noteRecovered(const fs::path& file) {
 }
 
 void SimpleSave::noteLost(const fs::path& file) {
-  engine::Log::warnf("save: {} is damaged and has no usable previous copy; starting a new record (the damaged "
-                     "file is kept aside when the next save replaces it)",
-                     file.string());
+  engine::Log::warnf("save: {} is damaged and has no usable previous copy; starting a new record (the next save "
+                     "keeps the damaged file aside as .corrupt-<n>, up to {} copies)",
+                     file.string(), kMaxDamagedCopies);
 }
 
 }  // namespace petloom

@@ -19,15 +19,15 @@ TEST(Saturating, AddStopsAtTheEndsOfItsRange) {
   const std::vector<Case> cases = {
       {3, 1, 0, INT_MAX, 4},
       {INT_MAX - 1, 1, 0, INT_MAX, INT_MAX},
-      {INT_MAX, 1, 0, INT_MAX, INT_MAX},              // the last level stays the last
+      {INT_MAX, 1, 0, INT_MAX, INT_MAX},  // the last level stays the last
       {INT_MAX, INT_MAX, 0, INT_MAX, INT_MAX},
-      {0, -1, 0, INT_MAX, 0},                         // a price above the balance
+      {0, -1, 0, INT_MAX, 0},  // a price above the balance
       {INT_MIN, -1, INT_MIN, INT_MAX, INT_MIN},
-      {LLONG_MAX, LLONG_MAX, 0, INT_MAX, INT_MAX},    // the sum itself would overflow 64 bits
+      {LLONG_MAX, LLONG_MAX, 0, INT_MAX, INT_MAX},  // the sum itself would overflow 64 bits
       {LLONG_MIN, LLONG_MIN, INT_MIN, INT_MAX, INT_MIN},
       {LLONG_MAX, LLONG_MIN, INT_MIN, INT_MAX, 0},
-      {5, 10, 0, 9, 9},                               // a narrower range
-      {5, 0, 7, 3, 7},                                // an empty range gives its low end
+      {5, 10, 0, 9, 9},  // a narrower range
+      {5, 0, 7, 3, 7},  // an empty range gives its low end
   };
   for (const Case& c : cases)
     EXPECT_EQ(saturating::Add(c.current, c.delta, c.lo, c.hi), c.expected)
