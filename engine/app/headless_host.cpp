@@ -1,28 +1,53 @@
 #include "engine/app/headless_host.h"
 
+#include <cmath>
+
 #include "engine/app/application.h"
 #include "engine/log/log.h"
 #include "engine/time/time.h"
 
 namespace engine {
+namespace {
 
-std::uint64_t runHeadless(Engine& engine, const Options& options) {
+constexpr float kDefaultFrameStep = 1.0f / 60.0f;
+
+float frameStep(const Options& options) {
+  if (std::isfinite(options.fixedDt) && options.fixedDt > 0.0f) return options.fixedDt;
+  Log::warnf("Headless: frame step {} is not usable; using 1/60 s", options.fixedDt);
+  return kDefaultFrameStep;
+}
+
+}  // namespace
+
+HeadlessRun runHeadless(Engine& engine, const Options& options) {
   Application::setHeadless(true);
-  const float dt = options.fixedDt > 0 ? options.fixedDt : 1.0f / 60.0f;
+  const float dt = frameStep(options);
+  const bool guarded = !options.frames && !options.seconds && options.autoplay;
   std::uint64_t maxFrames = 0;
   if (options.frames) {
     maxFrames = *options.frames;
   } else {
     double seconds = options.seconds ? *options.seconds
-                     : (options.autoplay ? kAutoplayGuardSeconds : kDefaultHeadlessSeconds);
+                     : (guarded ? autoplayGuardSeconds(options.levels) : kDefaultHeadlessSeconds);
+    if (!std::isfinite(seconds) || seconds < 0.0) {
+      Log::warnf("Headless: run length {} s is not usable; running {} s", seconds, kDefaultHeadlessSeconds);
+      seconds = kDefaultHeadlessSeconds;
+    }
     maxFrames = static_cast<std::uint64_t>(seconds / dt + 0.5);
   }
-  std::uint64_t n = 0;
-  while (n < maxFrames && !Application::quitRequested()) {
+  HeadlessRun run;
+  while (run.frames < maxFrames && !Application::quitRequested()) {
     engine.frame(dt);
-    ++n;
+    ++run.frames;
   }
-  return n;
+  if (guarded && !Application::quitRequested()) {
+    run.stoppedByGuard = true;
+    Log::errorf("Autoplay guard: the bot had not finished its {} level{} after {:.0f} s of game time ({:.0f} s a "
+                "level); stopping the run as failed",
+                options.levels, options.levels == 1 ? "" : "s", autoplayGuardSeconds(options.levels),
+                kAutoplayGuardSecondsPerLevel);
+  }
+  return run;
 }
 
 }  // namespace engine

@@ -24,6 +24,7 @@ void PM::SetBool(std::string_view key, bool value) { engine::prefs().setInt(key,
 int PM::GetInt(std::string_view key, int def) { return engine::prefs().getInt(key, def); }
 void PM::SetInt(std::string_view key, int value) { engine::prefs().setInt(key, value); }
 
+// Deliberately clamped on read as well as on write: a damaged store never hands out a negative count.
 #define PETLOOM_CLAMPED_INT(Name, KEY, DEF)                          \
   int PM::Name() { return readAtLeast(KEY, DEF, 0); }                \
   void PM::Set##Name(int value) { SetInt(KEY, std::max(value, 0)); }

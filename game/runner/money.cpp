@@ -37,7 +37,7 @@ void Money::OnMoneyContact(engine::Volume& other) {
   if (!collector) return;
   collector->OnCollideWithMoney(*this);
   // The coin sound goes with a collection: a collector that lets the money lie (the
-  // magnet volume) makes no sound.
+  // magnet volume) makes no sound. Deliberately once per coin, not once per volume it touches.
   const engine::Volume* v = moneyCollider.get();
   if (!gameObject().activeInHierarchy() || !v || !v->enabled()) AdvancedObserver::TriggerEvent(collideMoney);
 }

@@ -28,6 +28,7 @@
 #include "game/runner/player_model_rotate_y.h"
 #include "game/runner/player_movement_x_axis.h"
 #include "game/runner/player_tween_animation.h"
+#include "game/runner/road_items/road_feedback.h"
 #include "game/runner/runner_skin_choice.h"
 
 #if __has_include("game/runner/money.h")
@@ -200,6 +201,9 @@ void PlayerController::StopRun() {
   setComponentEnabled(playerMovementXAxis, false);
   if (PlayerFollowPath* follow = playerCartFollowPath.get()) follow->StopMoving();
   if (PlayerAnimation* anim = playerAnimation.get()) anim->PlayIdleAnim();
+  // A standing runner's pet stops too: after a loss it would go on firing behind the
+  // lose popup, and after a restart until the first press.
+  PetDoIdle();
   if (PlayerCartEffect* fx = playerCartEffect.get()) fx->SetNormalRunEffect(false);
 }
 
@@ -295,8 +299,14 @@ void PlayerController::RemoveAllEffect() {
 void PlayerController::DoDeath() {
   if (_isDead) return;
   _isDead = true;
+  road_feedback::VibHitObstacle();
+  // Ending a jump as well puts the runner back on the road under the death effect.
   RemoveAllEffect();
   StopRun();
+  // The character and its pet are gone under the death effect; the cart stays with
+  // its items until the restart (Init shows both again).
+  for (auto* node : {playerModelTrans.get(), playerPetFollowTrans.get()})
+    if (node) node->setActive(false);
   enableVolume(cartCollider, false);
   if (PlayerCartEffect* fx = playerCartEffect.get()) fx->ActiveDeathEffect();
   _coDeath = BehaviourExtension::CallWithDelayTime(*this, 1.0f, [] {
@@ -309,6 +319,7 @@ void PlayerController::DoDeath() {
 void PlayerController::PreEndgameAction() {
   RemoveAllEffect();
   StopRun();
+  PetDoMove();  // the pet runs along into the land
   enableVolume(cartCollider, false);
   setComponentEnabled(playerCartFollowPath, false);
   if (PlayerModelRotateYFollowXPos* lean = playerRotateYFollowXPos.get()) {

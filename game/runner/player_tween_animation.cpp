@@ -22,6 +22,7 @@ void PlayerTweenAnimation::DoJump(float moduleJumpCount, float speed, std::funct
     return;
   }
   const float y0 = lifted->transform().localPosition().y;
+  // Deliberately lands on the road, not at the mid-air height a chained jump took off from.
   if (!chained) groundY_ = y0;
   const float half = JumpHalfTime(moduleJumpCount, speed);
   _jumpSequence = engine::tw::sequence();

@@ -332,6 +332,53 @@ TEST_F(MonsterContactTest, AShotArrivingAfterTheRunnerTouchedTheMonsterDoesNotSa
   EXPECT_EQ(events.count(IngameEventType::LoseGame), 1);
 }
 
+// The chosen pet rides on the runner and attacks, as over a module with monsters.
+class RunnerPetTest : public MonsterContactTest {
+ protected:
+  PlayerPetFollowController* p = nullptr;
+  void SetUp() override {
+    MonsterContactTest::SetUp();
+    p = &BuildPetFollow(world.w(), nullptr, nullptr);
+    runner.player->InitMonsterFollowToCart(*p, PetFollowData{});
+    runner.player->StartRun();
+    runner.player->PetDoAttack();
+    world.runFor(0.5f, 0.01f);
+  }
+  engine::Animator& petAnimator() { return *p->playerPetFollowAnimation->petAnimator; }
+};
+
+TEST_F(RunnerPetTest, StoppingTheRunIdlesThePetAndArrivingAtTheLandRunsIt) {
+  ASSERT_TRUE(petAnimator().isInState("Attack")) << petAnimator().state();
+  struct Case {
+    const char* name;
+    void (PlayerController::*stop)();
+    const char* state;
+  } cases[] = {{"StopRun", &PlayerController::StopRun, "Idle"},
+               {"PreEndgameAction", &PlayerController::PreEndgameAction, "Run"}};
+  for (const Case& c : cases) {
+    runner.player->PetDoAttack();
+    world.runFor(0.1f, 0.01f);
+    (runner.player->*c.stop)();
+    world.engine->frame(0.01f);
+    EXPECT_TRUE(petAnimator().isInState(c.state)) << c.name << ": " << petAnimator().state();
+    EXPECT_FALSE(p->playerPetFollowAnimation->IsAttack()) << c.name;
+  }
+}
+
+TEST_F(RunnerPetTest, AfterALossThePetNoLongerFiresNorAfterTheRestartBeforeTheFirstPress) {
+  ASSERT_GT(flying(), 0u) << "the pet is firing";
+  monster(runnerAt());
+  world.runFor(0.05f);
+  ASSERT_TRUE(runner.player->IsDead());
+  EXPECT_FALSE(p->playerPetFollowAnimation->IsAttack());
+  world.runFor(2.5f, 0.01f);  // shots fired before the loss have landed (80 units take 2 s)
+  EXPECT_EQ(flying(), 0u) << "fired behind the lose popup";
+  place();  // the restart builds the level again; the runner waits for the first press
+  world.runFor(2.5f, 0.01f);
+  EXPECT_TRUE(p->gameObject().activeInHierarchy());
+  EXPECT_EQ(flying(), 0u) << "fired before the first press";
+  EXPECT_TRUE(petAnimator().isInState("Idle"));
+}
 
 // ---------------------------------------------------------------- on a real road
 

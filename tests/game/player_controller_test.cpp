@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/device/haptics.h"
 #include "engine/log/log.h"
 #include "engine/physics/volume.h"
 #include "engine/scene/game_object.h"
@@ -14,6 +15,7 @@
 #include "game/runner/contact_interfaces.h"
 #include "game/runner/fixed_touch_field.h"
 #include "game/runner/player_animation.h"
+#include "game/runner/player_cart_controller.h"
 #include "game/runner/player_controller.h"
 #include "game/runner/player_follow_path.h"
 #include "game/runner/player_input.h"
@@ -275,6 +277,30 @@ TEST_F(RunnerTest, RemoveAllEffectDuringAJumpLandsAtOnce) {
   EXPECT_NEAR(player().playerTweenAnimation->cartModel->transform().localPosition().y, 0.0f, 1e-4f);
   EXPECT_EQ(player().playerAnimation->LastTrigger(), "Jogging");
   EXPECT_EQ(events.count(AudioMainEventType::GroundLand), 1);
+}
+
+TEST_F(RunnerTest, DeathVibratesOnceAndHidesTheCharacterAndThePetHolderUntilTheRestart) {
+  PreferencesManager::SetVibration(true);
+  engine::defaultHapticsRecorder().clear();
+  place(4);
+  player().StartRun();
+  world.runFor(0.2f);
+  player().DoDeath();
+  player().DoDeath();  // a second monster touched in the same step
+  EXPECT_EQ(engine::defaultHapticsRecorder().durations(), std::vector<int>{20});
+  EXPECT_FALSE(player().playerModelTrans->activeSelf());
+  EXPECT_FALSE(player().playerPetFollowTrans->activeSelf());
+  EXPECT_TRUE(player().playerCartController->gameObject().activeInHierarchy()) << "the cart stays";
+  world.runFor(1.1f);
+  EXPECT_EQ(events.count(IngameEventType::LoseGame), 1);
+  place(4);
+  EXPECT_TRUE(player().playerModelTrans->activeSelf());
+  EXPECT_TRUE(player().playerPetFollowTrans->activeSelf());
+  // With vibration off the death is silent.
+  PreferencesManager::SetVibration(false);
+  player().StartRun();
+  player().DoDeath();
+  EXPECT_EQ(engine::defaultHapticsRecorder().count(), 1u);
 }
 
 // Two handlers on one touched object, told in component order on enter and on leave.

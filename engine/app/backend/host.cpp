@@ -26,7 +26,7 @@ int runHost(const Options& options, const std::string& firstScene) {
       Log::error("Cannot start: the first scene \"" + firstScene + "\" is missing");
       code = 1;
     } else if (options.headless) {
-      runHeadless(runtime.engine(), options);
+      if (runHeadless(runtime.engine(), options).stoppedByGuard) code = 1;
     } else {
       code = runWindowed(runtime, options);
     }
