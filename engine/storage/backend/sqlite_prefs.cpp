@@ -1,13 +1,17 @@
 #include "engine/storage/backend/sqlite_prefs.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <map>
 #include <string>
+#include <system_error>
 
 #include "engine/log/log.h"
 #include "engine/storage/files.h"
-#include "engine/storage/memory_prefs.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -17,37 +21,110 @@ namespace {
 constexpr int kTypeInt = 0;
 constexpr int kTypeText = 1;
 
+using Rows = std::map<std::string, Prefs::Value, std::less<>>;
+
+std::function<bool(SqliteStep)>& failureHook() {
+  static std::function<bool(SqliteStep)> hook;
+  return hook;
+}
+
+bool simulatedFailure(SqliteStep step) {
+  auto& hook = failureHook();
+  return hook && hook(step);
+}
+
+// What a damaged row holds instead of its value, described without allocating (a
+// damaged key can be read every frame; only the first read formats the warning).
+struct Damage {
+  const char* what = "";
+  long long number = 0;  // the out-of-range integer or unknown type, when there is one
+  bool hasNumber = false;
+  // Tells one damaged content from another, for reporting each once.
+  std::uint64_t fingerprint() const {
+    return std::hash<std::string_view>{}(what) ^ static_cast<std::uint64_t>(number);
+  }
+  // "<number>, outside ..." when `what` starts with a comma, else "<what> <number>".
+  std::string text() const {
+    if (!hasNumber) return what;
+    return what[0] == ',' ? fmt::format("{}{}", number, what) : fmt::format("{} {}", what, number);
+  }
+};
+
+// Reads the row the statement stands on (type in column `col`, value in `col + 1`).
+// A row whose columns do not hold what its type says is damaged: nullopt and what it holds.
+std::optional<Prefs::Value> decodeRow(sqlite3_stmt* st, int col, Damage& damage) {
+  if (sqlite3_column_type(st, col) != SQLITE_INTEGER) {
+    damage = {"a type that is not a number"};
+    return std::nullopt;
+  }
+  const int type = sqlite3_column_int(st, col);
+  const int stored = sqlite3_column_type(st, col + 1);
+  if (type == kTypeInt) {
+    if (stored != SQLITE_INTEGER) {
+      damage = {stored == SQLITE_TEXT    ? "text where an integer belongs"
+                : stored == SQLITE_FLOAT ? "a real number where an integer belongs"
+                                         : "a blob where an integer belongs"};
+      return std::nullopt;
+    }
+    const sqlite3_int64 v = sqlite3_column_int64(st, col + 1);
+    if (v < INT_MIN || v > INT_MAX) {
+      damage = {", outside the integer range", static_cast<long long>(v), true};
+      return std::nullopt;
+    }
+    return Prefs::Value(static_cast<int>(v));
+  }
+  if (type == kTypeText) {
+    if (stored != SQLITE_TEXT) {
+      damage = {"a value that is not text where text belongs"};
+      return std::nullopt;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, col + 1));
+    const int len = sqlite3_column_bytes(st, col + 1);
+    return Prefs::Value(std::string(text ? text : "", static_cast<size_t>(len)));
+  }
+  damage = {"unknown value type", type, true};
+  return std::nullopt;
+}
+
 class SqlitePrefs final : public Prefs {
  public:
+  // A writable store on an open connection.
   SqlitePrefs(sqlite3* db, sqlite3_stmt* select, sqlite3_stmt* upsert, fs::path file)
       : db_(db), select_(select), upsert_(upsert), file_(std::move(file)) {}
+  // A read-only store: the values that could be read from `file`.
+  SqlitePrefs(Rows values, fs::path file) : file_(std::move(file)), readOnly_(true), session_(std::move(values)) {}
   ~SqlitePrefs() override {
     sqlite3_finalize(select_);
     sqlite3_finalize(upsert_);
     sqlite3_close_v2(db_);
   }
 
+  bool readOnly() const override { return readOnly_; }
+
+  // Writes every row in one transaction; false when any fails.
+  bool importRows(const Rows& rows) {
+    if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    bool ok = true;
+    for (const auto& [key, value] : rows) ok = ok && upsert(key, value);
+    if (sqlite3_exec(db_, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    return ok;
+  }
+
  protected:
   std::optional<Value> load(std::string_view key) override {
+    if (readOnly_) {
+      if (auto it = session_.find(key); it != session_.end()) return it->second;
+      if (!db_) return std::nullopt;
+    }
     std::optional<Value> out;
     sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    int rc = sqlite3_step(select_);
+    const int rc = sqlite3_step(select_);
     if (rc == SQLITE_ROW) {
-      const int type = sqlite3_column_int(select_, 0);
-      if (type == kTypeInt) {
-        const sqlite3_int64 v = sqlite3_column_int64(select_, 1);
-        if (v >= INT_MIN && v <= INT_MAX)
-          out = Value(static_cast<int>(v));
-        else
-          Log::warnf("prefs: key '{}' holds {} in '{}', outside the integer range; ignored", key,
-                     static_cast<long long>(v), file_.string());
-      } else if (type == kTypeText) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 1));
-        const int len = sqlite3_column_bytes(select_, 1);
-        out = Value(std::string(text ? text : "", static_cast<size_t>(len)));
-      } else {
-        Log::warnf("prefs: key '{}' has unknown value type {} in '{}'; ignored", key, type, file_.string());
-      }
+      Damage damage;
+      out = decodeRow(select_, 0, damage);
+      if (!out && reportOnce(key, damage.fingerprint()))
+        Log::warnf("prefs: key '{}' holds {} in '{}': damaged, using the default", key, damage.text(),
+                   file_.string());
     } else if (rc != SQLITE_DONE) {
       Log::errorf("prefs: reading key '{}' from '{}' failed: {}", key, file_.string(), sqlite3_errmsg(db_));
     }
@@ -57,6 +134,26 @@ class SqlitePrefs final : public Prefs {
   }
 
   void store(std::string_view key, const Value& value) override {
+    if (!readOnly_ && !upsert(key, value))
+      stopSaving("writing key '" + std::string(key) + "' failed: " + sqlite3_errmsg(db_));
+    if (readOnly_) session_.insert_or_assign(std::string(key), value);
+  }
+
+  bool storeDurable(std::string_view key, const Value& value) override {
+    store(key, value);
+    if (readOnly_) return false;
+    // A full checkpoint syncs the journal, copies it into the file and syncs the file.
+    int logFrames = 0;
+    int copied = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, &logFrames, &copied);
+    if (rc == SQLITE_OK && logFrames == copied) return true;
+    Log::warnf("prefs: key '{}' is saved in '{}' but not yet safe against a power cut: {}", key, file_.string(),
+               rc == SQLITE_OK ? "the journal was not fully copied" : sqlite3_errmsg(db_));
+    return false;
+  }
+
+ private:
+  bool upsert(std::string_view key, const Value& value) {
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (const int* i = std::get_if<int>(&value)) {
       sqlite3_bind_int(upsert_, 2, kTypeInt);
@@ -66,17 +163,27 @@ class SqlitePrefs final : public Prefs {
       sqlite3_bind_int(upsert_, 2, kTypeText);
       sqlite3_bind_text(upsert_, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
     }
-    if (sqlite3_step(upsert_) != SQLITE_DONE)
-      Log::errorf("prefs: writing key '{}' to '{}' failed: {}", key, file_.string(), sqlite3_errmsg(db_));
+    const bool ok = !simulatedFailure(SqliteStep::Write) && sqlite3_step(upsert_) == SQLITE_DONE;
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
+    return ok;
   }
 
- private:
-  sqlite3* db_;
-  sqlite3_stmt* select_;
-  sqlite3_stmt* upsert_;
+  // From here on writes stay in memory; the file keeps what it had.
+  void stopSaving(const std::string& why) {
+    readOnly_ = true;
+    Log::errorf("prefs: progress cannot be saved right now: {} in '{}'; changes from now on last only until "
+                "the game closes",
+                why, file_.string());
+  }
+
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* select_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
   fs::path file_;
+  bool readOnly_ = false;
+  // Values written while read-only (and, with no connection, everything read at open).
+  Rows session_;
 };
 
 // Runs one statement and returns the first column of its first row (or "").
@@ -92,16 +199,26 @@ bool queryText(sqlite3* db, const char* sql, std::string& out) {
   return rc == SQLITE_ROW || rc == SQLITE_DONE;
 }
 
-// Opens and checks the file; on failure closes everything and says why.
-std::unique_ptr<Prefs> tryOpen(const fs::path& file, std::string& why) {
+// Opens the file for reading and writing and checks it; on failure closes everything,
+// says why and tells whether the file itself proved damaged.
+std::unique_ptr<SqlitePrefs> tryOpenWritable(const fs::path& file, std::string& why) {
   sqlite3* db = nullptr;
-  auto failed = [&](std::string what) -> std::unique_ptr<Prefs> {
+  auto failed = [&](std::string what) -> std::unique_ptr<SqlitePrefs> {
     why = what + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
     sqlite3_close_v2(db);
     return nullptr;
   };
+  if (simulatedFailure(SqliteStep::OpenWritable)) {
+    why = "journal mode: the disk refused the write (simulated)";
+    return nullptr;
+  }
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
     return failed("open");
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    why = "the file is read-only";
+    sqlite3_close_v2(db);
+    return nullptr;
+  }
   sqlite3_busy_timeout(db, 2000);
   std::string result;
   if (!queryText(db, "PRAGMA journal_mode=WAL", result)) return failed("journal mode");
@@ -142,45 +259,174 @@ fs::path withSuffix(const fs::path& file, const std::string& suffix) {
   return p;
 }
 
-// Renames the file (and its journal side files) to the first free "<file>.corrupt-<n>".
-bool moveAside(const fs::path& file, fs::path& movedTo) {
+// "file:" URI of a path, with every byte a URI could read as syntax escaped.
+std::string fileUri(const fs::path& file, const char* query) {
+  std::string uri = "file:";
+  for (unsigned char c : file.string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      uri += hex;
+    }
+  }
+  return uri + "?" + query;
+}
+
+// What reading a file without writing to it found.
+struct ReadResult {
+  enum class Kind { Intact, Damaged, Unreadable } kind;
+  Rows rows;        // every row that could be read, damaged files included
+  std::string why;  // for Damaged and Unreadable
+};
+
+bool isDamageCode(int rc) { return (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT; }
+
+// Opens the file read-only and reads every row it can. With no journal beside it, a
+// file in a folder that cannot be written is opened as immutable (nothing to replay).
+ReadResult readWithoutWriting(const fs::path& file) {
+  ReadResult out{ReadResult::Kind::Unreadable, {}, {}};
+  std::error_code ec;
+  const auto walSize = fs::file_size(withSuffix(file, "-wal"), ec);
+  const bool noJournal = ec || walSize == 0;
+  for (const char* query : {"mode=ro", "immutable=1"}) {
+    if (query[0] == 'i' && !noJournal) break;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(fileUri(file, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    std::string check;
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(db, 2000);
+      if (!queryText(db, "PRAGMA quick_check", check)) rc = sqlite3_extended_errcode(db);
+    }
+    if (rc != SQLITE_OK) {
+      const bool damaged = isDamageCode(rc);
+      out = {damaged ? ReadResult::Kind::Damaged : ReadResult::Kind::Unreadable, {}, db ? sqlite3_errmsg(db) : "out of memory"};
+      sqlite3_close_v2(db);
+      if (damaged) return out;
+      continue;
+    }
+    out.kind = check == "ok" ? ReadResult::Kind::Intact : ReadResult::Kind::Damaged;
+    if (check != "ok") out.why = "integrity check: " + check;
+    // A store that never had a write has no table yet: nothing to read. Past damage
+    // the scan stops, so a second scan from the other end picks up the rows after it.
+    for (const char* sql : {"SELECT key, type, value FROM prefs ORDER BY key",
+                            "SELECT key, type, value FROM prefs ORDER BY key DESC"}) {
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) break;
+      int step;
+      while ((step = sqlite3_step(st)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        if (!key || out.rows.count(std::string_view(key))) continue;
+        Damage damage;
+        if (auto value = decodeRow(st, 1, damage))
+          out.rows.emplace(key, std::move(*value));
+        else
+          Log::warnf("prefs: key '{}' holds {} in '{}': damaged, using the default", key, damage.text(),
+                     file.string());
+      }
+      sqlite3_finalize(st);
+      if (step == SQLITE_DONE) break;
+      if (out.kind == ReadResult::Kind::Intact) {
+        out.kind = ReadResult::Kind::Damaged;
+        out.why = std::string("reading rows: ") + sqlite3_errmsg(db);
+      }
+    }
+    sqlite3_close_v2(db);
+    return out;
+  }
+  return out;
+}
+
+void removeStore(const fs::path& file) {
+  std::error_code ec;
+  for (const char* side : {"", "-wal", "-shm"}) fs::remove(withSuffix(file, side), ec);
+}
+
+// Replaces a damaged store by a fresh one holding `rows`. The damaged file is linked
+// to "<file>.corrupt-<n>" before the fresh one takes its name, so some store always
+// answers to `file`. False (and nothing moved) when the fresh store cannot be made.
+bool replaceDamaged(const fs::path& file, const Rows& rows, fs::path& keptAs, std::string& why) {
+  const fs::path fresh = withSuffix(file, ".new");
+  removeStore(fresh);
+  {
+    auto store = tryOpenWritable(fresh, why);
+    if (!store || !store->importRows(rows)) {
+      if (store) why = "copying the readable values failed";
+      store.reset();
+      removeStore(fresh);
+      return false;
+    }
+  }  // closing checkpoints the fresh store into its file
   int n = 1;
   while (files::exists(withSuffix(file, ".corrupt-" + std::to_string(n)))) ++n;
-  const std::string tag = ".corrupt-" + std::to_string(n);
-  movedTo = withSuffix(file, tag);
+  keptAs = withSuffix(file, ".corrupt-" + std::to_string(n));
   std::error_code ec;
-  fs::rename(file, movedTo, ec);
-  if (ec) return false;
-  for (const char* side : {"-wal", "-shm"}) {
-    fs::path sideFile = withSuffix(file, side);
-    if (files::exists(sideFile)) fs::rename(sideFile, withSuffix(movedTo, side), ec);
+  fs::create_hard_link(file, keptAs, ec);
+  if (ec) fs::copy_file(file, keptAs, ec);
+  if (ec) {
+    why = "keeping a copy failed: " + ec.message();
+    removeStore(fresh);
+    return false;
+  }
+  // The journal belongs to the damaged file: it goes with it, never next to the fresh one.
+  if (files::exists(withSuffix(file, "-wal"))) fs::rename(withSuffix(file, "-wal"), withSuffix(keptAs, "-wal"), ec);
+  fs::remove(withSuffix(file, "-shm"), ec);
+  fs::rename(fresh, file, ec);
+  if (ec) {
+    why = "putting the fresh store in place failed: " + ec.message();
+    return false;
   }
   return true;
 }
 
+std::unique_ptr<Prefs> readOnlyStore(Rows rows, const fs::path& file) {
+  return std::make_unique<SqlitePrefs>(std::move(rows), file);
+}
+
 }  // namespace
 
-std::unique_ptr<Prefs> openSqlitePrefs(const fs::path& file) {
-  try {
-    if (file.has_parent_path() && !files::exists(file.parent_path())) files::createDirectories(file.parent_path());
-    std::string why;
-    if (auto store = tryOpen(file, why)) return store;
+void setSqliteFailureHook(std::function<bool(SqliteStep)> hook) { failureHook() = std::move(hook); }
 
-    if (files::exists(file)) {
-      fs::path movedTo;
-      if (moveAside(file, movedTo)) {
-        Log::warnf("prefs: '{}' is unreadable ({}); moved it to '{}' and started a fresh store", file.string(),
-                   why, movedTo.string());
-        if (auto store = tryOpen(file, why)) return store;
-      } else {
-        Log::errorf("prefs: '{}' is unreadable ({}) and cannot be moved aside", file.string(), why);
-      }
-    }
-    Log::errorf("prefs: cannot open '{}' ({}); preferences will not be kept", file.string(), why);
-  } catch (const std::exception& e) {
-    Log::errorf("prefs: cannot open '{}': {}; preferences will not be kept", file.string(), e.what());
+std::unique_ptr<Prefs> openSqlitePrefs(const fs::path& file) {
+  if (file.has_parent_path() && !files::exists(file.parent_path())) files::createDirectories(file.parent_path());
+  std::string why;
+  if (auto store = tryOpenWritable(file, why)) return store;
+
+  if (!files::exists(file)) {
+    Log::errorf("prefs: progress cannot be saved right now: cannot create '{}' ({}); preferences will not be kept",
+                file.string(), why);
+    return readOnlyStore({}, file);
   }
-  return makeMemoryPrefs();
+  ReadResult read = readWithoutWriting(file);
+  switch (read.kind) {
+    case ReadResult::Kind::Intact:
+      Log::errorf("prefs: progress cannot be saved right now: '{}' reads fine but cannot be written ({}); "
+                  "playing on with what is stored",
+                  file.string(), why);
+      return readOnlyStore(std::move(read.rows), file);
+    case ReadResult::Kind::Unreadable:
+      Log::errorf("prefs: progress cannot be saved right now: cannot read '{}' ({}); left it as it is, "
+                  "preferences will not be kept",
+                  file.string(), read.why);
+      return readOnlyStore({}, file);
+    case ReadResult::Kind::Damaged:
+      break;
+  }
+  fs::path keptAs;
+  std::string replaceWhy;
+  if (replaceDamaged(file, read.rows, keptAs, replaceWhy)) {
+    Log::warnf("prefs: '{}' is damaged ({}); moved it to '{}' and started a fresh store with the {} values "
+               "that could still be read",
+               file.string(), read.why, keptAs.string(), read.rows.size());
+    if (auto store = tryOpenWritable(file, why)) return store;
+  } else {
+    why = replaceWhy;
+  }
+  Log::errorf("prefs: progress cannot be saved right now: '{}' is damaged ({}) and cannot be replaced ({}); "
+              "preferences will not be kept",
+              file.string(), read.why, why);
+  return readOnlyStore(std::move(read.rows), file);
 }
 
 }  // namespace engine
