@@ -129,9 +129,9 @@ const fs::path& dataDir() {
   if (!wanted.empty() && makeDirs(wanted, why)) {
     s.resolved = wanted;
   } else {
-    Log::errorf("files: cannot use data folder '{}' ({}); saves go to a private folder in '{}'", wanted.string(),
-                why, tempRoot().string());
     s.resolved = privateTempDataDir();
+    Log::errorf("files: cannot use data folder '{}' ({}); saves go to '{}'", wanted.string(), why,
+                s.resolved.string());
   }
   s.ready = true;
   return s.resolved;

@@ -13,8 +13,11 @@ namespace engine {
 FolderLock FolderLock::tryLock(const std::filesystem::path& folder) {
   const std::filesystem::path file = folder / "petloom.lock";
   // Never through a link: the lock file is ours, in our folder.
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return FolderLock(-1, Result::Unavailable, std::string("cannot open '") + file.string() + "': " + std::strerror(errno));
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  // On a folder that cannot be written, a lock file left there still locks when read-only.
+  if (fd < 0 && (errno == EROFS || errno == EACCES)) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0)
+    return FolderLock(-1, Result::Unavailable, "cannot open '" + file.string() + "': " + std::strerror(errno));
   int rc;
   do rc = ::flock(fd, LOCK_EX | LOCK_NB);
   while (rc != 0 && errno == EINTR);
@@ -22,7 +25,7 @@ FolderLock FolderLock::tryLock(const std::filesystem::path& folder) {
   const int err = errno;
   ::close(fd);
   if (err == EWOULDBLOCK) return FolderLock(-1, Result::InUse, "another process holds '" + file.string() + "'");
-  return FolderLock(-1, Result::Unavailable, std::string("cannot lock '") + file.string() + "': " + std::strerror(err));
+  return FolderLock(-1, Result::Unavailable, "cannot lock '" + file.string() + "': " + std::strerror(err));
 }
 
 FolderLock::FolderLock(FolderLock&& other) noexcept

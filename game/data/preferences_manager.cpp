@@ -30,6 +30,7 @@ bool PM::GetBool(std::string_view key, bool def) { return engine::prefs().getInt
 void PM::SetBool(std::string_view key, bool value) { engine::prefs().setInt(key, value ? 1 : 0); }
 int PM::GetInt(std::string_view key, int def) { return engine::prefs().getInt(key, def); }
 void PM::SetInt(std::string_view key, int value) { engine::prefs().setInt(key, value); }
+bool PM::SetIntDurable(std::string_view key, int value) { return engine::prefs().setIntDurable(key, value); }
 
 #define PETLOOM_CLAMPED_INT(Name, KEY, DEF)                          \
   int PM::Name() { return ReadAtLeast(KEY, DEF, 0); }                \

@@ -149,6 +149,9 @@ class PreferencesManager {
   static void SetBool(std::string_view key, bool value);
   static int GetInt(std::string_view key, int def);
   static void SetInt(std::string_view key, int value);
+  // For what grants something paid or watched for (purchases, advert rewards, unlocks):
+  // on disk against a power cut when it returns true; show the grant after it.
+  static bool SetIntDurable(std::string_view key, int value);
   // The stored value, or `floor` when it is lower (warned once per key until written).
   static int ReadAtLeast(std::string_view key, int def, int floor);
 };

@@ -389,7 +389,8 @@ TEST_F(DataFolderFaults, PlantedFallbackIsNeverUsed) {
     fs::remove_all(theirs);
     fs::create_directories(theirs);
     c.plant();
-    files::setDataDir(dir_ / "loop-a" / "petloom");
+    spit(dir_ / "plain-file", "x");
+    files::setDataDir(dir_ / "plain-file" / "petloom");
     LogCapture capture;
     const fs::path got = files::dataDir();
     EXPECT_NE(got, fixedFallback());

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -136,7 +137,11 @@ class SqlitePrefs final : public Prefs {
   void store(std::string_view key, const Value& value) override {
     if (!readOnly_ && !upsert(key, value))
       stopSaving("writing key '" + std::string(key) + "' failed: " + sqlite3_errmsg(db_));
-    if (readOnly_) session_.insert_or_assign(std::string(key), value);
+    if (!readOnly_) return;
+    if (auto it = session_.find(key); it != session_.end())
+      it->second = value;
+    else
+      session_.emplace(std::string(key), value);
   }
 
   bool storeDurable(std::string_view key, const Value& value) override {
@@ -301,7 +306,8 @@ ReadResult readWithoutWriting(const fs::path& file) {
     }
     if (rc != SQLITE_OK) {
       const bool damaged = isDamageCode(rc);
-      out = {damaged ? ReadResult::Kind::Damaged : ReadResult::Kind::Unreadable, {}, db ? sqlite3_errmsg(db) : "out of memory"};
+      out = {damaged ? ReadResult::Kind::Damaged : ReadResult::Kind::Unreadable, {},
+             db ? sqlite3_errmsg(db) : "out of memory"};
       sqlite3_close_v2(db);
       if (damaged) return out;
       continue;
@@ -370,7 +376,15 @@ bool replaceDamaged(const fs::path& file, const Rows& rows, fs::path& keptAs, st
     return false;
   }
   // The journal belongs to the damaged file: it goes with it, never next to the fresh one.
-  if (files::exists(withSuffix(file, "-wal"))) fs::rename(withSuffix(file, "-wal"), withSuffix(keptAs, "-wal"), ec);
+  if (files::exists(withSuffix(file, "-wal"))) {
+    fs::rename(withSuffix(file, "-wal"), withSuffix(keptAs, "-wal"), ec);
+    if (ec) {
+      why = "moving its journal failed: " + ec.message();
+      fs::remove(keptAs, ec);
+      removeStore(fresh);
+      return false;
+    }
+  }
   fs::remove(withSuffix(file, "-shm"), ec);
   fs::rename(fresh, file, ec);
   if (ec) {
@@ -388,7 +402,9 @@ std::unique_ptr<Prefs> readOnlyStore(Rows rows, const fs::path& file) {
 
 void setSqliteFailureHook(std::function<bool(SqliteStep)> hook) { failureHook() = std::move(hook); }
 
-std::unique_ptr<Prefs> openSqlitePrefs(const fs::path& file) {
+namespace {
+
+std::unique_ptr<Prefs> openStore(const fs::path& file) {
   if (file.has_parent_path() && !files::exists(file.parent_path())) files::createDirectories(file.parent_path());
   std::string why;
   if (auto store = tryOpenWritable(file, why)) return store;
@@ -427,6 +443,18 @@ std::unique_ptr<Prefs> openSqlitePrefs(const fs::path& file) {
               "preferences will not be kept",
               file.string(), read.why, why);
   return readOnlyStore(std::move(read.rows), file);
+}
+
+}  // namespace
+
+std::unique_ptr<Prefs> openSqlitePrefs(const fs::path& file) {
+  try {
+    return openStore(file);
+  } catch (const std::exception& e) {
+    Log::errorf("prefs: progress cannot be saved right now: cannot open '{}' ({}); preferences will not be kept",
+                file.string(), e.what());
+  }
+  return readOnlyStore({}, file);
 }
 
 }  // namespace engine
