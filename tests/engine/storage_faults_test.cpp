@@ -198,6 +198,26 @@ TEST_F(StoreFaults, DamagedStoreStaysInPlaceWhenNoFreshOneCanBeMade) {
   EXPECT_TRUE(corruptCopies(dir_).empty());
 }
 
+TEST_F(StoreFaults, EmptyStoreGetsBackAWholeCopyThatWasSetAside) {
+  // What an older build left after a full disk: the good file set aside, an empty one in its place.
+  seedProgress();
+  fs::rename(db_, dir_ / "prefs.sqlite.corrupt-1");
+  spit(dir_ / "prefs.sqlite.corrupt-2", std::string(4096, 'x'));  // a really damaged one, newer
+  {
+    LogCapture capture;
+    auto store = openSqlitePrefs(db_);
+    EXPECT_EQ(store->getInt("level", 0), 3);
+    EXPECT_EQ(store->getInt("coin", 0), 140);
+    EXPECT_TRUE(capture.contains(LogLevel::Warn, "restored 3 values from the whole copy '" + db_.string() +
+                                                     ".corrupt-1'"));
+    store->setInt("level", 4);
+  }
+  // A store with values of its own is never overwritten from a copy.
+  LogCapture capture;
+  EXPECT_EQ(openSqlitePrefs(db_)->getInt("level", 0), 4);
+  EXPECT_TRUE(capture.warnings().empty());
+}
+
 // ---- Rows that do not hold their type -------------------------------------------------
 
 TEST_F(StoreFaults, RowNotHoldingItsTypeIsDamagedForThatKeyAndWarnedOnce) {

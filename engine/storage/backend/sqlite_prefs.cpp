@@ -87,6 +87,19 @@ std::optional<Prefs::Value> decodeRow(sqlite3_stmt* st, int col, Damage& damage)
   return std::nullopt;
 }
 
+// Runs one statement and returns the first column of its first row (or "").
+bool queryText(sqlite3* db, const char* sql, std::string& out) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return false;
+  int rc = sqlite3_step(st);
+  out.clear();
+  if (rc == SQLITE_ROW) {
+    if (const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) out = t;
+  }
+  sqlite3_finalize(st);
+  return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
 class SqlitePrefs final : public Prefs {
  public:
   // A writable store on an open connection.
@@ -109,6 +122,11 @@ class SqlitePrefs final : public Prefs {
     for (const auto& [key, value] : rows) ok = ok && upsert(key, value);
     if (sqlite3_exec(db_, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
     return ok;
+  }
+
+  bool empty() {
+    std::string any;
+    return queryText(db_, "SELECT 1 FROM prefs LIMIT 1", any) && any.empty();
   }
 
  protected:
@@ -190,19 +208,6 @@ class SqlitePrefs final : public Prefs {
   // Values written while read-only (and, with no connection, everything read at open).
   Rows session_;
 };
-
-// Runs one statement and returns the first column of its first row (or "").
-bool queryText(sqlite3* db, const char* sql, std::string& out) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return false;
-  int rc = sqlite3_step(st);
-  out.clear();
-  if (rc == SQLITE_ROW) {
-    if (const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) out = t;
-  }
-  sqlite3_finalize(st);
-  return rc == SQLITE_ROW || rc == SQLITE_DONE;
-}
 
 // Opens the file for reading and writing and checks it; on failure closes everything,
 // says why and tells whether the file itself proved damaged.
@@ -404,10 +409,30 @@ void setSqliteFailureHook(std::function<bool(SqliteStep)> hook) { failureHook() 
 
 namespace {
 
+// An empty store next to a kept "<file>.corrupt-<n>" that reads as whole (set aside by
+// an older build on a full disk or read-only folder) gets that copy's values back:
+// the newest whole copy with values wins. The copies themselves are left as they are.
+void restoreFromKeptCopy(SqlitePrefs& store, const fs::path& file) {
+  int newest = 0;
+  while (files::exists(withSuffix(file, ".corrupt-" + std::to_string(newest + 1)))) ++newest;
+  for (int n = newest; n >= 1; --n) {
+    const fs::path kept = withSuffix(file, ".corrupt-" + std::to_string(n));
+    ReadResult read = readWithoutWriting(kept);
+    if (read.kind != ReadResult::Kind::Intact || read.rows.empty()) continue;
+    if (store.importRows(read.rows))
+      Log::warnf("prefs: '{}' was empty; restored {} values from the whole copy '{}'", file.string(),
+                 read.rows.size(), kept.string());
+    return;
+  }
+}
+
 std::unique_ptr<Prefs> openStore(const fs::path& file) {
   if (file.has_parent_path() && !files::exists(file.parent_path())) files::createDirectories(file.parent_path());
   std::string why;
-  if (auto store = tryOpenWritable(file, why)) return store;
+  if (auto store = tryOpenWritable(file, why)) {
+    if (store->empty()) restoreFromKeptCopy(*store, file);
+    return store;
+  }
 
   if (!files::exists(file)) {
     Log::errorf("prefs: progress cannot be saved right now: cannot create '{}' ({}); preferences will not be kept",
