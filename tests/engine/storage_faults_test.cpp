@@ -250,7 +250,7 @@ TEST_F(StoreFaults, RowNotHoldingItsTypeIsDamagedForThatKeyAndWarnedOnce) {
     ASSERT_EQ(capture.warnings().size(), 1u);
     EXPECT_NE(capture.warnings()[0].find("key 'level'"), std::string::npos) << capture.warnings()[0];
     EXPECT_NE(capture.warnings()[0].find("damaged"), std::string::npos) << capture.warnings()[0];
-    // Writing the key mends it.
+    // Writing the key replaces the damaged row.
     store->setInt("level", 4);
     EXPECT_EQ(store->getInt("level", 0), 4);
   }
