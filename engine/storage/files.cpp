@@ -53,19 +53,60 @@ fs::path defaultDataDir() {
   return {};
 }
 
-fs::path tempDataDir() {
+fs::path tempRoot() {
   std::error_code ec;
   fs::path tmp = fs::temp_directory_path(ec);
-  if (ec) tmp = "/tmp";
-  return tmp / ("petloom-" + std::to_string(getuid()));
+  return ec ? fs::path("/tmp") : tmp;
 }
 
 bool makeDirs(const fs::path& dir, std::string& why) {
   std::error_code ec;
   fs::create_directories(dir, ec);
-  if (fs::is_directory(dir)) return true;
-  why = ec ? ec.message() : std::string("exists and is not a folder");
+  std::error_code statEc;
+  if (fs::is_directory(dir, statEc)) return true;
+  why = ec ? ec.message() : statEc ? statEc.message() : std::string("exists and is not a folder");
   return false;
+}
+
+// True when `dir` is a real folder (not a link) that only we can change.
+bool isPrivateFolder(const fs::path& dir, std::string& why) {
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) != 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    why = S_ISLNK(st.st_mode) ? "it is a link" : "it is not a folder";
+    return false;
+  }
+  if (st.st_uid != ::geteuid()) {
+    why = "it belongs to another user";
+    return false;
+  }
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    why = "others can write to it";
+    return false;
+  }
+  return true;
+}
+
+// The folder under the temp directory used when the real one cannot be: the fixed
+// per-user name when it is (or can be made) our own private folder, else a new
+// private folder with a random name. Empty when neither can be made.
+fs::path privateTempDataDir() {
+  const fs::path root = tempRoot();
+  const fs::path fixed = root / ("petloom-" + std::to_string(::geteuid()));
+  std::string why;
+  if (::mkdir(fixed.c_str(), 0700) != 0 && errno != EEXIST) why = std::strerror(errno);
+  if (why.empty() && isPrivateFolder(fixed, why)) return fixed;
+  std::string pattern = (root / ("petloom-" + std::to_string(::geteuid()) + "-XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) != nullptr) {
+    Log::errorf("files: not using '{}' ({}); using the new private folder '{}'", fixed.string(), why, pattern);
+    return pattern;
+  }
+  Log::errorf("files: not using '{}' ({}) and cannot make a private folder in '{}': {}", fixed.string(), why,
+              root.string(), std::strerror(errno));
+  return {};
 }
 
 int syncFolder(const fs::path& dir) {
@@ -88,12 +129,9 @@ const fs::path& dataDir() {
   if (!wanted.empty() && makeDirs(wanted, why)) {
     s.resolved = wanted;
   } else {
-    fs::path fallback = tempDataDir();
-    Log::errorf("files: cannot create data folder '{}' ({}); using '{}'", wanted.string(), why,
-                fallback.string());
-    std::string why2;
-    if (!makeDirs(fallback, why2)) Log::errorf("files: cannot create '{}' either ({})", fallback.string(), why2);
-    s.resolved = fallback;
+    s.resolved = privateTempDataDir();
+    Log::errorf("files: cannot use data folder '{}' ({}); saves go to '{}'", wanted.string(), why,
+                s.resolved.string());
   }
   s.ready = true;
   return s.resolved;
@@ -120,7 +158,10 @@ bool createDirectories(const fs::path& dir) {
 
 std::optional<std::string> readAll(const fs::path& file) {
   std::error_code ec;
-  if (!fs::exists(file, ec)) return std::nullopt;
+  if (!fs::exists(file, ec)) {
+    if (ec) Log::errorf("files: cannot read '{}': {}", file.string(), ec.message());
+    return std::nullopt;
+  }
   if (fs::is_directory(file, ec)) {
     Log::errorf("files: cannot read '{}': it is a folder", file.string());
     return std::nullopt;

@@ -13,8 +13,10 @@
 namespace engine::files {
 
 // $XDG_DATA_HOME/petloom, else ~/.local/share/petloom, or the folder given to
-// setDataDir. Created on first use; when it cannot be created, an error is logged
-// and a folder under the system temp directory is used instead.
+// setDataDir. Created on first use; when it cannot be used, an error is logged and
+// "petloom-<uid>" under the system temp directory is used instead, only when it is
+// our own folder that no one else can write (never through a link); otherwise a new
+// private folder there. Empty when no folder at all can be made.
 const std::filesystem::path& dataDir();
 // Overrides the data directory (--data-dir, tests); an empty path restores the default.
 void setDataDir(const std::filesystem::path& dir);

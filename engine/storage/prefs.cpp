@@ -32,29 +32,56 @@ int Prefs::getInt(std::string_view key, int def) {
   auto v = load(key);
   if (!v) return def;
   if (const int* i = std::get_if<int>(&*v)) return *i;
-  Log::warnf("prefs: key '{}' holds text, not an integer; using the default {}", key, def);
+  if (reportOnce(key, std::hash<std::string>{}(std::get<std::string>(*v))))
+    Log::warnf("prefs: key '{}' holds text, not an integer; using the default {}", key, def);
   return def;
 }
 
 void Prefs::setInt(std::string_view key, int value) {
+  forgetReport(key);
   store(key, Value(value));
   tracePref(key, value);
+}
+
+bool Prefs::setIntDurable(std::string_view key, int value) {
+  forgetReport(key);
+  const bool durable = storeDurable(key, Value(value));
+  tracePref(key, value);
+  return durable;
 }
 
 std::string Prefs::getString(std::string_view key, std::string_view def) {
   auto v = load(key);
   if (!v) return std::string(def);
   if (auto* s = std::get_if<std::string>(&*v)) return std::move(*s);
-  Log::warnf("prefs: key '{}' holds an integer, not text; using the default \"{}\"", key, def);
+  if (reportOnce(key, static_cast<std::uint64_t>(std::get<int>(*v))))
+    Log::warnf("prefs: key '{}' holds an integer, not text; using the default \"{}\"", key, def);
   return std::string(def);
 }
 
 void Prefs::setString(std::string_view key, std::string_view value) {
+  forgetReport(key);
   store(key, Value(std::string(value)));
   tracePref(key, value);
 }
 
 bool Prefs::hasKey(std::string_view key) { return load(key).has_value(); }
+
+bool Prefs::reportOnce(std::string_view key, std::uint64_t stored) {
+  if (auto it = reported_.find(key); it != reported_.end()) {
+    if (it->second == stored) return false;
+    it->second = stored;
+    return true;
+  }
+  reported_.emplace(std::string(key), stored);
+  return true;
+}
+
+void Prefs::forgetReport(std::string_view key) {
+  // Writes are frequent and reports rare: nothing to do in the usual case.
+  if (reported_.empty()) return;
+  if (auto it = reported_.find(key); it != reported_.end()) reported_.erase(it);
+}
 
 Prefs& prefs() {
   Prefs* p = current();

@@ -1,9 +1,24 @@
 #pragma once
-// The preference store: signed 32-bit integers and texts by key. Every write is
-// kept at once (the SQLite backend commits each one). Reading a key with the
-// other type logs a warning naming the key and yields the default.
+// The preference store: signed 32-bit integers and texts by key.
+//
+// Durability: the SQLite backend commits every write as its own transaction in WAL
+// mode with synchronous=NORMAL, so a write survives a killed process but the last
+// commits can be lost in a power cut. setIntDurable is the one write that also
+// survives a power cut (the commit is checkpointed and synced before it returns);
+// use it for whatever grants the player something they paid or watched for
+// (purchases, advert rewards, unlocks), and only after it returns show the grant.
+//
+// Read-only: a store whose file cannot be written (full disk, read-only file or
+// folder) still reads what is stored; writes are kept for this session only and the
+// store says so once, as an error naming the file. readOnly() tells the game.
+//
+// Replaced values: reading a key with the other type, or a damaged row, yields the
+// default with one warning naming the key; the warning is not repeated while the key
+// holds the same thing (reportOnce serves callers that replace a value too).
 // Every write is traced as kind "pref" with its key and value.
 #include <optional>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -19,14 +34,36 @@ class Prefs {
 
   int getInt(std::string_view key, int def);
   void setInt(std::string_view key, int value);
+  // Like setInt, and on disk against a power cut when it returns true.
+  bool setIntDurable(std::string_view key, int value);
   std::string getString(std::string_view key, std::string_view def);
   void setString(std::string_view key, std::string_view value);
   bool hasKey(std::string_view key);
 
+  // True when writes are no longer saved (they last only as long as the process).
+  virtual bool readOnly() const { return false; }
+
+  // True the first time it is asked for `key` holding `stored` (any number that tells
+  // stored values apart) since the key was last written: callers log a replaced
+  // stored value only when it says so, so a value read every frame is reported once.
+  bool reportOnce(std::string_view key, std::uint64_t stored);
+
  protected:
-  // Backend access. load returns nullopt for a key never written; store replaces.
+  // Backend access. load returns nullopt for a key never written (or a damaged row,
+  // already reported); store replaces.
   virtual std::optional<Value> load(std::string_view key) = 0;
   virtual void store(std::string_view key, const Value& value) = 0;
+  // Stores and makes the write survive a power cut; backends without a disk keep it
+  // as store does and return true.
+  virtual bool storeDurable(std::string_view key, const Value& value) {
+    store(key, value);
+    return true;
+  }
+
+ private:
+  void forgetReport(std::string_view key);
+  // Keys whose stored value was reported, with what they held then.
+  std::map<std::string, std::uint64_t, std::less<>> reported_;
 };
 
 // The store game code uses. Defaults to a process-lifetime memory store;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/log/log.h"
 #include "engine/storage/prefs.h"
 
 namespace petloom {
@@ -9,9 +10,15 @@ namespace {
 
 using PM = PreferencesManager;
 
-int readAtLeast(std::string_view key, int def, int floor) { return std::max(PM::GetInt(key, def), floor); }
-
 }  // namespace
+
+int PM::ReadAtLeast(std::string_view key, int def, int floor) {
+  const int stored = GetInt(key, def);
+  if (stored >= floor) return stored;
+  if (engine::prefs().reportOnce(key, static_cast<std::uint64_t>(stored)))
+    engine::Log::warnf("prefs: key '{}' holds {}, below {}; using {}", key, stored, floor, floor);
+  return floor;
+}
 
 std::string PM::KeyWithId(std::string_view prefix, int id) {
   std::string key(prefix);
@@ -23,10 +30,11 @@ bool PM::GetBool(std::string_view key, bool def) { return engine::prefs().getInt
 void PM::SetBool(std::string_view key, bool value) { engine::prefs().setInt(key, value ? 1 : 0); }
 int PM::GetInt(std::string_view key, int def) { return engine::prefs().getInt(key, def); }
 void PM::SetInt(std::string_view key, int value) { engine::prefs().setInt(key, value); }
+bool PM::SetIntDurable(std::string_view key, int value) { return engine::prefs().setIntDurable(key, value); }
 
 // Deliberately clamped on read as well as on write: a damaged store never hands out a negative count.
 #define PETLOOM_CLAMPED_INT(Name, KEY, DEF)                          \
-  int PM::Name() { return readAtLeast(KEY, DEF, 0); }                \
+  int PM::Name() { return ReadAtLeast(KEY, DEF, 0); }                \
   void PM::Set##Name(int value) { SetInt(KEY, std::max(value, 0)); }
 #define PETLOOM_PLAIN_INT(Name, KEY, DEF)             \
   int PM::Name() { return GetInt(KEY, DEF); }         \
@@ -41,7 +49,7 @@ PETLOOM_CLAMPED_INT(AutoFightLevel, AUTO_FIGHT_LEVEL_KEY_PREF, 0)
 PETLOOM_CLAMPED_INT(CurrentSkin, CURRENT_SKIN_PREF, 0)
 PETLOOM_CLAMPED_INT(FreeSpinCount, FREE_SPIN_BATTLE, 0)
 
-int PM::CurrentAttachSkin() { return readAtLeast(CURRENT_ATTACK_ITEM, -1, -1); }
+int PM::CurrentAttachSkin() { return ReadAtLeast(CURRENT_ATTACK_ITEM, -1, -1); }
 void PM::SetCurrentAttachSkin(int value) { SetInt(CURRENT_ATTACK_ITEM, std::max(value, 0)); }
 
 PETLOOM_PLAIN_INT(PlayerKey, KEY_KEY_PREF, 0)

@@ -54,7 +54,8 @@ class PreferencesManager {
   static constexpr int DEFAULT_PVP_RANKING = 9399;
 
   // Counters written as max(value, 0). Reads clamp a stored negative to 0 as well,
-  // so a corrupted store never hands out negative money or an index below 0.
+  // so a corrupted store never hands out negative money or an index below 0; each
+  // such replacement is logged once with the key, what was stored and what is used.
   static int Level();
   static void SetLevel(int value);
   static int Coin();
@@ -148,6 +149,11 @@ class PreferencesManager {
   static void SetBool(std::string_view key, bool value);
   static int GetInt(std::string_view key, int def);
   static void SetInt(std::string_view key, int value);
+  // For what grants something paid or watched for (purchases, advert rewards, unlocks):
+  // on disk against a power cut when it returns true; show the grant after it.
+  static bool SetIntDurable(std::string_view key, int value);
+  // The stored value, or `floor` when it is lower (warned once per key until written).
+  static int ReadAtLeast(std::string_view key, int def, int floor);
 };
 
 }  // namespace petloom

@@ -22,7 +22,7 @@ bool Wallet::TrySpendCoin(std::int64_t price) {
   return true;
 }
 
-int Wallet::Keys() { return std::max(PreferencesManager::PlayerKey(), 0); }
+int Wallet::Keys() { return PreferencesManager::ReadAtLeast(PreferencesManager::KEY_KEY_PREF, 0, 0); }
 
 int Wallet::AddKeys(std::int64_t delta) {
   const int next = SaturatingAdd(Keys(), delta);

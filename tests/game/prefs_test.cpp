@@ -206,6 +206,38 @@ TEST_F(PrefsTest, AbsurdStoredValuesReadAsSafeValues) {
   EXPECT_TRUE(log.contains(engine::LogLevel::Warn, "coin"));
 }
 
+TEST_F(PrefsTest, EachReplacedStoredValueIsLoggedOnceWithWhatWasStoredAndWhatIsUsed) {
+  struct Case {
+    std::string_view key;
+    engine::Prefs::Value stored;
+    std::function<int()> read;
+    std::string warning;
+  };
+  const std::vector<Case> cases = {
+      {PM::COIN_KEY_PREF, -500, PM::Coin, "prefs: key 'coin' holds -500, below 0; using 0"},
+      {PM::LEVEL_KEY_PREF, -2, PM::Level, "prefs: key 'level' holds -2, below 0; using 0"},
+      {PM::CURRENT_SKIN_PREF, -8, PM::CurrentSkin, "prefs: key 'current_skin' holds -8, below 0; using 0"},
+      {PM::CURRENT_ATTACK_ITEM, -7, PM::CurrentAttachSkin,
+       "prefs: key 'CURRENT_ATTACK_ITEM' holds -7, below -1; using -1"},
+      {PM::KEY_KEY_PREF, -3, Wallet::Keys, "prefs: key 'player_key' holds -3, below 0; using 0"},
+      {PM::VIBRATION_KEY_PREF, std::string("on"), [] { return int(PM::Vibration()); },
+       "prefs: key 'vibration' holds text, not an integer; using the default 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key));
+    store_.seed(c.key, c.stored);
+    engine::LogCapture log;
+    for (int frame = 0; frame < 5; ++frame) c.read();
+    EXPECT_EQ(log.warnings(), std::vector<std::string>{c.warning});
+  }
+  // A value written since is reported again when it goes bad again.
+  PM::SetCoin(10);
+  store_.seed(PM::COIN_KEY_PREF, -1);
+  engine::LogCapture log;
+  EXPECT_EQ(PM::Coin(), 0);
+  EXPECT_EQ(log.warnings().size(), 1u);
+}
+
 TEST_F(PrefsTest, IapTimeIsKeptAsText) {
   PM::SetIapTime("2024-03-01T10:00:00.0000000+01:00");
   EXPECT_EQ(PM::IapTime(), "2024-03-01T10:00:00.0000000+01:00");

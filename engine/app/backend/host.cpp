@@ -10,13 +10,27 @@
 #include "engine/log/trace.h"
 #include "engine/storage/backend/sqlite_prefs.h"
 #include "engine/storage/files.h"
+#include "engine/storage/folder_lock.h"
 #include "engine/storage/prefs.h"
 
 namespace engine {
 
 int runHost(const Options& options, const std::string& firstScene) {
   applyProcessOptions(options);
-  std::unique_ptr<Prefs> store = openSqlitePrefs(files::dataDir() / "prefs.sqlite");
+  const std::filesystem::path& dataDir = files::dataDir();
+  if (dataDir.empty()) {
+    Log::error("Cannot start: there is no folder to keep saves in");
+    return 1;
+  }
+  // Two copies on one folder would overwrite each other's progress.
+  FolderLock lock = FolderLock::tryLock(dataDir);
+  if (lock.result() == FolderLock::Result::InUse) {
+    Log::error("Cannot start: the game is already running with the data folder '" + dataDir.string() + "'");
+    return 1;
+  }
+  if (lock.result() == FolderLock::Result::Unavailable)
+    Log::warn("files: the data folder cannot be locked (" + lock.why() + "); not checking for another copy");
+  std::unique_ptr<Prefs> store = openSqlitePrefs(dataDir / "prefs.sqlite");
   setPrefs(store.get());
 
   int code = 0;

@@ -1,53 +1,76 @@
 #include "engine/storage/backend/sqlite_prefs.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
-#include <climits>
+#include <cstdint>
+#include <map>
 #include <string>
+#include <system_error>
 
 #include "engine/log/log.h"
+#include "engine/storage/backend/sqlite_rows.h"
 #include "engine/storage/files.h"
-#include "engine/storage/memory_prefs.h"
 
 namespace engine {
 namespace fs = std::filesystem;
+using namespace sqlite_rows;
 namespace {
 
-// Value types in the `type` column.
-constexpr int kTypeInt = 0;
-constexpr int kTypeText = 1;
+std::function<bool(SqliteStep)>& failureHook() {
+  static std::function<bool(SqliteStep)> hook;
+  return hook;
+}
+
+bool simulatedFailure(SqliteStep step) {
+  auto& hook = failureHook();
+  return hook && hook(step);
+}
 
 class SqlitePrefs final : public Prefs {
  public:
+  // A writable store on an open connection.
   SqlitePrefs(sqlite3* db, sqlite3_stmt* select, sqlite3_stmt* upsert, fs::path file)
       : db_(db), select_(select), upsert_(upsert), file_(std::move(file)) {}
+  // A read-only store: the values that could be read from `file`.
+  SqlitePrefs(Rows values, fs::path file) : file_(std::move(file)), readOnly_(true), session_(std::move(values)) {}
   ~SqlitePrefs() override {
     sqlite3_finalize(select_);
     sqlite3_finalize(upsert_);
     sqlite3_close_v2(db_);
   }
 
+  bool readOnly() const override { return readOnly_; }
+
+  // Writes every row in one transaction; false when any fails.
+  bool importRows(const Rows& rows) {
+    if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    bool ok = true;
+    for (const auto& [key, value] : rows) ok = ok && upsert(key, value);
+    if (sqlite3_exec(db_, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    return ok;
+  }
+
+  bool empty() {
+    std::string any;
+    return queryText(db_, "SELECT 1 FROM prefs LIMIT 1", any) && any.empty();
+  }
+
  protected:
   std::optional<Value> load(std::string_view key) override {
+    if (readOnly_) {
+      if (auto it = session_.find(key); it != session_.end()) return it->second;
+      if (!db_) return std::nullopt;
+    }
     std::optional<Value> out;
     sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    int rc = sqlite3_step(select_);
+    const int rc = sqlite3_step(select_);
     if (rc == SQLITE_ROW) {
-      const int type = sqlite3_column_int(select_, 0);
-      if (type == kTypeInt) {
-        const sqlite3_int64 v = sqlite3_column_int64(select_, 1);
-        if (v >= INT_MIN && v <= INT_MAX)
-          out = Value(static_cast<int>(v));
-        else
-          Log::warnf("prefs: key '{}' holds {} in '{}', outside the integer range; ignored", key,
-                     static_cast<long long>(v), file_.string());
-      } else if (type == kTypeText) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 1));
-        const int len = sqlite3_column_bytes(select_, 1);
-        out = Value(std::string(text ? text : "", static_cast<size_t>(len)));
-      } else {
-        Log::warnf("prefs: key '{}' has unknown value type {} in '{}'; ignored", key, type, file_.string());
-      }
+      Damage damage;
+      out = decodeRow(select_, 0, damage);
+      if (!out && reportOnce(key, damage.fingerprint()))
+        Log::warnf("prefs: key '{}' holds {} in '{}': damaged, using the default", key, damage.text(),
+                   file_.string());
     } else if (rc != SQLITE_DONE) {
       Log::errorf("prefs: reading key '{}' from '{}' failed: {}", key, file_.string(), sqlite3_errmsg(db_));
     }
@@ -57,6 +80,30 @@ class SqlitePrefs final : public Prefs {
   }
 
   void store(std::string_view key, const Value& value) override {
+    if (!readOnly_ && !upsert(key, value))
+      stopSaving("writing key '" + std::string(key) + "' failed: " + sqlite3_errmsg(db_));
+    if (!readOnly_) return;
+    if (auto it = session_.find(key); it != session_.end())
+      it->second = value;
+    else
+      session_.emplace(std::string(key), value);
+  }
+
+  bool storeDurable(std::string_view key, const Value& value) override {
+    store(key, value);
+    if (readOnly_) return false;
+    // A full checkpoint syncs the journal, copies it into the file and syncs the file.
+    int logFrames = 0;
+    int copied = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, &logFrames, &copied);
+    if (rc == SQLITE_OK && logFrames == copied) return true;
+    Log::warnf("prefs: key '{}' is saved in '{}' but not yet safe against a power cut: {}", key, file_.string(),
+               rc == SQLITE_OK ? "the journal was not fully copied" : sqlite3_errmsg(db_));
+    return false;
+  }
+
+ private:
+  bool upsert(std::string_view key, const Value& value) {
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (const int* i = std::get_if<int>(&value)) {
       sqlite3_bind_int(upsert_, 2, kTypeInt);
@@ -66,42 +113,49 @@ class SqlitePrefs final : public Prefs {
       sqlite3_bind_int(upsert_, 2, kTypeText);
       sqlite3_bind_text(upsert_, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
     }
-    if (sqlite3_step(upsert_) != SQLITE_DONE)
-      Log::errorf("prefs: writing key '{}' to '{}' failed: {}", key, file_.string(), sqlite3_errmsg(db_));
+    const bool ok = !simulatedFailure(SqliteStep::Write) && sqlite3_step(upsert_) == SQLITE_DONE;
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
+    return ok;
   }
 
- private:
-  sqlite3* db_;
-  sqlite3_stmt* select_;
-  sqlite3_stmt* upsert_;
+  // From here on writes stay in memory; the file keeps what it had.
+  void stopSaving(const std::string& why) {
+    readOnly_ = true;
+    Log::errorf("prefs: progress cannot be saved right now: {} in '{}'; changes from now on last only until "
+                "the game closes",
+                why, file_.string());
+  }
+
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* select_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
   fs::path file_;
+  bool readOnly_ = false;
+  // Values written while read-only (and, with no connection, everything read at open).
+  Rows session_;
 };
 
-// Runs one statement and returns the first column of its first row (or "").
-bool queryText(sqlite3* db, const char* sql, std::string& out) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return false;
-  int rc = sqlite3_step(st);
-  out.clear();
-  if (rc == SQLITE_ROW) {
-    if (const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) out = t;
-  }
-  sqlite3_finalize(st);
-  return rc == SQLITE_ROW || rc == SQLITE_DONE;
-}
-
-// Opens and checks the file; on failure closes everything and says why.
-std::unique_ptr<Prefs> tryOpen(const fs::path& file, std::string& why) {
+// Opens the file for reading and writing and checks it; on failure closes everything
+// and says why.
+std::unique_ptr<SqlitePrefs> tryOpenWritable(const fs::path& file, std::string& why) {
   sqlite3* db = nullptr;
-  auto failed = [&](std::string what) -> std::unique_ptr<Prefs> {
+  auto failed = [&](std::string what) -> std::unique_ptr<SqlitePrefs> {
     why = what + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
     sqlite3_close_v2(db);
     return nullptr;
   };
+  if (simulatedFailure(SqliteStep::OpenWritable)) {
+    why = "journal mode: the disk refused the write (simulated)";
+    return nullptr;
+  }
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
     return failed("open");
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    why = "the file is read-only";
+    sqlite3_close_v2(db);
+    return nullptr;
+  }
   sqlite3_busy_timeout(db, 2000);
   std::string result;
   if (!queryText(db, "PRAGMA journal_mode=WAL", result)) return failed("journal mode");
@@ -136,51 +190,138 @@ std::unique_ptr<Prefs> tryOpen(const fs::path& file, std::string& why) {
   return std::make_unique<SqlitePrefs>(db, select, upsert, file);
 }
 
-fs::path withSuffix(const fs::path& file, const std::string& suffix) {
-  fs::path p = file;
-  p += suffix;
-  return p;
+
+void removeStore(const fs::path& file) {
+  std::error_code ec;
+  for (const char* side : {"", "-wal", "-shm"}) fs::remove(withSuffix(file, side), ec);
 }
 
-// Renames the file (and its journal side files) to the first free "<file>.corrupt-<n>".
-bool moveAside(const fs::path& file, fs::path& movedTo) {
+// Replaces a damaged store by a fresh one holding `rows`. The damaged file is linked
+// to "<file>.corrupt-<n>" before the fresh one takes its name, so some store always
+// answers to `file`. False (and nothing moved) when the fresh store cannot be made.
+bool replaceDamaged(const fs::path& file, const Rows& rows, fs::path& keptAs, std::string& why) {
+  const fs::path fresh = withSuffix(file, ".new");
+  removeStore(fresh);
+  {
+    auto store = tryOpenWritable(fresh, why);
+    if (!store || !store->importRows(rows)) {
+      if (store) why = "copying the readable values failed";
+      store.reset();
+      removeStore(fresh);
+      return false;
+    }
+  }  // closing checkpoints the fresh store into its file
   int n = 1;
   while (files::exists(withSuffix(file, ".corrupt-" + std::to_string(n)))) ++n;
-  const std::string tag = ".corrupt-" + std::to_string(n);
-  movedTo = withSuffix(file, tag);
+  keptAs = withSuffix(file, ".corrupt-" + std::to_string(n));
   std::error_code ec;
-  fs::rename(file, movedTo, ec);
-  if (ec) return false;
-  for (const char* side : {"-wal", "-shm"}) {
-    fs::path sideFile = withSuffix(file, side);
-    if (files::exists(sideFile)) fs::rename(sideFile, withSuffix(movedTo, side), ec);
+  fs::create_hard_link(file, keptAs, ec);
+  if (ec) fs::copy_file(file, keptAs, ec);
+  if (ec) {
+    why = "keeping a copy failed: " + ec.message();
+    removeStore(fresh);
+    return false;
+  }
+  // The journal belongs to the damaged file: it goes with it, never next to the fresh one.
+  if (files::exists(withSuffix(file, "-wal"))) {
+    fs::rename(withSuffix(file, "-wal"), withSuffix(keptAs, "-wal"), ec);
+    if (ec) {
+      why = "moving its journal failed: " + ec.message();
+      fs::remove(keptAs, ec);
+      removeStore(fresh);
+      return false;
+    }
+  }
+  fs::remove(withSuffix(file, "-shm"), ec);
+  fs::rename(fresh, file, ec);
+  if (ec) {
+    why = "putting the fresh store in place failed: " + ec.message();
+    return false;
   }
   return true;
+}
+
+std::unique_ptr<Prefs> readOnlyStore(Rows rows, const fs::path& file) {
+  return std::make_unique<SqlitePrefs>(std::move(rows), file);
+}
+
+}  // namespace
+
+void setSqliteFailureHook(std::function<bool(SqliteStep)> hook) { failureHook() = std::move(hook); }
+
+namespace {
+
+// An empty store next to a kept "<file>.corrupt-<n>" that reads as whole (set aside by
+// an older build on a full disk or read-only folder) gets that copy's values back:
+// the newest whole copy with values wins. The copies themselves are left as they are.
+void restoreFromKeptCopy(SqlitePrefs& store, const fs::path& file) {
+  int newest = 0;
+  while (files::exists(withSuffix(file, ".corrupt-" + std::to_string(newest + 1)))) ++newest;
+  for (int n = newest; n >= 1; --n) {
+    const fs::path kept = withSuffix(file, ".corrupt-" + std::to_string(n));
+    ReadResult read = readWithoutWriting(kept);
+    if (read.kind != ReadResult::Kind::Intact || read.rows.empty()) continue;
+    if (store.importRows(read.rows))
+      Log::warnf("prefs: '{}' was empty; restored {} values from the whole copy '{}'", file.string(),
+                 read.rows.size(), kept.string());
+    return;
+  }
+}
+
+std::unique_ptr<Prefs> openStore(const fs::path& file) {
+  if (file.has_parent_path() && !files::exists(file.parent_path())) files::createDirectories(file.parent_path());
+  std::string why;
+  if (auto store = tryOpenWritable(file, why)) {
+    if (store->empty()) restoreFromKeptCopy(*store, file);
+    return store;
+  }
+
+  if (!files::exists(file)) {
+    Log::errorf("prefs: progress cannot be saved right now: cannot create '{}' ({}); preferences will not be kept",
+                file.string(), why);
+    return readOnlyStore({}, file);
+  }
+  ReadResult read = readWithoutWriting(file);
+  switch (read.kind) {
+    case ReadResult::Kind::Intact:
+      Log::errorf("prefs: progress cannot be saved right now: '{}' reads fine but cannot be written ({}); "
+                  "playing on with what is stored",
+                  file.string(), why);
+      return readOnlyStore(std::move(read.rows), file);
+    case ReadResult::Kind::Unreadable:
+      Log::errorf("prefs: progress cannot be saved right now: cannot read '{}' ({}); left it as it is, "
+                  "preferences will not be kept",
+                  file.string(), read.why);
+      return readOnlyStore({}, file);
+    case ReadResult::Kind::Damaged:
+      break;
+  }
+  fs::path keptAs;
+  std::string replaceWhy;
+  if (replaceDamaged(file, read.rows, keptAs, replaceWhy)) {
+    Log::warnf("prefs: '{}' is damaged ({}); moved it to '{}' and started a fresh store with the {} values "
+               "that could still be read",
+               file.string(), read.why, keptAs.string(), read.rows.size());
+    if (auto store = tryOpenWritable(file, why)) return store;
+  } else {
+    why = replaceWhy;
+  }
+  Log::errorf("prefs: progress cannot be saved right now: '{}' is damaged ({}) and cannot be replaced ({}); "
+              "preferences will not be kept",
+              file.string(), read.why, why);
+  return readOnlyStore(std::move(read.rows), file);
 }
 
 }  // namespace
 
 std::unique_ptr<Prefs> openSqlitePrefs(const fs::path& file) {
   try {
-    if (file.has_parent_path() && !files::exists(file.parent_path())) files::createDirectories(file.parent_path());
-    std::string why;
-    if (auto store = tryOpen(file, why)) return store;
-
-    if (files::exists(file)) {
-      fs::path movedTo;
-      if (moveAside(file, movedTo)) {
-        Log::warnf("prefs: '{}' is unreadable ({}); moved it to '{}' and started a fresh store", file.string(),
-                   why, movedTo.string());
-        if (auto store = tryOpen(file, why)) return store;
-      } else {
-        Log::errorf("prefs: '{}' is unreadable ({}) and cannot be moved aside", file.string(), why);
-      }
-    }
-    Log::errorf("prefs: cannot open '{}' ({}); preferences will not be kept", file.string(), why);
+    return openStore(file);
   } catch (const std::exception& e) {
-    Log::errorf("prefs: cannot open '{}': {}; preferences will not be kept", file.string(), e.what());
+    Log::errorf("prefs: progress cannot be saved right now: cannot open '{}' ({}); preferences will not be kept",
+                file.string(), e.what());
   }
-  return makeMemoryPrefs();
+  return readOnlyStore({}, file);
 }
 
 }  // namespace engine

@@ -1,17 +1,32 @@
 #pragma once
-// Preference store kept in one SQLite file (WAL journal, synchronous NORMAL):
-// every write is its own committed transaction, so it survives a killed process.
+// Preference store kept in one SQLite file, WAL journal with synchronous=NORMAL:
+// every write is its own committed transaction, so it survives a killed process;
+// setIntDurable also checkpoints the journal into the file, syncing both, so that
+// write survives a power cut too (see prefs.h for which writes use it).
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "engine/storage/prefs.h"
 
 namespace engine {
 
-// Opens or creates the store at `file` (its folder is created when missing).
-// A file that is corrupt or unreadable is renamed to "<file>.corrupt-<n>" (first free n),
-// a warning is logged and a fresh store is started. If no store can be opened at all,
-// an error is logged and a memory store is returned. Never throws.
+// Opens or creates the store at `file` (its folder is created when missing). Never throws.
+// - A file that opens and passes its integrity check is used as it is.
+// - A file that reads fine but cannot be written (full disk, read-only file, folder or
+//   mount) is used read-only: everything stored reads back, writes last for this
+//   session only, and one error says progress cannot be saved right now.
+// - A damaged file (not a database, or its integrity check fails) is kept as
+//   "<file>.corrupt-<n>" (first free n) and replaced by a fresh store holding every
+//   value that could still be read from it, with one warning. The damaged file keeps
+//   its name until the fresh store is complete, so a start never finds neither.
+// - When no file can be made at all, the store is read-only and empty, with an error
+//   saying preferences will not be kept.
 std::unique_ptr<Prefs> openSqlitePrefs(const std::filesystem::path& file);
+
+// Test hook: returning true for a step makes it fail as a full disk or a read-only
+// folder would. Pass an empty function to remove it.
+enum class SqliteStep { OpenWritable, Write };
+void setSqliteFailureHook(std::function<bool(SqliteStep)> hook);
 
 }  // namespace engine
