@@ -18,7 +18,7 @@
 #include "game/core/object_pools.h"
 #include "game/runner/monster_on_road.h"
 #include "game/runner/monster_projectile.h"
-#include "game/runner/pet_follow.h"
+#include "game/runner/player_pet_follow_controller.h"
 #include "game/runner/road_setup_hooks.h"
 #include "game/scenes/ui_build.h"
 

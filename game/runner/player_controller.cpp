@@ -1,6 +1,6 @@
 #include "game/runner/player_controller.h"
 
-#include "game/runner/pet_follow.h"
+#include "game/runner/player_pet_follow_controller.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +25,7 @@
 #include "game/runner/player_cart_controller.h"
 #include "game/runner/player_cart_effect.h"
 #include "game/runner/player_follow_path.h"
-#include "game/runner/player_model_rotate_y.h"
+#include "game/runner/player_model_rotate_y_follow_x_pos.h"
 #include "game/runner/player_movement_x_axis.h"
 #include "game/runner/player_tween_animation.h"
 #include "game/runner/runner_skin_choice.h"

@@ -27,7 +27,7 @@
 #include "game/runner/monster_projectile.h"
 #include "game/runner/monster_scene_setup.h"
 #include "game/runner/monster_templates.h"
-#include "game/runner/pet_follow.h"
+#include "game/runner/player_pet_follow_controller.h"
 #include "game/runner/player_controller.h"
 #include "game/runner/road_setup_hooks.h"
 #include "game/runner/runner_scene_setup.h"

@@ -23,7 +23,7 @@
 #include "game/pets/pet_follow_look.h"
 #include "game/pets/pet_look.h"
 #include "game/runner/monster_scene_setup.h"
-#include "game/runner/pet_follow.h"
+#include "game/runner/player_pet_follow_controller.h"
 #include "tests/game/runner_test_support.h"
 
 using namespace petloom;

@@ -32,7 +32,7 @@
 #include "game/runner/road_items/looping_motion.h"
 #include "game/runner/road_items/magnet.h"
 #include "game/runner/road_items/obstacles.h"
-#include "game/runner/road_items/pickup_effects.h"
+#include "game/runner/road_items/road_pickup_effects.h"
 #include "game/runner/road_objects_setup.h"
 #include "game/runner/runner_scene_setup.h"
 #include "game/runner/static_object_part.h"
