@@ -157,6 +157,7 @@ struct BadLookCase {
   const char* field;       // named in the warning
   const char* checkerHit;  // named by the content rule
 };
+void PrintTo(const BadLookCase& c, std::ostream* os) { *os << c.name; }
 
 class BadLooks : public ::testing::TestWithParam<BadLookCase> {};
 
