@@ -21,6 +21,7 @@
 #include "game/data/preferences_manager.h"
 #include "game/runner/attach_item.h"
 #include "game/runner/cart_item.h"
+#include "game/runner/money.h"
 #include "game/runner/player_animation.h"
 #include "game/runner/player_cart_controller.h"
 #include "game/runner/player_cart_effect.h"
@@ -30,10 +31,6 @@
 #include "game/runner/player_tween_animation.h"
 #include "game/runner/runner_skin_choice.h"
 
-#if __has_include("game/runner/money.h")
-#include "game/runner/money.h"
-#define PETLOOM_HAS_MONEY 1
-#endif
 
 namespace petloom {
 
@@ -378,7 +375,6 @@ void PlayerController::OnCollideWithFruit(CartItem& item) {
 
 void PlayerController::OnCollideWithMoney(Money& money) {
   Vibrate(kVibEatMoneyMs);
-#ifdef PETLOOM_HAS_MONEY
   if (!_isMagnetize) {
     money.CollectMoney();
     return;
@@ -391,9 +387,6 @@ void PlayerController::OnCollideWithMoney(Money& money) {
   }
   money.gameObject().setParent(holder, true);
   money.MagneticMoneyToCart(engine::vec3(0.0f));
-#else
-  (void)money;
-#endif
 }
 
 // ---------------------------------------------------------------- the worn item
