@@ -11,7 +11,6 @@ class Application {
   static void quit() { quitRequested_ = true; }
   static bool quitRequested() { return quitRequested_; }
   static void resetQuit() { quitRequested_ = false; }
-  static bool isPlaying() { return true; }
   static bool headless() { return headless_; }
   static void setHeadless(bool h) { headless_ = h; }
   // Runs before the host exits (saving and closing stores).

@@ -2,8 +2,8 @@
 // The frame loop shared by the windowed and the headless hosts.
 //
 // Order of one frame:
-//   input systems → scene operations → fixed steps (fixed update → physics systems)
-//   → starts → main-thread queue → updates → delayed calls and routines
+//   input systems → scene operations → starts → fixed steps (fixed update → physics systems)
+//   → starts (of what the fixed steps enabled) → main-thread queue → updates → delayed calls and routines
 //   → tweens → animators → late updates → camera systems → render systems
 //   → end-of-frame calls → deferred destruction.
 // Fixed steps are 0.02 s of scaled time, none at time scale 0; deltaTime() reads

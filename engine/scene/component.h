@@ -27,7 +27,9 @@ class Component {
   virtual void onEnable() {}
   virtual void start() {}
   // The default per-frame steps do nothing and tell the world to stop calling them, so
-  // only components that really step cost anything in the frame passes.
+  // only components that really step cost anything in the frame passes. An override must
+  // never call the base update() (or fixedUpdate(), lateUpdate()): that drops the component
+  // from the pass, and it is not called again.
   virtual void update();
   virtual void fixedUpdate();
   virtual void lateUpdate();

@@ -12,8 +12,13 @@ World*& currentWorld() {
   static World* w = nullptr;
   return w;
 }
-std::unordered_map<std::string, Template>& templates() {
-  static std::unordered_map<std::string, Template> t;
+struct TemplateEntry {
+  Template build;
+  std::string owner;
+  bool standIn = false;
+};
+std::unordered_map<std::string, TemplateEntry>& templates() {
+  static std::unordered_map<std::string, TemplateEntry> t;
   return t;
 }
 }  // namespace
@@ -191,7 +196,29 @@ void World::dontDestroyOnLoad(GameObject& obj) {
 
 bool World::isPersistent(const GameObject& obj) const { return obj.sceneId() == kPersistentScene; }
 
-void World::registerTemplate(std::string name, Template builder) { templates()[std::move(name)] = std::move(builder); }
+bool World::registerTemplate(std::string name, Template builder, std::string_view owner) {
+  auto [it, added] = templates().try_emplace(std::move(name));
+  TemplateEntry& entry = it->second;
+  if (!added && !entry.standIn && entry.owner != owner) {
+    auto named = [](std::string_view o) { return o.empty() ? std::string("an unnamed owner") : "\"" + std::string(o) + "\""; };
+    Log::warn("Template \"" + it->first + "\" already belongs to " + named(entry.owner) + "; the definition from " +
+              named(owner) + " is ignored");
+    return false;
+  }
+  entry.build = std::move(builder);
+  entry.owner = std::string(owner);
+  entry.standIn = false;
+  return true;
+}
+
+bool World::registerStandInTemplate(std::string name, Template builder) {
+  auto [it, added] = templates().try_emplace(std::move(name));
+  if (!added) return false;
+  it->second.build = std::move(builder);
+  it->second.standIn = true;
+  return true;
+}
+
 bool World::hasTemplate(std::string_view name) { return templates().count(std::string(name)) > 0; }
 
 GameObject* World::instantiate(std::string_view templateName, GameObject* parent) {
@@ -200,7 +227,7 @@ GameObject* World::instantiate(std::string_view templateName, GameObject* parent
     Log::error("Unknown template \"" + std::string(templateName) + "\"");
     return nullptr;
   }
-  return &instantiate(it->second, parent);
+  return &instantiate(it->second.build, parent);
 }
 
 GameObject& World::instantiate(const Template& t, GameObject* parent) {

@@ -35,8 +35,16 @@ class World {
   void dontDestroyOnLoad(GameObject& obj);
   bool isPersistent(const GameObject& obj) const;
 
-  // Templates: named builders of object trees.
-  static void registerTemplate(std::string name, Template builder);
+  // Templates: named builders of object trees. Each name has one owner, the part of the
+  // game that defines the look (e.g. "road items"). Registering again under the same owner
+  // replaces the builder, so a scene may set itself up twice. A name already held by another
+  // owner keeps its builder: the second definition logs a warning and returns false rather
+  // than hiding the first or being hidden by it. Tests and tools may leave the owner empty.
+  static bool registerTemplate(std::string name, Template builder, std::string_view owner = {});
+  // A stand-in takes a name only while nobody holds it (returns false, silently, if the name
+  // is taken) and is replaced by the first owner that registers the name. It gives a plain
+  // look to levels built without the part that owns the real one.
+  static bool registerStandInTemplate(std::string name, Template builder);
   static bool hasTemplate(std::string_view name);
   // Builds a fresh copy under parent; awake/enable run for the whole tree before it returns.
   // An unknown name logs and returns none.

@@ -47,8 +47,9 @@ class BaseObjectPool : public engine::Component {
     }
   }
 
-  // A free copy of the key (not yet taken: call its GetItemFromPool before asking
-  // again), or none. A key without a pool is reported once and yields none.
+  // The first of the two steps of taking from a pool: finds a free copy of the key but does
+  // not take it (the copy's own GetItemFromPool does; call it before asking again), or none.
+  // A key without a pool is reported once and yields none.
   PoolItem* GetItemFromPool(T key) {
     SubObjectPool* sub = GetSubPool(key);
     if (!sub) {

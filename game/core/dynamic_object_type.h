@@ -30,5 +30,6 @@ struct EnumNames<DynamicObjectType> {
       "Pillar", "Magnet", "Barrier",     "BarrierSpin", "Barrier2", "Money", "Pig",
       "Fish",   "Meat",   "HealthPiece", "AttackPiece", "Attach_0", "Key"};
 };
+static_assert(EnumNamesMatchEnum<DynamicObjectType>());
 
 }  // namespace petloom

@@ -29,8 +29,8 @@ struct IngameEvent {
 
 // ---- requests to the heads-up display ----
 enum class HUDEventType : std::int32_t {
-  UpdateMoneyInstantly = 0,
-  UpdateMoneySlowly = 1,
+  UpdateMoneyInstantly = 0,  // the counter shows the stored coin total at once
+  UpdateMoneySlowly = 1,     // the coins are already stored; the counter counts to the total over time
   ClaimUpdateMoneyUI = 2,
   ClaimUpdateMoney3D = 3,
   UpdateKey = 4,
@@ -68,9 +68,9 @@ enum class AudioMainEventType : std::int32_t {
   GroundLand = 7,
   Hit = 8,
   Finish = 9,
-  FeedFruit = 10,
-  DragonRevolution = 11,
-  UnlockDragon = 12,
+  FeedFruit = 10,         // food fed to a pet at the nest
+  DragonRevolution = 11,  // a pet evolves (Dragon means pet)
+  UnlockDragon = 12,      // a pet is unlocked
   EarthQuake = 13,
 };
 
@@ -152,12 +152,14 @@ struct EnumNames<IngameEventType> {
   static constexpr std::array<std::string_view, 6> names = {
       "NoInternetConnect", "StartGame", "LoseGame", "StartEndgame", "FinishEndgame", "RestartGame"};
 };
+static_assert(EnumNamesMatchEnum<IngameEventType>());
 template <>
 struct EnumNames<HUDEventType> {
   static constexpr std::string_view typeName = "HUDEventType";
   static constexpr std::array<std::string_view, 5> names = {
       "UpdateMoneyInstantly", "UpdateMoneySlowly", "ClaimUpdateMoneyUI", "ClaimUpdateMoney3D", "UpdateKey"};
 };
+static_assert(EnumNamesMatchEnum<HUDEventType>());
 template <>
 struct EnumNames<AudioMainEventType> {
   static constexpr std::string_view typeName = "AudioMainEventType";
@@ -165,6 +167,7 @@ struct EnumNames<AudioMainEventType> {
       "Run",        "EatFruit",  "EatCoin",  "EatItem",   "BoostedRunSmoke",  "BoostedRunFire", "StartFly",
       "GroundLand", "Hit",       "Finish",   "FeedFruit", "DragonRevolution", "UnlockDragon",   "EarthQuake"};
 };
+static_assert(EnumNamesMatchEnum<AudioMainEventType>());
 template <>
 struct EnumNames<AudioArenaEventType> {
   static constexpr std::string_view typeName = "AudioArenaEventType";
@@ -174,22 +177,26 @@ struct EnumNames<AudioArenaEventType> {
       "ExplosionLightning", "ExplosionWater",  "ExplosionShadow",    "Charging",
       "Win",              "Lose",              "Cheers",             "Awh"};
 };
+static_assert(EnumNamesMatchEnum<AudioArenaEventType>());
 template <>
 struct EnumNames<AutoArenaEventType> {
   static constexpr std::string_view typeName = "AutoArenaEventType";
   static constexpr std::array<std::string_view, 4> names = {"Start", "Win", "Lose", "ReInit"};
 };
+static_assert(EnumNamesMatchEnum<AutoArenaEventType>());
 template <>
 struct EnumNames<AudioAutoArenaEvent> {
   static constexpr std::string_view typeName = "AudioAutoArenaEvent";
   static constexpr std::array<std::string_view, 8> names = {"PlayTheme", "Start", "Win",   "Lose",
                                                             "Cheers",    "Awh",   "Click", "Unlock"};
 };
+static_assert(EnumNamesMatchEnum<AudioAutoArenaEvent>());
 template <>
 struct EnumNames<BattleCameraEvent> {
   static constexpr std::string_view typeName = "BattleCameraEvent";
   static constexpr std::array<std::string_view, 4> names = {"MiniShake", "HeaveSake", "StartShake", "HeavyShake"};
 };
+static_assert(EnumNamesMatchEnum<BattleCameraEvent>());
 
 // ---- bus names and trace lines ----
 template <>

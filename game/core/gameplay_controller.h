@@ -40,7 +40,7 @@ class GameplayController : public engine::Component, public EventListener<Ingame
   static inline engine::Signal<> SkinChangedAction;
   static inline engine::Signal<> CheckDefaultAttachAction;
   static inline engine::Signal<int> PetFollowChangedAction;
-  static inline engine::Signal<PetSO*> DragonClickAction;
+  static inline engine::Signal<PetSO*> DragonClickAction;  // a tap on a nest's pet
   static inline engine::Signal<bool> ShowPetCameraAction;
 
   template <class... Params, class... Args>

@@ -1,7 +1,8 @@
 #pragma once
 // The main scene's pools. The four singleton pools fill themselves when created and
 // register one class-level instance; the interface-effect pool fills at its start
-// step and is reached through a reference held by the money panel.
+// step and has no class-level instance: whoever shows its effects holds a reference to
+// it (nothing in the game does yet).
 #include <memory>
 #include <string>
 

@@ -22,7 +22,8 @@ class PoolItem : public engine::Component {
   // idle and deactivates it.
   void InitItemToPool(engine::GameObject* itemPool, PoolCallback onGetFromPool, PoolCallback onReturnToPool);
 
-  // Takes the copy: optionally moves it under newParent (keeping its world pose),
+  // The second of the two steps of taking from a pool (the pool's GetItemFromPool(key)
+  // only finds a free copy). Takes the copy: optionally moves it under newParent (keeping its world pose),
   // tells the pool, marks it in use and activates it. Does nothing when in use.
   virtual void GetItemFromPool(engine::GameObject* newParent = nullptr);
   // Gives it back: under the pool node, tells the pool, idle and inactive. Does

@@ -58,21 +58,25 @@ struct EnumNames<EffectType> {
       "Death",    "EvilDeath", "HitFire",        "HitFrost", "HitLiquid", "HitLightning", "HitMagic",   "HitShadow",
       "EatMoney", "EatItem",   "AttributeBonus", "EatKey",   "BuffBlue",  "BuffGreen",    "BuffPurple", "BuffYellow"};
 };
+static_assert(EnumNamesMatchEnum<EffectType>());
 template <>
 struct EnumNames<MonsterOnRoadType> {
   static constexpr std::string_view typeName = "MonsterOnRoadType";
   static constexpr std::array<std::string_view, 9> names = {"Bat1",  "Bat2",    "Bat3",    "Worm1",  "Worm2",
                                                             "Worm3", "Spider1", "Spider2", "Spider3"};
 };
+static_assert(EnumNamesMatchEnum<MonsterOnRoadType>());
 template <>
 struct EnumNames<MonsterProjectileType> {
   static constexpr std::string_view typeName = "MonsterProjectileType";
   static constexpr std::array<std::string_view, 6> names = {"Fire", "Frost", "Lightning", "Liquid", "Magic", "Shadow"};
 };
+static_assert(EnumNamesMatchEnum<MonsterProjectileType>());
 template <>
 struct EnumNames<UIEffectType> {
   static constexpr std::string_view typeName = "UIEffectType";
   static constexpr std::array<std::string_view, 1> names = {"Money"};
 };
+static_assert(EnumNamesMatchEnum<UIEffectType>());
 
 }  // namespace petloom

@@ -17,5 +17,6 @@ struct EnumNames<PoolMode> {
   static constexpr std::string_view typeName = "PoolMode";
   static constexpr std::array<std::string_view, 3> names = {"Permanent", "Expand", "Recycle"};
 };
+static_assert(EnumNamesMatchEnum<PoolMode>());
 
 }  // namespace petloom

@@ -25,6 +25,7 @@ void LogDuplicateSingleton(const std::string& registered, const std::string& sel
 void LogSingletonNotPlaying();
 }  // namespace detail
 
+// Finds or creates its instance on demand (see above).
 template <class T>
 class Singleton : public engine::Component {
  public:
@@ -74,6 +75,8 @@ class Singleton : public engine::Component {
   static inline std::recursive_mutex _lock;
 };
 
+// Never finds or creates one: Instance() is null until a T is created, and the first
+// survives scene changes.
 template <class T>
 class MySingleton : public engine::Component {
  public:

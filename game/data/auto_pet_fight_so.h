@@ -29,6 +29,22 @@ struct AutoMonsterData {
   AutoMonsterData& operator=(const AutoMonsterData&) = default;
 };
 
+// assets/config/arena_fighters.json: {"fighters": [entry, ...]}; each entry an object:
+//   "key"                    text, not empty, unique  required; the entry is skipped without it
+//   "autoMonsterController"  text (fighter template)  default ""
+//   "UIPosition", "UIRotation", "ThreeDRotation"  [x, y, z]  default [0, 0, 0]
+//   "UIScale", "ThreeDScale"                      [x, y, z]  default [1, 1, 1]
+//   "monsterData"  object (missing: reported, defaults kept)
+//       "rangeType"  MonsterAttackRageType name  default "Melee"
+//       "attackRange"  number  default 1.5       "attackSpan"  number (seconds)  default 1
+//       "projectileType"  MonsterProjectileType name  default "Fire"
+//       "explosionType", "hitType"  EffectType name  default "HitFire"
+//       "deathEffect"  EffectType name  default "Death"
+//       "projectileScale", "explosionScale", "hitScale", "deathScale"  number  default 1
+//       "attackDamage", "totalHealth"  int  default 1
+// assets/config/arena_levels.json: {"arenaLevels": [{"autoPetFights": [fighter key, ...]}, ...]};
+// an unknown key is reported and left out of its level.
+// A bad value is reported and keeps its default.
 struct AutoPetFightSO {
   std::string key;  // content identifier
   AutoMonsterData monsterData;

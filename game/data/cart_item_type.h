@@ -15,6 +15,7 @@ struct EnumNames<CartItemType> {
   static constexpr std::string_view typeName = "CartItemType";
   static constexpr std::array<std::string_view, 5> names = {"Meat", "Pig", "Fish", "HealthPiece", "AttackPiece"};
 };
+static_assert(EnumNamesMatchEnum<CartItemType>());
 
 inline std::optional<CartItemType> CartItemTypeFromInt(long long value) {
   if (value < 0 || value >= static_cast<long long>(EnumCount<CartItemType>())) return std::nullopt;

@@ -14,5 +14,6 @@ struct EnumNames<MonsterAttackRageType> {
   static constexpr std::string_view typeName = "MonsterAttackRageType";
   static constexpr std::array<std::string_view, 2> names = {"Melee", "Range"};
 };
+static_assert(EnumNamesMatchEnum<MonsterAttackRageType>());
 
 }  // namespace petloom

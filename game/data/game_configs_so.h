@@ -23,6 +23,19 @@ namespace petloom {
 
 struct LevelSO;  // a runner level, built by the level code from levelIds
 
+// assets/config/GameConfigsSO.json, an object; every key is optional and keeps its
+// default when absent or of the wrong type (reported):
+//   "levelDatas"                array of level ids (levels/<id>.json), in play order   default none
+//   "moduleControllerTemplate"  text (template of a module slot)   default "" (the level's own)
+//   "moduleDatas"               array of text                      default none
+//   "petsRewardIndex"           array of int (pet ids)             default none
+//   "iconItems"                 array of text                      default none
+//   "lockSlotSprite", "emptySlotSprite", "meatSprite", "pigSprite", "fishSprite",
+//   "attackPieceSprite", "healthPieceSprite", "attackSprite", "heartSprite"  text  default ""
+//   "autoMonsterLayer3D"        text                               default "AutoMonster3D"
+//   "autoMonsterLayerUI"        text                               default "AutoMonsterUI"
+// The catalogues beside it (pets.json, pet_follow.json, arena_fighters.json, arena_levels.json,
+// trainers.json, skins.json, nests.json, arena_slots.json) are listed at their records.
 class GameConfigsSO : public SingletonConfigAsset<GameConfigsSO> {
  public:
   static constexpr std::string_view kClassName = "GameConfigsSO";
@@ -91,7 +104,7 @@ class GameConfigsSO : public SingletonConfigAsset<GameConfigsSO> {
   std::vector<PokemonConfig> GetRandomMonsters(const std::vector<int>& playerIds, int p_Value) const;
   PokemonConfig GetPet(bool lessPower, int power, const std::vector<PokemonConfig>& checker) const;
 
-  void LoadAllDragonDatas();
+  void LoadAllDragonDatas();  // every pet's saved progress, in catalogue order
   void UnlockAllPets();
   void MaxLevelAllPets();
   void MaxLevelAttackAllPets();

@@ -13,6 +13,11 @@ namespace petloom {
 
 class JsonReport;
 
+// One entry of assets/config/MissionDailySO.json's "jsonData" list; every key optional
+// (missing or null keeps the default, another type is reported):
+//   "Id" int, default -1      "Type" text (one of kMissionTypes), default ""
+//   "Request" int, default -1 "Des" text, default ""
+//   "RewardType" text, default ""   "RewardAmount" int, default -1
 struct MissionData {
   int Id = -1;
   std::string Type;

@@ -9,6 +9,13 @@
 
 namespace petloom {
 
+// assets/config/nests.json: {"nests": [entry, ...]}; each entry an object:
+//   "id"         text, not empty                 default "" (reported)
+//   "petOnNest"  int, a pet id                   default -1 (no pet)
+//   "land"       int, 1..5 (not checked)         default 1
+//   "trainerSO"  int, a trainer id               default -1 (no trainer: open from the start);
+//                an unknown trainer is reported and the nest has none
+// A bad value is reported and keeps its default.
 class NestSO {
  public:
   std::string NEST_UNLOCK_PREF = "nest_unlock_";

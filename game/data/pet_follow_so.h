@@ -22,6 +22,18 @@ struct PetFollowData {
   PetFollowData& operator=(const PetFollowData&) = default;
 };
 
+// assets/config/pet_follow.json: {"petFollows": [entry, ...]}; each entry an object:
+//   "key"            text, not empty, unique    required; the entry is skipped without it
+//   "id"             int                        default 0
+//   "petFollowName"  text                       default ""
+//   "petFollowData"  object (missing: reported, defaults kept)
+//       "followOnRoadScale"  [x, y, z]                 default [0.6, 0.6, 0.6]
+//       "onNestScale"        [x, y, z]                 default [1, 1, 1]
+//       "projectileType"     MonsterProjectileType name  default "Fire"
+//       "projectileScale"    number                    default 1
+//       "explosionType"      EffectType name           default "HitFire"
+//       "explosionScale"     number                    default 1
+// A bad value is reported and keeps its default.
 struct PetFollowSO {
   std::string key;  // the content file's identifier of this record
   int id = 0;

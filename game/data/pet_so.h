@@ -60,6 +60,25 @@ struct PokemonData {
   int Health = 0;
 };
 
+// assets/config/pets.json: {"pets": [entry, ...]}; each entry an object:
+//   "petID"            int, equal to its index   default 0 (a different id is reported)
+//   "petName", "petDescription", "palette", "petEvolutionController"  text  default ""
+//   "arenaID"          int                       default -1
+//   "isUnlockDefault", "isPetFollow"  bool       default false
+//   "petData"  object (missing: reported, defaults kept)
+//       "levelUpRequired", "armorUpRequired", "attackUpRequired"  arrays of steps, default none;
+//           a step is {"itemRequireds": [{"itemType": CartItemType name, "itemAmmount": int}, ...]},
+//           an item without a known kind is reported and dropped
+//       "petSprites", "petSpriteFulls"  arrays of text   default none
+//       "unlockPetSprite"               text             default ""
+//   "eggData"  object: "id" int, "eggIcon" text, "pieceIcon" text, "timeOpenEggHour" int,
+//              "timeOpenMinute" int; each default 0 or ""
+//   "pokemonData"      array of {"Attack": int, "Health": int} per form, each default 0
+//   "pokemons"         array of text (battle template per form)  default none
+//   "petFollowSOs"     array of follower keys (pet_follow.json); an unknown key is reported
+//                      and leaves a null entry in its place
+//   "arenaFighter"     fighter key (arena_fighters.json) or ""; unknown is reported
+// A bad value is reported and keeps its default.
 class PetSO {
  public:
   static constexpr std::string_view PET_DICTIONARY_NAME = "PetData";
@@ -92,6 +111,7 @@ class PetSO {
   // --- progress properties (memory only; SaveData writes them) ---
   int CurrentLevelPet() const { return currentPetData.currentLevelPet; }
   void SetCurrentLevelPet(int v) { currentPetData.currentLevelPet = v; }
+  // In these names Dragon means pet and Armor means health.
   int CurrentLevelHealthDragon() const { return currentPetData.currentLevelHealthPet; }
   void SetCurrentLevelHealthDragon(int v) { currentPetData.currentLevelHealthPet = v; }
   int CurrentLevelAttackDragon() const { return currentPetData.currentLevelAttackPet; }
@@ -144,7 +164,7 @@ class PetSO {
   void LoadData();
   void LoadData(const engine::Clock& clock);
   bool SaveData() const;
-  void ResetDragonData();
+  void ResetDragonData();  // deletes the pet's saved progress and zeroes it
   void MaxLevelDragon();
   void MaxLevelAttackDragon();
   void MaxLevelHealthDragon();

@@ -132,6 +132,7 @@ class PreferencesManager {
 
   // Attach item `skin_id` still locked (1, the default) or owned (0).
   static bool IsSkinLocking(int skin_id);
+  // Stores rs as the locked flag unchanged: SetSkinUnlock(id, false) makes the item owned.
   static void SetSkinUnlock(int skin_id, bool rs);
   static bool IsSkinCollected(int skin_id);
   static void SetSkinCollected(int skin_id, bool rs);

@@ -20,6 +20,11 @@ class SkinData {
   void SetIsUnlocked(bool value) const;
 };
 
+// assets/config/skins.json: {"skins": [entry, ...]}; each entry an object:
+//   "id"                  int, equal to its index   default 0 (a different id is reported)
+//   "isDefaultUnlock"     bool                      default false
+//   "icon", "characterMesh", "characterMaterials"  text  default ""
+// A bad value is reported and keeps its default.
 struct SkinSO {
   SkinData skinData;
 };

@@ -5,6 +5,13 @@
 
 namespace petloom {
 
+// assets/config/arena_slots.json: {"slots": [entry, ...]}; each entry an object:
+//   "slotID"           int    default 0
+//   "isUnlockDefault"  bool   default false
+//   "defaultAdsHave"   int    default 0
+//   "adCosts"          int    default 1 (adverts to unlock)
+//   "coinCosts"        int    default 0
+// A bad value is reported and keeps its default.
 class SlotSO {
  public:
   static constexpr std::string_view IS_SLOT_UNLOCK = "slot_unlock_";

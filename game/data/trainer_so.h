@@ -9,6 +9,15 @@
 
 namespace petloom {
 
+// assets/config/trainers.json: {"trainers": [entry, ...]}; each entry an object:
+//   "id"                int, equal to its index    default 0 (a different id is reported)
+//   "trainerName", "icon", "trainerTemplate"  text  default ""
+//   "badgeID"           int                        default -1 (no badge)
+//   "arenaID"           int                        default -1
+//   "showTrainer", "loadTrainerColor"  bool        default true
+//   "hairColor", "clothColor1", "clothColor2"  [r, g, b, a], 0..1 (not checked)  defaults below
+//   "pokemonConfigs"    array of {"id": pet id, "level": int}, each default 0
+// A bad value is reported and keeps its default.
 struct TrainerSO {
   int id = 0;
   std::string trainerName;

@@ -10,7 +10,7 @@
 #include "game/data/pet_so.h"
 #include "game/pets/pet_look.h"
 #include "game/runner/monster_scene_setup.h"
-#include "game/runner/pet_follow.h"
+#include "game/runner/player_pet_follow_controller.h"
 
 namespace petloom {
 

@@ -30,7 +30,7 @@
 namespace petloom {
 
 namespace {
-// A press on the lose screen's restart is released this many frames later.
+// A press on the lose screen's restart is released after this many seconds of real time.
 constexpr float kClickHold = 0.05f;
 }  // namespace
 

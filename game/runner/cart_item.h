@@ -60,7 +60,7 @@ class CartItem : public PoolItem, public RoadArmable {
   void RemoveFromCart(engine::vec3 removePos);
   void ResetFromCart();
   void TakenFromCart();
-  void FeedToDragon(engine::GameObject& mouthTransform);
+  void FeedToDragon(engine::GameObject& mouthTransform);  // to a pet
 
   void GetItemFromPool(engine::GameObject* newParent = nullptr) override;
   void ReturnItemToPool() override;

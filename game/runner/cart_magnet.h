@@ -1,6 +1,7 @@
 #pragma once
-// The runner's enlarged collecting volume while magnetised: passes food and money it
-// touches on to the runner.
+// The runner's enlarged collecting volume while magnetised: passes the food it touches on
+// to the runner. Money is not collected here: the runner's own volume takes it, and pulls
+// it to the cart while the magnet is on.
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "game/runner/contact_interfaces.h"

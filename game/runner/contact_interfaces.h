@@ -21,7 +21,7 @@ class IPlayerCartInteracable {
 class ICartItemInteracable {
  public:
   virtual ~ICartItemInteracable() = default;
-  virtual void OnCollideWithFruit(CartItem& item) = 0;
+  virtual void OnCollideWithFruit(CartItem& item) = 0;  // any cart item, not only Meat
 };
 
 // Collects money that touches it (the runner, the magnet volume).

@@ -29,6 +29,7 @@ class LevelController : public engine::Component, public ILevelController {
   std::int32_t playerSpawnOffsetPlatform = 2;  // S
   bool isRecycling = false;
   engine::Ref<engine::GameObject> moduleHolder;
+  // The runner (its PlayerController), not the cart: it runs the paths the level builds.
   ComponentLink<LevelRunner> playerCartController;
   ComponentLink<LevelEndgame> endgameController;
   // Engine template the slots are made from.

@@ -67,6 +67,7 @@ struct EnumNames<PlaneType> {
   static constexpr std::array<std::string_view, 8> names = {"None",    "Straight", "Left90", "Right90",
                                                             "Left45",  "Right45",  "Up",     "Down"};
 };
+static_assert(EnumNamesMatchEnum<PlaneType>());
 template <>
 struct EnumNames<StaticObject> {
   static constexpr std::string_view typeName = "StaticObject";
@@ -74,17 +75,20 @@ struct EnumNames<StaticObject> {
       "None",     "Barrier", "SpinBarrier", "Pillar",   "Booster",   "Barrier2",
       "Hammer",   "PunchGlove", "GateFood", "GateDamage", "GateHealth"};
 };
+static_assert(EnumNamesMatchEnum<StaticObject>());
 template <>
 struct EnumNames<StaticObjectFullRoad> {
   static constexpr std::string_view typeName = "StaticObjectFullRoad";
   static constexpr std::array<std::string_view, 7> names = {"None",     "Saw",        "BarrierChop", "BarrierSpin",
                                                             "GateFood", "GateDamage", "GateHealth"};
 };
+static_assert(EnumNamesMatchEnum<StaticObjectFullRoad>());
 template <>
 struct EnumNames<DynamicObjectItemMode> {
   static constexpr std::string_view typeName = "DynamicObjectItemMode";
   static constexpr std::array<std::string_view, 3> names = {"Food", "Health", "Attack"};
 };
+static_assert(EnumNamesMatchEnum<DynamicObjectItemMode>());
 
 // Pool keys whose copies are cart items (food and upgrade pieces).
 constexpr bool IsCartItemKey(DynamicObjectType t) {
@@ -106,6 +110,25 @@ struct MonsterOnRoadData {
   engine::vec3 monsterLocalScale{1.0f};
 };
 
+// assets/modules/<id>.json, an object (any other key is ignored):
+//   "planeType"           PlaneType name                 default "Straight"
+//   "staticObjectLeft1"   StaticObject name              default "None"  (the left half's fixed object)
+//   "staticObjectRight1"  StaticObject name              default "None"
+//   "staticFullRoad1"     StaticObjectFullRoad name      default "None"  (across the whole road)
+//   "hasJumpPad"          bool                           default false
+//   "jumpDistance"        number, above 0 and <= 10      default 2       (module lengths)
+//   "dynamicObjectDatas"  array of objects               absent: nothing placed
+//       "dynamicObjectType"   DynamicObjectType name     required; the entry is skipped without it
+//       "onPath"              {"s": 0..road length, "x": sideways, "y": up}, numbers, default 0;
+//                             s out of range is clamped. Wins over the two keys below.
+//       "objectLocalPos"      [x, y, z]                  default [0, 0, 0]
+//       "objectLocalRotation" [x, y, z, w], not zero     default identity (normalised)
+//       "objectLocalScale"    [x, y, z], each above 0    default [1, 1, 1]
+//   "monsterOnRoadDatas"  array of objects               absent: nothing placed
+//       "monsterOnRoadType"   MonsterOnRoadType name     required; the entry is skipped without it
+//       "onPath"              as above; the monster then faces the oncoming runner
+//       "monsterLocalPos", "monsterLocalRotation", "monsterLocalScale"  as the object's three
+// A bad value is reported and keeps its default; a bad entry is reported and skipped.
 struct ModuleSO {
   std::string id;      // file stem, referenced by levels
   std::string source;  // "modules/<id>.json", for messages
@@ -122,6 +145,11 @@ struct ModuleSO {
   std::vector<MonsterOnRoadData> monsterOnRoadDatas;
 };
 
+// assets/levels/<id>.json, an object (any other key is ignored):
+//   "moduleSOs"        array of module ids (file stems in modules/), in road order; required.
+//                      An unknown id is reported and skipped.
+//   "endgamePosition"  [x, y, z]                  default [0, 0, 0]
+//   "endgameRotation"  [x, y, z, w], not zero     default identity (normalised)
 struct LevelSO {
   std::string id;
   std::string source;

@@ -397,27 +397,25 @@ void RoadPlaceholder::ArmOnRoad(float) {
 
 void SetFixedObjectDecorator(FixedObjectDecorator d) { decorator() = std::move(d); }
 
-void RegisterModuleTemplates() {
-  if (!World::hasTemplate(kModuleSlotTemplate))
-    World::registerTemplate(std::string(kModuleSlotTemplate), [](World& w, GameObject* parent) -> GameObject& {
-      return buildModuleSlot(w, parent);
-    });
+bool RegisterModuleTemplates() {
+  const bool ok = World::registerTemplate(
+      std::string(kModuleSlotTemplate),
+      [](World& w, GameObject* parent) -> GameObject& { return buildModuleSlot(w, parent); }, "level modules");
   for (std::size_t i = 0; i < EnumCount<DynamicObjectType>(); ++i) {
     const auto key = static_cast<DynamicObjectType>(i);
     const std::string name = "DynamicObject/" + std::string(EnumToString(key));
-    if (World::hasTemplate(name)) continue;
-    World::registerTemplate(name, [key](World& w, GameObject* parent) -> GameObject& {
+    World::registerStandInTemplate(name, [key](World& w, GameObject* parent) -> GameObject& {
       return buildPickup(w, parent, key);
     });
   }
   for (std::size_t i = 0; i < EnumCount<MonsterOnRoadType>(); ++i) {
     const auto key = static_cast<MonsterOnRoadType>(i);
     const std::string name = "MonsterOnRoad/" + std::string(EnumToString(key));
-    if (World::hasTemplate(name)) continue;
-    World::registerTemplate(name, [key](World& w, GameObject* parent) -> GameObject& {
+    World::registerStandInTemplate(name, [key](World& w, GameObject* parent) -> GameObject& {
       return buildMonster(w, parent, key);
     });
   }
+  return ok;
 }
 
 }  // namespace petloom

@@ -4,10 +4,10 @@
 //                              and a path for every road shape, the fixed-object
 //                              groups at the middle, the jump pad, the item and
 //                              monster holders;
-//   "DynamicObject/<Key>"      placeholder road pickups and obstacles;
-//   "MonsterOnRoad/<Key>"      placeholder road monsters;
-// each registered only when no template of that name exists yet, so the real
-// road items of the game win whichever registers first.
+//   "DynamicObject/<Key>"      stand-in road pickups and obstacles;
+//   "MonsterOnRoad/<Key>"      stand-in road monsters;
+// the stand-ins take a name only while nobody holds it and give way to the real road
+// items, cart items and monsters whichever registers first.
 #include <functional>
 #include <string_view>
 
@@ -31,8 +31,10 @@ inline constexpr float kRoadWidth = 8.0f;
 using FixedObjectDecorator = std::function<void(std::string_view role, std::string_view group, engine::GameObject&)>;
 void SetFixedObjectDecorator(FixedObjectDecorator decorator);
 
-// Registers the templates above (idempotent).
-void RegisterModuleTemplates();
+// Registers the templates above (idempotent). The module slot is this file's own; the
+// "DynamicObject/..." and "MonsterOnRoad/..." looks are stand-ins that the road items, the
+// cart and the monsters replace with their real ones. False if another owner holds the slot.
+bool RegisterModuleTemplates();
 
 // A stand-in for a road pickup, obstacle or monster: a look and a trigger volume;
 // re-armed on placing (volume on, shown).

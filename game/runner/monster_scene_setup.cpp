@@ -19,7 +19,7 @@
 #include "game/runner/monster_on_road.h"
 #include "game/runner/monster_projectile.h"
 #include "game/runner/monster_templates.h"
-#include "game/runner/pet_follow.h"
+#include "game/runner/player_pet_follow_controller.h"
 #include "game/runner/player_controller.h"
 #include "game/scenes/ui_build.h"
 

@@ -18,7 +18,7 @@
 #include "game/core/object_pools.h"
 #include "game/runner/monster_on_road.h"
 #include "game/runner/monster_projectile.h"
-#include "game/runner/pet_follow.h"
+#include "game/runner/player_pet_follow_controller.h"
 #include "game/runner/road_setup_hooks.h"
 #include "game/scenes/ui_build.h"
 
@@ -152,13 +152,15 @@ GameObject& buildEffect(World& w, GameObject* parent, std::string_view name, con
   return root;
 }
 
-void registerEffect(EffectType type, const char* fx, Color tint) {
+constexpr std::string_view kOwner = "monsters";
+
+bool registerEffect(EffectType type, const char* fx, Color tint) {
   const std::string name = "Effect/" + std::string(EnumToString(type));
-  if (World::hasTemplate(name)) return;
   const std::string objName(EnumToString(type));
-  World::registerTemplate(name, [objName, fx, tint](World& w, GameObject* parent) -> GameObject& {
-    return buildEffect(w, parent, objName, fx, tint);
-  });
+  return World::registerTemplate(
+      name,
+      [objName, fx, tint](World& w, GameObject* parent) -> GameObject& { return buildEffect(w, parent, objName, fx, tint); },
+      kOwner);
 }
 
 }  // namespace
@@ -168,41 +170,43 @@ std::int32_t MonsterHealthOf(MonsterOnRoadType type) {
   return i < kMonsterKinds.size() ? kMonsterKinds[i].health : 1;
 }
 
-void RegisterMonsterTemplates() {
+bool RegisterMonsterTemplates() {
   MonsterOnRoadLayer();
+  bool ok = true;
   for (std::size_t i = 0; i < EnumCount<MonsterOnRoadType>(); ++i) {
     const auto key = static_cast<MonsterOnRoadType>(i);
-    World::registerTemplate("MonsterOnRoad/" + std::string(EnumToString(key)),
-                            [key](World& w, GameObject* parent) -> GameObject& { return buildMonster(w, parent, key); });
+    ok &= World::registerTemplate(
+        "MonsterOnRoad/" + std::string(EnumToString(key)),
+        [key](World& w, GameObject* parent) -> GameObject& { return buildMonster(w, parent, key); }, kOwner);
   }
   for (std::size_t i = 0; i < EnumCount<MonsterProjectileType>(); ++i) {
     const auto key = static_cast<MonsterProjectileType>(i);
-    World::registerTemplate("MonsterProjectile/" + std::string(EnumToString(key)),
-                            [key](World& w, GameObject* parent) -> GameObject& {
-                              return buildProjectile(w, parent, key);
-                            });
+    ok &= World::registerTemplate(
+        "MonsterProjectile/" + std::string(EnumToString(key)),
+        [key](World& w, GameObject* parent) -> GameObject& { return buildProjectile(w, parent, key); }, kOwner);
   }
-  registerEffect(EffectType::EvilDeath, "smoke_puff", ui::hex(0x7e57c2));
+  ok &= registerEffect(EffectType::EvilDeath, "smoke_puff", ui::hex(0x7e57c2));
   constexpr std::array<EffectType, 6> hits = {EffectType::HitFire,   EffectType::HitFrost, EffectType::HitLightning,
                                               EffectType::HitLiquid, EffectType::HitMagic, EffectType::HitShadow};
   constexpr std::array<std::size_t, 6> element = {0, 1, 2, 3, 4, 5};
-  for (std::size_t i = 0; i < hits.size(); ++i) registerEffect(hits[i], "hit_spark", ui::hex(kElementColours[element[i]]));
+  for (std::size_t i = 0; i < hits.size(); ++i) ok &= registerEffect(hits[i], "hit_spark", ui::hex(kElementColours[element[i]]));
   // The rest of the effect pool's keys: pickups, the runner's death, buffs.
-  registerEffect(EffectType::Death, "explosion", ui::hex(0xffffff));
-  registerEffect(EffectType::EatMoney, "collect", ui::hex(0xffd43b));
-  registerEffect(EffectType::EatKey, "collect", ui::hex(0x74c0fc));
-  registerEffect(EffectType::EatItem, "collect", ui::hex(0xffffff));
-  registerEffect(EffectType::AttributeBonus, "sparks", ui::hex(0xff922b));
-  registerEffect(EffectType::BuffBlue, "power_up", ui::hex(0x4dabf7));
-  registerEffect(EffectType::BuffGreen, "power_up", ui::hex(0x69db7c));
-  registerEffect(EffectType::BuffPurple, "power_up", ui::hex(0xb197fc));
-  registerEffect(EffectType::BuffYellow, "power_up", ui::hex(0xffd43b));
+  ok &= registerEffect(EffectType::Death, "explosion", ui::hex(0xffffff));
+  ok &= registerEffect(EffectType::EatMoney, "collect", ui::hex(0xffd43b));
+  ok &= registerEffect(EffectType::EatKey, "collect", ui::hex(0x74c0fc));
+  ok &= registerEffect(EffectType::EatItem, "collect", ui::hex(0xffffff));
+  ok &= registerEffect(EffectType::AttributeBonus, "sparks", ui::hex(0xff922b));
+  ok &= registerEffect(EffectType::BuffBlue, "power_up", ui::hex(0x4dabf7));
+  ok &= registerEffect(EffectType::BuffGreen, "power_up", ui::hex(0x69db7c));
+  ok &= registerEffect(EffectType::BuffPurple, "power_up", ui::hex(0xb197fc));
+  ok &= registerEffect(EffectType::BuffYellow, "power_up", ui::hex(0xffd43b));
 
   // The module set-up re-arms monsters through their own road set-up.
   roadSetupHooks().initMonsterOnRoad = [](PoolItem& item) {
     if (auto* m = dynamic_cast<MonsterOnRoad*>(&item)) m->InitOnRoad();
     else if (auto* armable = dynamic_cast<RoadArmable*>(&item)) armable->ArmOnRoad(0.0f);
   };
+  return ok;
 }
 
 void SpawnPoolEffect(EffectType type, engine::vec3 worldPosition, engine::vec3 localScale) {

@@ -20,7 +20,8 @@ namespace petloom {
 
 // Registers the templates above and the module set-up's monster re-arm hook
 // (MonsterOnRoad::InitOnRoad). Safe to call more than once.
-void RegisterMonsterTemplates();
+// False if another owner already holds one of the names.
+bool RegisterMonsterTemplates();
 
 // Full health of a monster kind as shipped.
 std::int32_t MonsterHealthOf(MonsterOnRoadType type);

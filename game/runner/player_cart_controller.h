@@ -38,7 +38,7 @@ class PlayerCartController : public engine::Component {
 
   void AddItemToCart(CartItem& item);
   void AddItemToCartInstant(CartItem& item);
-  void RemoveItemFromCart(int numberFruit);
+  void RemoveItemFromCart(int numberFruit);  // numberFruit: items of any kind
   CartItem* TakeItemFromCart(CartItemType itemType);
   void DoubleItem();
   void ConvertItemToItem(CartItemType itemType, engine::vec3 convertPos);

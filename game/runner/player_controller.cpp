@@ -1,6 +1,6 @@
 #include "game/runner/player_controller.h"
 
-#include "game/runner/pet_follow.h"
+#include "game/runner/player_pet_follow_controller.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,20 +21,17 @@
 #include "game/data/preferences_manager.h"
 #include "game/runner/attach_item.h"
 #include "game/runner/cart_item.h"
+#include "game/runner/money.h"
 #include "game/runner/player_animation.h"
 #include "game/runner/player_cart_controller.h"
 #include "game/runner/player_cart_effect.h"
 #include "game/runner/player_follow_path.h"
-#include "game/runner/player_model_rotate_y.h"
+#include "game/runner/player_model_rotate_y_follow_x_pos.h"
 #include "game/runner/player_movement_x_axis.h"
 #include "game/runner/player_tween_animation.h"
 #include "game/runner/road_items/road_feedback.h"
 #include "game/runner/runner_skin_choice.h"
 
-#if __has_include("game/runner/money.h")
-#include "game/runner/money.h"
-#define PETLOOM_HAS_MONEY 1
-#endif
 
 namespace petloom {
 
@@ -389,7 +386,6 @@ void PlayerController::OnCollideWithFruit(CartItem& item) {
 
 void PlayerController::OnCollideWithMoney(Money& money) {
   Vibrate(kVibEatMoneyMs);
-#ifdef PETLOOM_HAS_MONEY
   if (!_isMagnetize) {
     money.CollectMoney();
     return;
@@ -402,9 +398,6 @@ void PlayerController::OnCollideWithMoney(Money& money) {
   }
   money.gameObject().setParent(holder, true);
   money.MagneticMoneyToCart(engine::vec3(0.0f));
-#else
-  (void)money;
-#endif
 }
 
 // ---------------------------------------------------------------- the worn item

@@ -29,7 +29,7 @@
 #include "game/runner/player_controller.h"
 #include "game/runner/player_follow_path.h"
 #include "game/runner/player_input.h"
-#include "game/runner/player_model_rotate_y.h"
+#include "game/runner/player_model_rotate_y_follow_x_pos.h"
 #include "game/runner/player_movement_x_axis.h"
 #include "game/runner/player_skins.h"
 #include "game/runner/player_tween_animation.h"

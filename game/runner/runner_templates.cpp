@@ -152,11 +152,14 @@ GameObject& cartLayer(World& w, GameObject* parent) {
   return root;
 }
 
+constexpr std::string_view kOwner = "cart items";
+
 }  // namespace
 
-void RegisterRunnerTemplates() {
+bool RegisterRunnerTemplates() {
   static bool done = false;
-  if (done) return;
+  static bool ok = true;
+  if (done) return ok;
   done = true;
   struct Kind {
     const char* name;
@@ -170,14 +173,16 @@ void RegisterRunnerTemplates() {
   for (const Kind& k : kinds) {
     const std::string name = k.name;
     const CartItemType type = k.type;
-    World::registerTemplate(name, [name, type](World& w, GameObject* parent) -> GameObject& {
-      return cartItem(w, parent, name.c_str() + 14, type);
-    });
+    ok &= World::registerTemplate(
+        name,
+        [name, type](World& w, GameObject* parent) -> GameObject& { return cartItem(w, parent, name.c_str() + 14, type); },
+        kOwner);
   }
-  World::registerTemplate("DynamicObject/Attach_0", [](World& w, GameObject* parent) -> GameObject& {
-    return attachItem(w, parent);
-  });
-  World::registerTemplate("Cart/Layer", [](World& w, GameObject* parent) -> GameObject& { return cartLayer(w, parent); });
+  ok &= World::registerTemplate(
+      "DynamicObject/Attach_0", [](World& w, GameObject* parent) -> GameObject& { return attachItem(w, parent); }, kOwner);
+  ok &= World::registerTemplate(
+      "Cart/Layer", [](World& w, GameObject* parent) -> GameObject& { return cartLayer(w, parent); }, kOwner);
+  return ok;
 }
 
 }  // namespace petloom

@@ -5,7 +5,8 @@
 // Safe to call more than once.
 namespace petloom {
 
-void RegisterRunnerTemplates();
+// False if another owner already holds one of the names (the first call's answer is kept).
+bool RegisterRunnerTemplates();
 
 // Number of looks the attach-item template carries (one per attach-item icon).
 inline constexpr int kAttachLookCount = 13;

@@ -285,7 +285,9 @@ TEST(SoundRecipe, AbsurdValuesAreClampedOrSilencedWithAMessage) {
     EXPECT_NE(messages[0].find(std::string("'") + c.field + "'"), std::string::npos) << messages[0];
     EXPECT_TRUE(log.contains(LogLevel::Warn, c.field));
     EXPECT_EQ(clip->silent(), c.silent);
-    if (!c.silent) EXPECT_EQ(clip->frames(), static_cast<std::size_t>(std::lround(c.seconds * 44100)));
+    if (!c.silent) {
+      EXPECT_EQ(clip->frames(), static_cast<std::size_t>(std::lround(c.seconds * 44100)));
+    }
   }
 
   LogCapture log;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/app/engine.h"
+#include "engine/log/log.h"
 #include "engine/time/time.h"
 
 using namespace engine;
@@ -123,6 +124,55 @@ TEST_F(LifecycleTest, TemplateTreeIsCompleteBeforeAwakeAndEnabledBeforeReturn) {
   EXPECT_EQ(obj->getComponent<Parent>()->childrenSeen, 1);
   EXPECT_EQ(log, (std::vector<std::string>{"child.awake", "child.enable"}));
   EXPECT_EQ(w().instantiate("NoSuchTemplate"), nullptr);
+}
+
+TEST_F(LifecycleTest, ATemplateNameHasOneOwner) {
+  // Each step registers under a fresh name prefix; `built` names the tree the name builds after the steps.
+  struct Step {
+    const char* owner;  // nullptr: a stand-in
+    const char* look;
+    bool accepted;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    const char* built;
+    int warnings;
+  };
+  const std::vector<Case> cases = {
+      {"a second owner is refused with a warning", {{"road", "first", true}, {"module", "second", false}}, "first", 1},
+      {"the same owner replaces its own", {{"road", "first", true}, {"road", "again", true}}, "again", 0},
+      {"an owner replaces a stand-in", {{nullptr, "plain", true}, {"road", "real", true}}, "real", 0},
+      {"a stand-in never replaces an owner", {{"road", "real", true}, {nullptr, "plain", false}}, "real", 0},
+      {"a stand-in never replaces a stand-in", {{nullptr, "plain", true}, {nullptr, "other", false}}, "plain", 0},
+      {"after a stand-in the first owner holds the name",
+       {{nullptr, "plain", true}, {"road", "real", true}, {"module", "late", false}},
+       "real",
+       1},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = "Owned" + std::to_string(n++);
+    LogCapture capture;
+    for (const Step& s : c.steps) {
+      const std::string look = s.look;
+      Template build = [look](World& world, GameObject* parent) -> GameObject& { return world.create(look, parent); };
+      const bool accepted = s.owner ? World::registerTemplate(name, build, s.owner)
+                                    : World::registerStandInTemplate(name, build);
+      EXPECT_EQ(accepted, s.accepted) << c.name << ": " << s.look;
+    }
+    GameObject* obj = w().instantiate(name);
+    ASSERT_NE(obj, nullptr) << c.name;
+    EXPECT_EQ(obj->name(), c.built) << c.name;
+    EXPECT_EQ(static_cast<int>(capture.warnings().size()), c.warnings) << c.name;
+  }
+  LogCapture capture;
+  World::registerTemplate("OwnedNamed", [](World& world, GameObject* p) -> GameObject& { return world.create("a", p); },
+                          "road items");
+  World::registerTemplate("OwnedNamed", [](World& world, GameObject* p) -> GameObject& { return world.create("b", p); },
+                          "level modules");
+  EXPECT_EQ(capture.warnings(), (std::vector<std::string>{"Template \"OwnedNamed\" already belongs to \"road items\"; "
+                                                          "the definition from \"level modules\" is ignored"}));
 }
 
 TEST_F(LifecycleTest, HandlesReadNoneOnceDestroyed) {

@@ -54,6 +54,7 @@ class TempDirTest : public ::testing::Test {
 // ---- Preference store, both backends -------------------------------------------------
 
 enum class Backend { Memory, Sqlite };
+void PrintTo(Backend b, std::ostream* os) { *os << (b == Backend::Memory ? "Memory" : "Sqlite"); }
 
 class PrefsContract : public ::testing::TestWithParam<Backend> {
  protected:

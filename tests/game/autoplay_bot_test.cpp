@@ -69,7 +69,9 @@ TEST(BotLanePlannerTest, HeadsForWhatPaysAndClearOfWhatHurts) {
     const float target = planner.Plan(c.from, c.seen);
     EXPECT_GE(target, c.lo) << c.name;
     EXPECT_LE(target, c.hi) << c.name;
-    if (std::string(c.name).find("monster") != std::string::npos) EXPECT_GT(std::fabs(target), 1.9f) << c.name;
+    if (std::string(c.name).find("monster") != std::string::npos) {
+      EXPECT_GT(std::fabs(target), 1.9f) << c.name;
+    }
   }
 }
 
@@ -84,8 +86,12 @@ TEST(BotLanePlannerTest, PlansAroundAnObstacleToTheFoodBehindIt) {
   for (int i = 0; i < planner.StationCount(); ++i) {
     const float a = planner.StationAhead(i);
     const float x = planner.LaneX(planner.StationLane(i));
-    if (a >= 10 - 0.3f - 0.9f && a <= 10 + 0.3f + 2.7f) EXPECT_LT(x, 2.0f - 2.2f) << "station at " << a;
-    if (a > 21.5f) EXPECT_NEAR(x, 2.0f, 0.45f) << "station at " << a;
+    if (a >= 10 - 0.3f - 0.9f && a <= 10 + 0.3f + 2.7f) {
+      EXPECT_LT(x, 2.0f - 2.2f) << "station at " << a;
+    }
+    if (a > 21.5f) {
+      EXPECT_NEAR(x, 2.0f, 0.45f) << "station at " << a;
+    }
   }
   // Between two stations the chosen lanes never ask for more than the side speed allows.
   for (int i = 1; i < planner.StationCount(); ++i) {
@@ -207,8 +213,9 @@ TEST_F(BotLevelTest, ViewReadsItemsObstaclesGatesAndMonstersWhereTheyStand) {
   // The whole-road gate leaves no choice and is not reported; nothing else is.
   EXPECT_EQ(seen.size(), std::size(wants));
   for (const BotFeature& f : seen)
-    if (f.kind == Kind::Obstacle && f.value == view.values.obstacle && f.x < -1.0f)
+    if (f.kind == Kind::Obstacle && f.value == view.values.obstacle && f.x < -1.0f) {
       EXPECT_GT(f.halfWidth, 1.0f) << "the barrier's width comes from its contact box";
+    }
 
   // Gone from the road, gone from the view: a collected item and a dead monster.
   auto* items = level->Module(0)->dynamicObjectsController.get();

@@ -32,6 +32,7 @@ struct AspectCase {
   float size;       // expected orthographic size from 5
   float invertFov;  // expected field of view from 60 with isInvert
 };
+void PrintTo(const AspectCase& c, std::ostream* os) { *os << c.name << " " << c.width << "x" << c.height; }
 
 constexpr AspectCase kAspects[] = {
     {"tall_phone_0_45", 900, 2000, 75.0f, 6.25f, 48.0f},

@@ -92,7 +92,9 @@ TEST_F(CartTest, HitsKnockTheNewestItemsOff) {
     EXPECT_EQ(cart->CurrentLayer(), c.leftLayer) << c.stacked << " minus " << c.removed;
     for (int i = 0; i < c.stacked; ++i)
       EXPECT_EQ(items[i]->isInCart, i < c.leftCount) << "item " << i << " of " << c.stacked;
-    if (c.leftLayer < 1 && cart->cartLayerList.size() > 1) EXPECT_FALSE(layer(1).gameObject().activeSelf());
+    if (c.leftLayer < 1 && cart->cartLayerList.size() > 1) {
+      EXPECT_FALSE(layer(1).gameObject().activeSelf());
+    }
   }
   // After a cart emptied by a hit, the next item goes into layer 0 again.
   cart->ResetItemFromCart();

@@ -57,6 +57,7 @@ struct BrokenCase {
   std::function<void(const fs::path&)> breakIt;
   const char* expected;  // part of the error line
 };
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
 class BrokenContent : public ::testing::TestWithParam<BrokenCase> {};
 

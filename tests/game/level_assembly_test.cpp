@@ -181,6 +181,7 @@ struct SlotCase {
   int pathsAtBuild;
   std::vector<int> runOrder;  // level-module index of each path run
 };
+void PrintTo(const SlotCase& c, std::ostream* os) { *os << c.name; }
 
 class LevelSlotCases : public LevelAssemblyTest, public ::testing::WithParamInterface<SlotCase> {};
 
@@ -195,7 +196,9 @@ TEST_P(LevelSlotCases, BuildsShowsAndRunsTheRightModules) {
     const ModuleController* slot = lc.Module(i);
     const int expected = c.shownAtBuild[static_cast<size_t>(i - c.s)];
     EXPECT_EQ(slot->gameObject().activeSelf(), expected >= 0) << "slot " << i;
-    if (expected >= 0) EXPECT_EQ(slot->planeID, expected) << "slot " << i;
+    if (expected >= 0) {
+      EXPECT_EQ(slot->planeID, expected) << "slot " << i;
+    }
   }
   EXPECT_EQ(static_cast<int>(lc.RunnerPaths().size()), c.pathsAtBuild);
   // The first level module starts at the end of the S straight slots before it.
@@ -308,6 +311,7 @@ struct FixedCase {
   std::vector<const char*> shown;  // prepared objects expected active in the hierarchy
   std::vector<const char*> hidden;
 };
+void PrintTo(const FixedCase& c, std::ostream* os) { *os << c.name; }
 
 class FixedObjectCases : public LevelAssemblyTest, public ::testing::WithParamInterface<FixedCase> {};
 
@@ -336,9 +340,10 @@ TEST_P(FixedObjectCases, ShowExactlyTheModulesObjects) {
   if (c.plane != PlaneType::None) {
     auto* path = slot.CurrentPath();
     EXPECT_NEAR(glm::length(part->transform().position() - path->pointAt(path->length() * 0.5f)), 0.0f, 1e-3f);
-    if (c.jumpPad)
+    if (c.jumpPad) {
       EXPECT_NEAR(glm::length(slot.jumpPad->transform().position() - path->pointAt(path->length() * 0.95f)), 0.0f,
                   1e-3f);
+    }
   }
 }
 

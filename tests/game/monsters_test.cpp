@@ -27,7 +27,7 @@
 #include "game/runner/monster_projectile.h"
 #include "game/runner/monster_scene_setup.h"
 #include "game/runner/monster_templates.h"
-#include "game/runner/pet_follow.h"
+#include "game/runner/player_pet_follow_controller.h"
 #include "game/runner/player_controller.h"
 #include "game/runner/road_setup_hooks.h"
 #include "game/runner/runner_scene_setup.h"
@@ -90,6 +90,7 @@ struct HitCase {
   bool alive;
   const char* text;
 };
+void PrintTo(const HitCase& c, std::ostream* os) { *os << "health " << c.health << ", " << c.hits << " hits"; }
 
 class MonsterHitCases : public MonstersTest, public ::testing::WithParamInterface<HitCase> {};
 
@@ -115,7 +116,11 @@ TEST_P(MonsterHitCases, EachHitTakesOnePointAndTheLastKills) {
 INSTANTIATE_TEST_SUITE_P(Health, MonsterHitCases,
                          ::testing::Values(HitCase{3, 1, true, "2"}, HitCase{3, 2, true, "1"},
                                            HitCase{3, 3, false, "0"}, HitCase{1, 1, false, "0"},
-                                           HitCase{2, 5, false, "0"}));
+                                           HitCase{2, 5, false, "0"}),
+                         [](const auto& info) {
+                           return "health" + std::to_string(info.param.health) + "_hits" +
+                                  std::to_string(info.param.hits);
+                         });
 
 TEST_F(MonstersTest, DeathEffectStandsAtTheOffsetWithTheScale) {
   MonsterOnRoad& m = monster(vec3(2, 0, 30));
@@ -501,7 +506,7 @@ TEST_F(MonsterRoadTest, WithoutAPetTheSameMonsterEndsTheRun) {
 
 TEST_F(MonsterRoadTest, PoolsFilledWithStandInsBeforehandAreFilledAgainWithRealMonsters) {
   // Something registered a stand-in and filled the pool first.
-  engine::World::registerTemplate("MonsterOnRoad/Bat1", [](engine::World& w, engine::GameObject* parent) -> engine::GameObject& {
+  engine::World::registerStandInTemplate("MonsterOnRoad/Bat1", [](engine::World& w, engine::GameObject* parent) -> engine::GameObject& {
     auto& o = w.create("StandIn", parent);
     o.addComponent<PoolItem>();
     return o;
@@ -547,6 +552,7 @@ struct PetChoiceCase {
   bool owned;
   const char* warning;  // nullptr: the pet follows
 };
+void PrintTo(const PetChoiceCase& c, std::ostream* os) { *os << c.name; }
 
 class PetChoiceCases : public ::testing::TestWithParam<PetChoiceCase> {};
 

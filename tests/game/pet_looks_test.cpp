@@ -23,7 +23,7 @@
 #include "game/pets/pet_follow_look.h"
 #include "game/pets/pet_look.h"
 #include "game/runner/monster_scene_setup.h"
-#include "game/runner/pet_follow.h"
+#include "game/runner/player_pet_follow_controller.h"
 #include "tests/game/runner_test_support.h"
 
 using namespace petloom;
@@ -157,6 +157,7 @@ struct BadLookCase {
   const char* field;       // named in the warning
   const char* checkerHit;  // named by the content rule
 };
+void PrintTo(const BadLookCase& c, std::ostream* os) { *os << c.name; }
 
 class BadLooks : public ::testing::TestWithParam<BadLookCase> {};
 

@@ -2,6 +2,8 @@
 // lose popup (shown on LoseGame, one RestartGame per showing).
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/device/screen.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
@@ -58,6 +60,7 @@ struct OpenScaleCase {
   int width, height;
   float factor;
 };
+void PrintTo(const OpenScaleCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
 
 class PopupOpenScaleCases : public PopupTest, public ::testing::WithParamInterface<OpenScaleCase> {};
 
@@ -81,7 +84,10 @@ TEST_P(PopupOpenScaleCases, NarrowScreensShrinkThePanelOnItsFirstOpen) {
 
 INSTANTIATE_TEST_SUITE_P(Aspects, PopupOpenScaleCases,
                          ::testing::Values(OpenScaleCase{900, 2000, 0.8f}, OpenScaleCase{1080, 1920, 1.0f},
-                                           OpenScaleCase{1440, 1920, 1.0f}));
+                                           OpenScaleCase{1440, 1920, 1.0f}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 TEST_F(PopupTest, ShowScalesInWithOvershootAndFadesTheBackdropInRealTime) {
   engine::Time::setTimeScale(0.0f);  // the game is paused: the popup still opens

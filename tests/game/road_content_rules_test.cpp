@@ -34,6 +34,7 @@ struct RuleCase {
   const char* expected;  // part of the reported line
   bool isError;          // else a warning
 };
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 
 class RoadContentRules : public ::testing::TestWithParam<RuleCase> {};
 

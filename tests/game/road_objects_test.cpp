@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/device/haptics.h"
+#include "engine/log/log.h"
 #include "engine/math/euler.h"
 #include "engine/physics/volume.h"
 #include "engine/scene/game_object.h"
@@ -24,6 +25,7 @@
 #include "game/runner/level_controller.h"
 #include "game/runner/money.h"
 #include "game/runner/module_templates.h"
+#include "game/runner/monster_templates.h"
 #include "game/runner/player_cart_controller.h"
 #include "game/runner/player_controller.h"
 #include "game/runner/road_items/gate_switch_item.h"
@@ -32,9 +34,11 @@
 #include "game/runner/road_items/looping_motion.h"
 #include "game/runner/road_items/magnet.h"
 #include "game/runner/road_items/obstacles.h"
-#include "game/runner/road_items/pickup_effects.h"
+#include "game/runner/road_items/road_item_templates.h"
+#include "game/runner/road_items/road_pickup_effects.h"
 #include "game/runner/road_objects_setup.h"
 #include "game/runner/runner_scene_setup.h"
+#include "game/runner/runner_templates.h"
 #include "game/runner/static_object_part.h"
 #include "tests/game/runner_test_support.h"
 
@@ -112,6 +116,7 @@ struct ObstacleCase {
   bool rearmedByShowing;  // else re-armed by its set-up call (the saw)
   std::function<void(GameObject&)> setUp;  // the saw's Init
 };
+void PrintTo(const ObstacleCase& c, std::ostream* os) { *os << c.name; }
 
 template <class T>
 std::function<IPlayerCartInteracable&(engine::World&, GameObject*&)> plain(const char* name) {
@@ -280,6 +285,7 @@ struct MagnetCase {
   float stillOnAt;  // seconds after the first magnet
   float offAt;
 };
+void PrintTo(const MagnetCase& c, std::ostream* os) { *os << c.name; }
 
 class MagnetCases : public RoadObjectsTest, public ::testing::WithParamInterface<MagnetCase> {};
 
@@ -341,6 +347,7 @@ struct GateCase {
   StaticObjectFullRoad gate;
   const char* aheadAfter;  // pool key of the item ahead after the pass
 };
+void PrintTo(const GateCase& c, std::ostream* os) { *os << c.name; }
 
 class GateCases : public ::testing::TestWithParam<GateCase> {};
 
@@ -446,6 +453,7 @@ struct MotionCase {
   float expected;
   bool fromCurrentPose = false;  // spinners go on from where they stand
 };
+void PrintTo(const MotionCase& c, std::ostream* os) { *os << c.name; }
 
 float yawOf(const GameObject& o) { return engine::eulerAnglesZXY(o.transform().localRotation()).y; }
 float rollOf(const GameObject& o) {
@@ -521,6 +529,43 @@ INSTANTIATE_TEST_SUITE_P(
                      return p;
                    },
                    pitchOf, -50.0f + 100.0f * 0.4375f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- template owners
+
+// Every look the game ships has one owner: in the scene's order and with the level's
+// stand-ins registered first, each registration is accepted, nothing is reported, and the
+// road's barrier keeps its own trigger box rather than the stand-in's sphere.
+struct OwnerOrderCase {
+  const char* name;
+  std::vector<std::function<bool()>> order;
+};
+void PrintTo(const OwnerOrderCase& c, std::ostream* os) { *os << c.name; }
+
+class TemplateOwnerCases : public ::testing::TestWithParam<OwnerOrderCase> {};
+
+TEST_P(TemplateOwnerCases, EveryShippedRegistrationIsAcceptedAndTheBarrierKeepsItsBox) {
+  runner_test::World world;
+  engine::LogCapture log;
+  for (std::size_t i = 0; i < GetParam().order.size(); ++i) EXPECT_TRUE(GetParam().order[i]()) << "step " << i;
+  for (std::size_t i = 0; i < GetParam().order.size(); ++i) EXPECT_TRUE(GetParam().order[i]()) << "again, step " << i;
+  EXPECT_EQ(log.warnings(), std::vector<std::string>{});
+  GameObject* barrier = world.w().instantiate("DynamicObject/Barrier");
+  ASSERT_NE(barrier, nullptr);
+  EXPECT_NE(barrier->getComponent<Barrier>(), nullptr);
+  const auto* box = barrier->getComponent<engine::Volume>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_FLOAT_EQ(box->size.x, 2.6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TemplateOwnerCases,
+    ::testing::Values(OwnerOrderCase{"scene_order",
+                                     {RegisterRunnerTemplates, RegisterRoadItemTemplates, RegisterMonsterTemplates,
+                                      RegisterModuleTemplates}},
+                      OwnerOrderCase{"level_stand_ins_first",
+                                     {RegisterModuleTemplates, RegisterMonsterTemplates, RegisterRoadItemTemplates,
+                                      RegisterRunnerTemplates}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- installation
@@ -620,7 +665,9 @@ TEST(RoadObjectsInstall, SplitGatesTakeACartOnTheirOwnSideOnly) {
     const vec3 at = road.position() + road.right() * c.x + road.forward() * 0.3f;
     const bool l = left->TakesCartAt(at), r = right->TakesCartAt(at);
     EXPECT_NE(l, r) << "exactly one gate takes a cart at " << c.x;
-    if (c.side != 0) EXPECT_EQ(l, c.side < 0) << c.x;
+    if (c.side != 0) {
+      EXPECT_EQ(l, c.side < 0) << c.x;
+    }
     EXPECT_TRUE(whole->TakesCartAt(at)) << c.x;
   }
 }

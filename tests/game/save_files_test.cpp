@@ -317,8 +317,9 @@ TEST_F(SaveFiles, DamagedBadgeFilesRecoverFromTheBackupOrStartOver) {
       const CurrentBadgeData loaded = LoadBadges(4);
       const std::vector<int> expected = !c.damaged ? c.readAs : withBackup ? fromBackup : zeros;
       EXPECT_EQ(loaded.data, expected) << label;
-      if (c.name != std::string("short array"))
+      if (c.name != std::string("short array")) {
         EXPECT_TRUE(log.contains(engine::LogLevel::Warn, "BADGES")) << label;
+      }
 
       // Awarding afterwards writes a whole good file and never backs up the damage.
       ASSERT_TRUE(AwardBadge(3, 4)) << label;

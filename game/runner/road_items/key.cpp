@@ -3,7 +3,7 @@
 #include "engine/scene/game_object.h"
 #include "game/core/advanced_observer.h"
 #include "game/data/wallet.h"
-#include "game/runner/road_items/pickup_effects.h"
+#include "game/runner/road_items/road_pickup_effects.h"
 
 namespace petloom {
 

@@ -119,7 +119,7 @@ GameObject& key(World& w, GameObject* parent) {
 
 }  // namespace
 
-void RegisterRoadItemTemplates() {
+bool RegisterRoadItemTemplates() {
   struct Entry {
     const char* name;
     GameObject& (*build)(World&, GameObject*);
@@ -128,10 +128,13 @@ void RegisterRoadItemTemplates() {
                                       {"DynamicObject/Barrier2", barrier2}, {"DynamicObject/Pillar", pillar},
                                       {"DynamicObject/Magnet", magnet},     {"DynamicObject/Money", money},
                                       {"DynamicObject/Key", key}};
+  bool ok = true;
   for (const Entry& e : entries) {
     auto build = e.build;
-    World::registerTemplate(e.name, [build](World& w, GameObject* parent) -> GameObject& { return build(w, parent); });
+    ok &= World::registerTemplate(
+        e.name, [build](World& w, GameObject* parent) -> GameObject& { return build(w, parent); }, "road items");
   }
+  return ok;
 }
 
 }  // namespace petloom

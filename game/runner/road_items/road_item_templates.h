@@ -7,6 +7,8 @@ namespace petloom {
 
 inline constexpr int kMoneyValue = 5;  // coins one money pickup is worth
 
-void RegisterRoadItemTemplates();
+// Registers the road's obstacles and pickups ("DynamicObject/Barrier", ".../Money", ...).
+// Safe to call more than once; false if another owner already holds one of the names.
+bool RegisterRoadItemTemplates();
 
 }  // namespace petloom

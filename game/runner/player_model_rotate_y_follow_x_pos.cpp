@@ -1,4 +1,4 @@
-#include "game/runner/player_model_rotate_y.h"
+#include "game/runner/player_model_rotate_y_follow_x_pos.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/runner/pet_follow.h"
+#include "game/runner/player_pet_follow_controller.h"
 
 #include "engine/anim/animator.h"
 #include "engine/log/log.h"

@@ -1,4 +1,4 @@
-#include "game/runner/road_items/pickup_effects.h"
+#include "game/runner/road_items/road_pickup_effects.h"
 
 #include <string>
 
