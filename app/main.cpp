@@ -7,6 +7,7 @@
 
 #include "engine/app/backend/host.h"
 #include "engine/app/options.h"
+#include "engine/storage/assets_dir.h"
 #include "game/runner/content_check.h"
 #include "game/scenes/game_options.h"
 #include "game/scenes/register_scenes.h"
@@ -52,8 +53,17 @@ int main(int argc, char** argv) {
   app.add_flag("--autoplay", o.autoplay, "A bot plays the game");
   app.add_option("--levels", o.levels, "With --autoplay: levels to play before quitting (default 12)")
       ->check(CLI::Range(1, 100000));
-  bool checkOnly = false;
-  app.add_flag("--check-content", checkOnly, "Check every shipped content file, print the problems and exit");
+  std::string checkDir;
+  auto* checkOpt = app.add_option("--check-content", checkDir,
+                                  "Check every content file (of DIR, default the game's content), print the "
+                                  "problems and exit, 1 on an error")
+                       ->expected(0, 1)
+                       ->type_name("[DIR]");
+  std::string assets;
+  app.add_option("--assets", assets,
+                 "Content folder (default: <exe dir>/assets, <exe dir>/../share/games/petloom, the install "
+                 "folder, /usr/share/games/petloom, then the source tree)")
+      ->check(CLI::ExistingDirectory);
   app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
   std::string window;
   app.add_option("--window", window, "Window size WxH (default 540x960)");
@@ -73,13 +83,9 @@ int main(int argc, char** argv) {
   if (*secOpt) o.seconds = seconds;
   if (*frameOpt) o.frames = frames;
 
-  if (checkOnly) {
-    std::vector<std::string> problems;
-    int errors = petloom::checkContent(problems);
-    for (const auto& p : problems) std::printf("%s\n", p.c_str());
-    std::printf("content check: %d error%s\n", errors, errors == 1 ? "" : "s");
-    return errors == 0 ? 0 : 1;
-  }
+  if (!assets.empty()) engine::setAssetsDir(assets);
+  if (*checkOpt) return petloom::runContentCheck(checkDir);
+  if (!petloom::contentReadyToStart()) return 1;
   petloom::setGameOptions(o);
   petloom::registerScenes();
   return engine::runHost(o, petloom::firstScene(o));

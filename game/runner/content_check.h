@@ -18,4 +18,12 @@ int checkContentIn(const std::filesystem::path& assets, std::vector<std::string>
 int checkContentIn(const std::filesystem::path& assets, const RunnerLevelSettings& scene,
                    std::vector<std::string>& errors);
 
+// `petloom --check-content [DIR]`: checks DIR (the game's content folder when empty),
+// prints every line and the count on standard output; returns the exit status, 0
+// when there is no error, else 1.
+int runContentCheck(const std::string& dir);
+// Before the game starts: checks the game's content folder. On an error (no content
+// found at all included) prints the checker's lines on standard error and returns false.
+bool contentReadyToStart();
+
 }  // namespace petloom
