@@ -1,8 +1,9 @@
 #pragma once
-// The content checker of the runner track and the catalogue: loads every level
-// and module file and the configuration, and reports each problem as
-// "<file> <json-pointer>: <rule>". Warnings are listed too, prefixed "warning: ",
-// and are not counted.
+// The content checker: loads every content file (the configuration and its
+// catalogues, pools, paths, modules, levels, and the folders of
+// content_file_checks.h) and reports each problem as "<file> <json-pointer>: <rule>".
+// A file that cannot be read at all is one error; what refers to it is not
+// reported again. Warnings are listed too, prefixed "warning: ", and are not counted.
 #include <filesystem>
 #include <string>
 #include <vector>
