@@ -5,6 +5,7 @@
 
 #include "engine/app/backend/host.h"
 #include "engine/app/options.h"
+#include "engine/storage/assets_dir.h"
 #include "game/runner/content_check.h"
 #include "game/scenes/command_line.h"
 #include "game/scenes/game_options.h"
@@ -20,13 +21,9 @@ int main(int argc, char** argv) {
   }
   const engine::Options& o = parsed.line.options;
 
-  if (parsed.line.checkContent) {
-    std::vector<std::string> problems;
-    int errors = petloom::checkContent(problems);
-    for (const auto& p : problems) std::printf("%s\n", p.c_str());
-    std::printf("content check: %d error%s\n", errors, errors == 1 ? "" : "s");
-    return errors == 0 ? 0 : 1;
-  }
+  if (!parsed.line.assets.empty()) engine::setAssetsDir(parsed.line.assets);
+  if (parsed.line.checkContent) return petloom::runContentCheck(parsed.line.checkDir);
+  if (!petloom::contentReadyToStart()) return 1;
   petloom::setGameOptions(o);
   petloom::registerScenes();
   return engine::runHost(o, petloom::firstScene(o));

@@ -17,8 +17,8 @@
 
 namespace petloom {
 
-// The folder holding the game's assets: PETLOOM_ASSETS_DIR when set, else the
-// source tree's assets/ folder. setAssetsDir overrides both (tests); an empty
+// The folder holding the game's assets (engine/storage/assets_dir.h says where it
+// is looked for). setAssetsDir overrides the search (--assets, tests); an empty
 // path restores the default.
 std::filesystem::path assetsDir();
 void setAssetsDir(const std::filesystem::path& dir);

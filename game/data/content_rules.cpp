@@ -39,6 +39,10 @@ bool attackPiece(CartItemType t) { return t == CartItemType::AttackPiece; }
 }  // namespace
 
 std::vector<std::string> CheckCatalogueRules(const GameConfigsSO& cfg) {
+  return CheckCatalogueRules(cfg, PetLookLibrary::Instance());
+}
+
+std::vector<std::string> CheckCatalogueRules(const GameConfigsSO& cfg, const PetLookLibrary& looks) {
   std::vector<std::string> out;
   const int petCount = static_cast<int>(cfg.petDatas.size());
   if (petCount < 33) out.push_back("pets.json /pets: at least 33 pets are needed (index 32 is the legendary pet)");
@@ -134,7 +138,7 @@ std::vector<std::string> CheckCatalogueRules(const GameConfigsSO& cfg) {
   // Every pet's palette and body plan exist in pet_looks.json.
   std::vector<const PetSO*> pets;
   for (const auto& p : cfg.petDatas) pets.push_back(p.get());
-  for (auto& p : CheckPetLookRules(PetLookLibrary::Instance(), pets)) out.push_back(std::move(p));
+  for (auto& p : CheckPetLookRules(looks, pets)) out.push_back(std::move(p));
   return out;
 }
 

@@ -7,7 +7,11 @@
 namespace petloom {
 
 class GameConfigsSO;
+class PetLookLibrary;
 
+// Checks the pets' looks against the loaded pet looks (PetLookLibrary::Instance()
+// unless given).
 std::vector<std::string> CheckCatalogueRules(const GameConfigsSO& cfg);
+std::vector<std::string> CheckCatalogueRules(const GameConfigsSO& cfg, const PetLookLibrary& looks);
 
 }  // namespace petloom

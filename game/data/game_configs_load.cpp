@@ -14,19 +14,23 @@ namespace {
 using engine::Json;
 namespace fs = std::filesystem;
 
-// Loads <dir>/<name> and returns its array under `key` (reported when missing).
-std::optional<Json> loadCatalogueFile(const fs::path& dir, std::string_view name, JsonReport& r) {
-  const fs::path file = dir / std::string(name);
-  auto json = engine::readJsonFile(file);
-  if (!json) {
-    r.problem("", engine::files::exists(file) ? "not valid JSON" : "file missing");
-    return std::nullopt;
+// The parsed catalogue file `name`, or null (reported) when it is missing, not
+// valid JSON or not an object at the top.
+const Json* catalogueFile(const GameConfigsSO::CatalogueFiles& files, std::string_view name, JsonReport& r) {
+  auto it = files.find(name);
+  if (it == files.end()) {
+    r.problem("", "file missing");
+    return nullptr;
   }
-  if (!json->is_object()) {
+  if (!it->second) {
+    r.problem("", "not valid JSON");
+    return nullptr;
+  }
+  if (!it->second->is_object()) {
     r.problem("", "the top level must be an object");
-    return std::nullopt;
+    return nullptr;
   }
-  return json;
+  return &*it->second;
 }
 
 template <class E>
@@ -214,7 +218,21 @@ void keep(std::vector<std::string>& into, const JsonReport& r) {
 
 }  // namespace
 
+GameConfigsSO::CatalogueFiles GameConfigsSO::ReadCatalogueFiles(const fs::path& dir) {
+  CatalogueFiles files;
+  for (std::string_view name : kCatalogueFileNames) {
+    const fs::path file = dir / std::string(name);
+    if (auto json = engine::readJsonFile(file)) files.emplace(std::string(name), std::move(json));
+    else if (engine::files::exists(file)) files.emplace(std::string(name), std::nullopt);
+  }
+  return files;
+}
+
 bool GameConfigsSO::Load(const Json& root, const fs::path& file) {
+  return LoadWith(root, file, ReadCatalogueFiles(file.parent_path()));
+}
+
+bool GameConfigsSO::LoadWith(const Json& root, const fs::path& file, const CatalogueFiles& files) {
   const fs::path dir = file.parent_path();
   JsonReport cfg(file.string());
   ReadStringList(root, "levelDatas", levelIds, cfg, "");
@@ -234,11 +252,16 @@ bool GameConfigsSO::Load(const Json& root, const fs::path& file) {
   ReadString(root, "autoMonsterLayer3D", autoMonsterLayer3D, cfg, "");
   ReadString(root, "autoMonsterLayerUI", autoMonsterLayerUI, cfg, "");
 
-  // Follower data and arena fighters first: pets refer to them.
+  // Follower data and arena fighters first: pets refer to them. A reference into a
+  // file that could not be read at all is not reported again: the file's own problem
+  // says it.
   std::map<std::string, std::shared_ptr<PetFollowSO>, std::less<>> follows;
+  bool haveFollows = false, haveFighters = false, haveTrainers = false;
   {
     JsonReport r((dir / "pet_follow.json").string());
-    if (auto j = loadCatalogueFile(dir, "pet_follow.json", r))
+    const Json* j = catalogueFile(files, "pet_follow.json", r);
+    haveFollows = j != nullptr;
+    if (j)
       forEachEntry(*j, "petFollows", r, [&](const Json& e, const std::string& at) {
         auto so = readPetFollow(e, r, at);
         if (so->key.empty() || follows.count(so->key)) {
@@ -253,7 +276,9 @@ bool GameConfigsSO::Load(const Json& root, const fs::path& file) {
   std::map<std::string, std::shared_ptr<AutoPetFightSO>, std::less<>> fighters;
   {
     JsonReport r((dir / "arena_fighters.json").string());
-    if (auto j = loadCatalogueFile(dir, "arena_fighters.json", r))
+    const Json* j = catalogueFile(files, "arena_fighters.json", r);
+    haveFighters = j != nullptr;
+    if (j)
       forEachEntry(*j, "fighters", r, [&](const Json& e, const std::string& at) {
         auto so = readFighter(e, r, at);
         if (so->key.empty() || fighters.count(so->key)) {
@@ -267,7 +292,7 @@ bool GameConfigsSO::Load(const Json& root, const fs::path& file) {
   }
   {
     JsonReport r((dir / "pets.json").string());
-    if (auto j = loadCatalogueFile(dir, "pets.json", r))
+    if (const Json* j = catalogueFile(files, "pets.json", r))
       forEachEntry(*j, "pets", r, [&](const Json& e, const std::string& at) {
         auto pet = readPet(e, r, at);
         if (pet->petID != static_cast<int>(petDatas.size()))
@@ -276,8 +301,9 @@ bool GameConfigsSO::Load(const Json& root, const fs::path& file) {
         for (size_t i = 0; i < pet->petFollowSOKeys.size(); ++i) {
           auto it = follows.find(pet->petFollowSOKeys[i]);
           if (it == follows.end()) {
-            r.problem(JsonChild(JsonChild(at, "petFollowSOs"), i),
-                      "no follower data \"" + pet->petFollowSOKeys[i] + "\"");
+            if (haveFollows)
+              r.problem(JsonChild(JsonChild(at, "petFollowSOs"), i),
+                        "no follower data \"" + pet->petFollowSOKeys[i] + "\"");
             pet->petFollowSOs.push_back(nullptr);
           } else {
             pet->petFollowSOs.push_back(it->second);
@@ -285,8 +311,8 @@ bool GameConfigsSO::Load(const Json& root, const fs::path& file) {
         }
         if (!pet->arenaFighterKey.empty()) {
           auto it = fighters.find(pet->arenaFighterKey);
-          if (it == fighters.end()) r.problem(JsonChild(at, "arenaFighter"), "no fighter \"" + pet->arenaFighterKey + "\"");
-          else pet->arenaFighter = it->second;
+          if (it != fighters.end()) pet->arenaFighter = it->second;
+          else if (haveFighters) r.problem(JsonChild(at, "arenaFighter"), "no fighter \"" + pet->arenaFighterKey + "\"");
         }
         petDatas.push_back(std::move(pet));
       });
@@ -294,7 +320,9 @@ bool GameConfigsSO::Load(const Json& root, const fs::path& file) {
   }
   {
     JsonReport r((dir / "trainers.json").string());
-    if (auto j = loadCatalogueFile(dir, "trainers.json", r))
+    const Json* j = catalogueFile(files, "trainers.json", r);
+    haveTrainers = j != nullptr;
+    if (j)
       forEachEntry(*j, "trainers", r, [&](const Json& e, const std::string& at) {
         auto t = readTrainer(e, r, at);
         if (t->id != static_cast<int>(trainerDatas.size()))
@@ -305,7 +333,7 @@ bool GameConfigsSO::Load(const Json& root, const fs::path& file) {
   }
   {
     JsonReport r((dir / "skins.json").string());
-    if (auto j = loadCatalogueFile(dir, "skins.json", r))
+    if (const Json* j = catalogueFile(files, "skins.json", r))
       forEachEntry(*j, "skins", r, [&](const Json& e, const std::string& at) {
         auto s = std::make_shared<SkinSO>();
         ReadInt(e, "id", s->skinData.id, r, at);
@@ -321,7 +349,7 @@ bool GameConfigsSO::Load(const Json& root, const fs::path& file) {
   }
   {
     JsonReport r((dir / "nests.json").string());
-    if (auto j = loadCatalogueFile(dir, "nests.json", r))
+    if (const Json* j = catalogueFile(files, "nests.json", r))
       forEachEntry(*j, "nests", r, [&](const Json& e, const std::string& at) {
         auto n = std::make_shared<NestSO>();
         ReadString(e, "id", n->id, r, at);
@@ -329,9 +357,10 @@ bool GameConfigsSO::Load(const Json& root, const fs::path& file) {
         ReadInt(e, "land", n->land, r, at);
         int trainer = -1;
         ReadInt(e, "trainerSO", trainer, r, at);
+        // The nest names its trainer by place in trainers.json, whatever id that record holds.
         if (trainer >= 0) {
-          if (const TrainerSO* t = Trainer(trainer)) n->trainerSO = trainerDatas[static_cast<size_t>(t->id)];
-          else r.problem(JsonChild(at, "trainerSO"), "no trainer " + std::to_string(trainer));
+          if (static_cast<size_t>(trainer) < trainerDatas.size()) n->trainerSO = trainerDatas[static_cast<size_t>(trainer)];
+          else if (haveTrainers) r.problem(JsonChild(at, "trainerSO"), "no trainer " + std::to_string(trainer));
         }
         if (n->id.empty()) r.problem(JsonChild(at, "id"), "empty nest id");
         nestDatas.push_back(std::move(n));
@@ -340,7 +369,7 @@ bool GameConfigsSO::Load(const Json& root, const fs::path& file) {
   }
   {
     JsonReport r((dir / "arena_slots.json").string());
-    if (auto j = loadCatalogueFile(dir, "arena_slots.json", r))
+    if (const Json* j = catalogueFile(files, "arena_slots.json", r))
       forEachEntry(*j, "slots", r, [&](const Json& e, const std::string& at) {
         auto s = std::make_shared<SlotSO>();
         ReadInt(e, "slotID", s->slotID, r, at);
@@ -354,16 +383,16 @@ bool GameConfigsSO::Load(const Json& root, const fs::path& file) {
   }
   {
     JsonReport r((dir / "arena_levels.json").string());
-    if (auto j = loadCatalogueFile(dir, "arena_levels.json", r))
+    if (const Json* j = catalogueFile(files, "arena_levels.json", r))
       forEachEntry(*j, "arenaLevels", r, [&](const Json& e, const std::string& at) {
         LevelAutoPetFightsData level;
         std::vector<std::string> keys;
         ReadStringList(e, "autoPetFights", keys, r, at);
         for (size_t i = 0; i < keys.size(); ++i) {
           auto it = fighters.find(keys[i]);
-          if (it == fighters.end())
+          if (it != fighters.end()) level.autoPetFights.push_back(it->second);
+          else if (haveFighters)
             r.problem(JsonChild(JsonChild(at, "autoPetFights"), i), "no fighter \"" + keys[i] + "\"");
-          else level.autoPetFights.push_back(it->second);
         }
         arenaLevels.push_back(std::move(level));
       });

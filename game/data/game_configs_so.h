@@ -2,7 +2,10 @@
 // The game's global configuration: runner levels, the pet, trainer and skin
 // catalogues, icons, and the lookups and draws run over them. Loaded once from
 // assets/config/GameConfigsSO.json plus the catalogue files beside it.
+#include <array>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,6 +73,17 @@ class GameConfigsSO : public SingletonConfigAsset<GameConfigsSO> {
   // Reads GameConfigsSO.json (`root`, from `file`) and the catalogue files in the
   // same folder. Problems are logged and kept in loadProblems; the asset stays usable.
   bool Load(const engine::Json& root, const std::filesystem::path& file);
+
+  // The catalogue files read beside GameConfigsSO.json, in load order.
+  static constexpr std::array<std::string_view, 8> kCatalogueFileNames = {
+      "pet_follow.json", "arena_fighters.json", "pets.json",        "trainers.json",
+      "skins.json",      "nests.json",          "arena_slots.json", "arena_levels.json"};
+  // Catalogue files by name, parsed: a name that is absent is a missing file, one
+  // holding nullopt a file that is not valid JSON.
+  using CatalogueFiles = std::map<std::string, std::optional<engine::Json>, std::less<>>;
+  static CatalogueFiles ReadCatalogueFiles(const std::filesystem::path& dir);
+  // Load with the catalogue files already in memory; `file` only names the sources.
+  bool LoadWith(const engine::Json& root, const std::filesystem::path& file, const CatalogueFiles& files);
 
   // --- lookups ---
   int LevelCount() const;

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <set>
 #include <memory>
 
+#include "engine/log/log.h"
 #include "engine/math/mathf.h"
 #include "engine/path/path_asset.h"
+#include "engine/storage/assets_dir.h"
 #include "engine/storage/files.h"
 #include "engine/storage/json.h"
 #include "game/core/pool_data.h"
@@ -14,6 +18,8 @@
 #include "game/data/content_rules.h"
 #include "game/data/game_configs_so.h"
 #include "game/data/json_fields.h"
+#include "game/pets/pet_look.h"
+#include "game/runner/content_file_checks.h"
 #include "game/runner/level_scene_setup.h"
 #include "game/runner/level_so.h"
 #include "game/runner/module_templates.h"
@@ -63,6 +69,7 @@ std::string warn(std::string s) { return "warning: " + s; }
 
 struct Paths {
   std::map<PlaneType, std::shared_ptr<const engine::PathCurve>> curves;
+  std::set<PlaneType> damaged;  // shapes whose file is reported already
 };
 
 struct RoadPlace {
@@ -96,19 +103,60 @@ std::pair<float, float> roadCoordinates(const engine::PathCurve& c, vec3 p) {
   return {r.s, r.x};
 }
 
+// A pool file; null (and one line) when it is missing or not JSON, so that keys
+// looked up in it are not reported once per module as well.
 template <class SO>
 std::shared_ptr<SO> loadPool(const fs::path& assets, std::vector<std::string>& out) {
-  auto asset = std::make_shared<SO>();
   const std::string name = "pools/" + std::string(SO::kClassName) + ".json";
-  auto json = engine::readJsonFile(assets / name);
-  if (!json) out.push_back(name + " : " + (engine::files::exists(assets / name) ? "not valid JSON" : "file missing"));
-  else asset->LoadFromJson(*json, name);
+  std::optional<engine::Json> json;
+  {
+    engine::LogCapture quiet;
+    json = engine::readJsonFile(assets / name);
+  }
+  if (!json) {
+    out.push_back(name + " : " + (engine::files::exists(assets / name) ? "not valid JSON" : "file missing"));
+    return nullptr;
+  }
+  auto asset = std::make_shared<SO>();
+  engine::LogCapture capture;
+  asset->LoadFromJson(*json, name);
+  for (const auto& line : capture.lines())
+    if (line.level != engine::LogLevel::Info) out.push_back(line.text);
   return asset;
 }
 
-void checkModule(const ModuleSO& m, const Paths& paths, const DynamicObjectPoolSO& items,
-                 const MonsterOnRoadPoolSO& monsters, std::vector<std::string>& out) {
+// Road shapes of the module template, by file. A file that is missing, not JSON or
+// read with a fallback (fewer than two points, say) is one error, and its shape
+// stays out of `curves`: modules on it are not checked against a stand-in road.
+void loadPaths(const fs::path& assets, Paths& paths, std::vector<std::string>& out) {
+  for (size_t t = 0; t < EnumCount<PlaneType>(); ++t) {
+    const auto type = static_cast<PlaneType>(t);
+    const std::string name = type == PlaneType::None ? "Straight" : std::string(EnumToString(type));
+    const std::string rel = "paths/" + name + ".json";
+    auto text = engine::files::readAll(assets / rel);
+    if (!text) {
+      out.push_back(rel + " : missing; modules of shape " + std::string(EnumToString(type)) + " have no road");
+      paths.damaged.insert(type);
+      continue;
+    }
+    engine::LogCapture capture;
+    auto curve = engine::parsePathAsset(*text, name);
+    bool damaged = false;
+    for (const auto& line : capture.lines())
+      if (line.level != engine::LogLevel::Info) {
+        out.push_back(rel + " : " + line.text);
+        damaged = true;
+      }
+    if (damaged) paths.damaged.insert(type);
+    else paths.curves[type] = std::move(curve);
+  }
+}
+
+// `items` and `monsters` are null when their pool file is damaged (reported once).
+void checkModule(const ModuleSO& m, const Paths& paths, const DynamicObjectPoolSO* items,
+                 const MonsterOnRoadPoolSO* monsters, std::vector<std::string>& out) {
   const std::string& f = m.source;
+  if (paths.damaged.count(m.planeType)) return;
   auto it = paths.curves.find(m.planeType);
   if (it == paths.curves.end() || !it->second) {
     out.push_back(f + " /planeType: no road path for " + std::string(EnumToString(m.planeType)));
@@ -119,7 +167,7 @@ void checkModule(const ModuleSO& m, const Paths& paths, const DynamicObjectPoolS
   for (size_t i = 0; i < m.dynamicObjectDatas.size(); ++i) {
     const auto& d = m.dynamicObjectDatas[i];
     const std::string at = f + " " + JsonChild("/dynamicObjectDatas", i);
-    if (!items.Find(d.dynamicObjectType))
+    if (items && !items->Find(d.dynamicObjectType))
       out.push_back(at + "/dynamicObjectType: pool key " + std::string(EnumToString(d.dynamicObjectType)) +
                     " is not in pools/DynamicObjectPoolSO.json");
     const RoadPlace p = roadPlace(curve, d.objectLocalPos);
@@ -154,7 +202,7 @@ void checkModule(const ModuleSO& m, const Paths& paths, const DynamicObjectPoolS
   for (size_t i = 0; i < m.monsterOnRoadDatas.size(); ++i) {
     const auto& d = m.monsterOnRoadDatas[i];
     const std::string at = f + " " + JsonChild("/monsterOnRoadDatas", i);
-    if (!monsters.Find(d.monsterOnRoadType))
+    if (monsters && !monsters->Find(d.monsterOnRoadType))
       out.push_back(at + "/monsterOnRoadType: pool key " + std::string(EnumToString(d.monsterOnRoadType)) +
                     " is not in pools/MonsterOnRoadPoolSO.json");
     placed.push_back(roadCoordinates(curve, d.monsterLocalPos));
@@ -204,7 +252,7 @@ void checkFirstModule(const LevelSO& level, const Paths& paths, std::vector<std:
 }
 
 void checkLevel(const LevelSO& level, const RunnerLevelSettings& scene, const Paths& paths,
-                const DynamicObjectPoolSO& itemPool, std::vector<std::string>& out) {
+                const DynamicObjectPoolSO* itemPool, std::vector<std::string>& out) {
   const std::string& f = level.source;
   const int n = scene.platformNumberTarget, s = scene.playerSpawnOffsetPlatform;
   const int c = static_cast<int>(level.moduleSOs.size());
@@ -248,7 +296,7 @@ void checkLevel(const LevelSO& level, const RunnerLevelSettings& scene, const Pa
   for (int k = 0; k < (scene.isRecycling ? std::min(c, n - s) : shown); ++k)
     for (const auto& d : level.moduleSOs[static_cast<size_t>(k)]->dynamicObjectDatas) ++counts[d.dynamicObjectType];
   for (const auto& [key, count] : counts)
-    if (const PoolData* p = itemPool.Find(key); p && count > p->poolAmmount)
+    if (const PoolData* p = itemPool ? itemPool->Find(key) : nullptr; p && count > p->poolAmmount)
       out.push_back(warn(f + ": " + std::to_string(count) + " " + std::string(EnumToString(key)) +
                          " on the track at once, the pool starts with " + std::to_string(p->poolAmmount)));
   // The endgame land should sit near the end of the track.
@@ -273,31 +321,43 @@ int checkContentIn(const fs::path& assets, const RunnerLevelSettings& scene, std
   if (scene.platformNumberTarget <= scene.playerSpawnOffsetPlatform || scene.playerSpawnOffsetPlatform < 0)
     out.push_back("scenes: platformNumberTarget must be above playerSpawnOffsetPlatform (and that at least 0)");
 
-  // Configuration and catalogues.
+  // Configuration and catalogues. A catalogue file damaged at its root is its one
+  // error: the rules across files are left until it reads again.
   GameConfigsSO cfg;
   const fs::path cfgFile = assets / "config" / "GameConfigsSO.json";
-  if (auto root = engine::readJsonFile(cfgFile)) {
-    cfg.Load(*root, cfgFile);
+  // The loaders' own log lines are kept quiet: every problem is in the list below.
+  std::optional<engine::Json> root;
+  GameConfigsSO::CatalogueFiles files;
+  {
+    engine::LogCapture quiet;
+    root = engine::readJsonFile(cfgFile);
+    files = GameConfigsSO::ReadCatalogueFiles(cfgFile.parent_path());
+  }
+  if (root && root->is_object()) {
+    bool whole = true;
+    for (std::string_view name : GameConfigsSO::kCatalogueFileNames) {
+      auto it = files.find(name);
+      whole = whole && it != files.end() && it->second && it->second->is_object();
+    }
+    {
+      engine::LogCapture quiet;  // the problems are listed below
+      cfg.LoadWith(*root, "config/GameConfigsSO.json", files);
+    }
     for (const auto& p : cfg.loadProblems) out.push_back(p);
-    for (auto& p : CheckCatalogueRules(cfg)) out.push_back(std::move(p));
+    PetLookLibrary looks;
+    const bool haveLooks = LoadPetLooksIn(assets, looks, out);
+    if (whole && haveLooks)
+      for (auto& p : CheckCatalogueRules(cfg, looks)) out.push_back(std::move(p));
   } else {
     out.push_back(std::string("config/GameConfigsSO.json : ") +
-                  (engine::files::exists(cfgFile) ? "not valid JSON" : "file missing"));
+                  (!engine::files::exists(cfgFile) ? "file missing"
+                   : root                          ? "the top level must be an object"
+                                                   : "not valid JSON"));
   }
+  CheckStandaloneContent(assets, out);
 
-  // Road shapes of the module template.
   Paths paths;
-  for (size_t t = 0; t < EnumCount<PlaneType>(); ++t) {
-    const auto type = static_cast<PlaneType>(t);
-    const std::string name = type == PlaneType::None ? "Straight" : std::string(EnumToString(type));
-    const fs::path file = assets / "paths" / (name + ".json");
-    if (!engine::files::exists(file)) {
-      out.push_back("paths/" + name + ".json : missing; modules of shape " + std::string(EnumToString(type)) +
-                    " have no road");
-      continue;
-    }
-    paths.curves[type] = engine::loadPathFile(file, name);
-  }
+  loadPaths(assets, paths, out);
   if (auto it = paths.curves.find(PlaneType::Straight); it != paths.curves.end())
     if (std::fabs(it->second->length() - 45.0f) > 0.01f)
       out.push_back("paths/Straight.json : the straight road must be 45 long, is " +
@@ -307,21 +367,55 @@ int checkContentIn(const fs::path& assets, const RunnerLevelSettings& scene, std
   auto monsterPool = loadPool<MonsterOnRoadPoolSO>(assets, out);
   for (DynamicObjectType key : {DynamicObjectType::Meat, DynamicObjectType::Fish, DynamicObjectType::Pig,
                                 DynamicObjectType::AttackPiece, DynamicObjectType::HealthPiece})
-    if (!itemPool->Find(key))
+    if (itemPool && !itemPool->Find(key))
       out.push_back("pools/DynamicObjectPoolSO.json /serializableDictionaryPoolData: key " +
                     std::string(EnumToString(key)) + " is needed by gates and the cart");
 
   // Modules and levels.
   std::vector<std::string> parse;
-  auto modules = LoadModuleLibrary(assets / "modules", parse, true);
+  ModuleLibrary modules;
+  {
+    engine::LogCapture quiet;
+    modules = LoadModuleLibrary(assets / "modules", parse, true);
+  }
   for (auto& p : parse) out.push_back(std::move(p));
   if (modules.size() < 20) out.push_back(warn("modules/: fewer than 20 modules"));
-  for (const auto& [id, m] : modules) checkModule(*m, paths, *itemPool, *monsterPool, out);
+  for (const auto& [id, m] : modules) checkModule(*m, paths, itemPool.get(), monsterPool.get(), out);
+  // A module file that did not load is reported above; levels using it get a stand-in
+  // so they do not report it again, and their track is not checked.
+  std::set<std::string> brokenModules;
+  {
+    std::error_code ec;
+    for (fs::directory_iterator it(assets / "modules", ec), end; !ec && it != end; it.increment(ec))
+      if (it->path().extension() == ".json" && !modules.count(it->path().stem().string()))
+        brokenModules.insert(it->path().stem().string());
+  }
+  ModuleLibrary withStandIns = modules;
+  for (const auto& id : brokenModules) {
+    auto standIn = std::make_shared<ModuleSO>();
+    standIn->id = id;
+    withStandIns.emplace(id, std::move(standIn));
+  }
 
   parse.clear();
-  auto levels = LoadLevels(assets / "levels", cfg.levelIds, modules, parse, true);
-  for (auto& p : parse) out.push_back(std::move(p));
-  for (const auto& level : levels) checkLevel(*level, scene, paths, *itemPool, out);
+  std::vector<std::shared_ptr<LevelSO>> levels;
+  {
+    engine::LogCapture quiet;
+    levels = LoadLevels(assets / "levels", cfg.levelIds, withStandIns, parse, true);
+  }
+  std::set<std::string> brokenLevels;
+  for (auto& p : parse) {
+    // A level file that did not load at all is reported at its root as empty.
+    if (const size_t at = p.find(" /: "); at != std::string::npos && p.ends_with("the level is empty"))
+      brokenLevels.insert(p.substr(0, at));
+    out.push_back(std::move(p));
+  }
+  for (const auto& level : levels) {
+    if (brokenLevels.count(level->source)) continue;
+    const bool standIn = std::any_of(level->moduleSOs.begin(), level->moduleSOs.end(),
+                                     [&](const auto& m) { return m && brokenModules.count(m->id); });
+    if (!standIn) checkLevel(*level, scene, paths, itemPool.get(), out);
+  }
   // Later levels should be harder: the last third's mean hazard above the first third's.
   if (levels.size() >= 6) {
     const size_t third = levels.size() / 3;
@@ -350,5 +444,46 @@ int checkContentIn(const fs::path& assets, std::vector<std::string>& errors) {
 }
 
 int checkContent(std::vector<std::string>& errors) { return checkContentIn(assetsDir(), errors); }
+
+namespace {
+// A folder without the configuration is named once, with the places searched,
+// rather than as a missing file of every kind.
+bool reportNoContent(const fs::path& dir, std::FILE* to) {
+  if (engine::holdsContent(dir.string())) return false;
+  std::fprintf(to, "petloom: no game content in %s (config/GameConfigsSO.json is missing)\n", dir.string().c_str());
+  if (dir == assetsDir()) {
+    std::fprintf(to, "petloom: looked in:\n");
+    for (const auto& p : engine::assetsSearchPlaces()) std::fprintf(to, "  %s\n", p.c_str());
+    std::fprintf(to, "petloom: name the content folder with --assets DIR\n");
+  }
+  return true;
+}
+}  // namespace
+
+int runContentCheck(const std::string& dir) {
+  const fs::path assets = dir.empty() ? assetsDir() : fs::path(dir);
+  if (reportNoContent(assets, stdout)) {
+    std::printf("content check: 1 error\n");
+    return 1;
+  }
+  std::vector<std::string> lines;
+  const int errors = checkContentIn(assets, lines);
+  for (const auto& l : lines) std::printf("%s\n", l.c_str());
+  std::printf("content check: %d error%s\n", errors, errors == 1 ? "" : "s");
+  return errors == 0 ? 0 : 1;
+}
+
+bool contentReadyToStart() {
+  const fs::path assets = assetsDir();
+  if (reportNoContent(assets, stderr)) return false;
+  std::vector<std::string> lines;
+  const int errors = checkContentIn(assets, lines);
+  if (errors == 0) return true;
+  std::fprintf(stderr, "petloom: the content in %s has %d error%s; the game does not start:\n",
+               assets.string().c_str(), errors, errors == 1 ? "" : "s");
+  for (const auto& l : lines)
+    if (l.rfind("warning: ", 0) != 0) std::fprintf(stderr, "%s\n", l.c_str());
+  return false;
+}
 
 }  // namespace petloom

@@ -1,8 +1,9 @@
 #pragma once
-// The content checker of the runner track and the catalogue: loads every level
-// and module file and the configuration, and reports each problem as
-// "<file> <json-pointer>: <rule>". Warnings are listed too, prefixed "warning: ",
-// and are not counted.
+// The content checker: loads every content file (the configuration and its
+// catalogues, pools, paths, modules, levels, and the folders of
+// content_file_checks.h) and reports each problem as "<file> <json-pointer>: <rule>".
+// A file that cannot be read at all is one error; what refers to it is not
+// reported again. Warnings are listed too, prefixed "warning: ", and are not counted.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,5 +18,13 @@ int checkContent(std::vector<std::string>& errors);
 int checkContentIn(const std::filesystem::path& assets, std::vector<std::string>& errors);
 int checkContentIn(const std::filesystem::path& assets, const RunnerLevelSettings& scene,
                    std::vector<std::string>& errors);
+
+// `petloom --check-content [DIR]`: checks DIR (the game's content folder when empty),
+// prints every line and the count on standard output; returns the exit status, 0
+// when there is no error, else 1.
+int runContentCheck(const std::string& dir);
+// Before the game starts: checks the game's content folder. On an error (no content
+// found at all included) prints the checker's lines on standard error and returns false.
+bool contentReadyToStart();
 
 }  // namespace petloom

@@ -133,7 +133,15 @@ Flags addFlags(CLI::App& app, CommandLine& line) {
       ->check(CLI::IsMember({"services", "pets"}));
   app.add_flag("--autoplay", o.autoplay, "A bot plays the game");
   addNumber(app, "--levels", o.levels, 1, 100000, "With --autoplay: levels to play before quitting (default 12)");
-  app.add_flag("--check-content", line.checkContent, "Check every shipped content file, print the problems and exit");
+  app.add_option("--check-content", line.checkDir,
+                 "Check every content file (of DIR, default the game's content), print the problems and exit, 1 on "
+                 "an error")
+      ->expected(0, 1)
+      ->type_name("[DIR]");
+  app.add_option("--assets", line.assets,
+                 "Content folder (default: <exe dir>/assets, <exe dir>/../share/games/petloom, the install folder, "
+                 "/usr/share/games/petloom, then the source tree)")
+      ->check(CLI::ExistingDirectory);
   app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
   app.add_option_function<std::string>(
          "--window",
@@ -199,6 +207,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     result.exitCode = kRejected;
     return result;
   }
+  result.line.checkContent = app.count("--check-content") > 0;
   if (auto refused = checkTogether(flags, result)) {
     result.error = fmt::format("petloom: {} (see --help)", *refused);
     result.exitCode = kRejected;

@@ -23,7 +23,9 @@ namespace petloom {
 // What the command line asked for.
 struct CommandLine {
   engine::Options options;
-  bool checkContent = false;  // --check-content: check the shipped content, print, exit
+  bool checkContent = false;  // --check-content [DIR]: check the content, print, exit
+  std::string checkDir;       // the folder --check-content was given; empty: the game's content
+  std::string assets;         // --assets DIR: the content folder, instead of the search
 };
 
 struct ParsedCommandLine {

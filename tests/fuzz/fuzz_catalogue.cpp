@@ -1,7 +1,9 @@
-// One configuration file of any content, in a copy of the shipped configuration
-// folder: GameConfigsSO.json itself or one of the catalogue files beside it. Built
-// once per file name (FUZZ_CATALOGUE_FILE). After loading, the catalogue rules and
-// the lookups the game runs over the catalogue must cope with whatever was read.
+// One configuration file of any content, with the rest of the shipped
+// configuration: GameConfigsSO.json itself or one of the catalogue files beside it.
+// Built once per file name (FUZZ_CATALOGUE_FILE). Everything is held in memory, so
+// each input costs a parse and a load, not a folder of file writes and reads. After
+// loading, the catalogue rules and the lookups the game runs over the catalogue must
+// cope with whatever was read.
 #include <cstdint>
 
 #include "game/core/singleton_config_asset.h"
@@ -17,32 +19,41 @@ using namespace petloom;
 namespace fs = std::filesystem;
 
 namespace {
-fs::path configCopy() { return fuzz::scratchDir() / "config"; }
+const fs::path& configFile() {
+  static const fs::path f = assetsDir() / "config" / "GameConfigsSO.json";
+  return f;
+}
+// The shipped catalogue files, parsed once.
+GameConfigsSO::CatalogueFiles& shipped() {
+  static GameConfigsSO::CatalogueFiles files = GameConfigsSO::ReadCatalogueFiles(configFile().parent_path());
+  return files;
+}
+const engine::Json& shippedRoot() {
+  static const engine::Json root = engine::readJsonFile(configFile()).value_or(engine::Json::object());
+  return root;
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::quietSetUp();
-  fs::create_directories(configCopy());
-  for (const auto& e : fs::directory_iterator(assetsDir() / "config"))
-    fs::copy_file(e.path(), configCopy() / e.path().filename(), fs::copy_options::overwrite_existing);
+  shipped();
+  shippedRoot();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::string_view name = FUZZ_CATALOGUE_FILE;
-  const fs::path root = configCopy() / "GameConfigsSO.json";
-  if (name != "GameConfigsSO.json") fuzz::writeFile(configCopy() / std::string(name), text);
-  std::optional<engine::Json> json;
-  if (name == "GameConfigsSO.json") {
-    json = engine::parseJson(text, root.string());
-  } else {
-    json = engine::readJsonFile(root);
-  }
-  if (!json || !json->is_object()) return 0;  // the asset loader stops at a root that is not an object
+  std::optional<engine::Json> fuzzed = engine::parseJson(text, std::string(name));
+  const bool isRoot = name == "GameConfigsSO.json";
+  if (isRoot && (!fuzzed || !fuzzed->is_object())) return 0;  // the asset loader stops at a root that is not an object
+  GameConfigsSO::CatalogueFiles& files = shipped();
+  // The fuzzed file stands in for the shipped one during this input.
+  if (!isRoot) std::swap(files[std::string(name)], fuzzed);
+  const engine::Json& root = isRoot ? *fuzzed : shippedRoot();
 
   GameConfigsSO cfg;
-  cfg.Load(*json, root);
+  cfg.LoadWith(root, configFile(), files);
   fuzz::keep(CheckCatalogueRules(cfg).size());
   for (const auto& pet : cfg.petDatas) {
     if (!pet) continue;
@@ -58,5 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::keep(static_cast<size_t>(cfg.GetStrongestPokemon(std::vector<int>{0, 1, 2, -1, 999})));
   for (int i = -1; i <= static_cast<int>(cfg.trainerDatas.size()); ++i) fuzz::keep(cfg.Trainer(i) != nullptr);
   for (const auto& nest : cfg.nestDatas) fuzz::keep(nest && nest->trainerSO);
+  if (!isRoot) std::swap(files[std::string(name)], fuzzed);
   return 0;
 }

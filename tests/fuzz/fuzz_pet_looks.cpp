@@ -1,5 +1,6 @@
-// The pets' looks file of any content, loaded the way the game loads it (a config
-// asset read from disk), then every pet of a small fixed catalogue is built in
+// The pets' looks file of any content, loaded the way the game loads its config
+// asset (a document that is not a JSON object gives the built-in look) but from
+// memory, so each input costs a parse and no file write. Then every pet of a small fixed catalogue is built in
 // every form and as an egg, and the look rules are checked: parts, palettes and
 // growth tables of any shape must give a model, never a fault.
 #include <cstdint>
@@ -50,7 +51,6 @@ const std::vector<PetSO>& catalogue() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::quietSetUp();
-  setAssetsDir(fuzz::scratchDir() / "assets");
   meshes();
   catalogue();
   return 0;
@@ -58,9 +58,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  fuzz::writeFile(configAssetPath(PetLookLibrary::kClassName), text);
-  PetLookLibrary::ResetInstance();
-  const PetLookLibrary& looks = PetLookLibrary::Instance();
+  const auto root = engine::parseJson(text, "pet_looks.json");
+  PetLookLibrary looks;
+  if (root && root->is_object()) looks = PetLookLibrary::FromJson(*root);
+  else looks.OnCreate();
 
   std::vector<const PetSO*> pets;
   for (const PetSO& pet : catalogue()) {
@@ -76,6 +77,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::keep(CheckPetLookRules(looks, pets).size());
   for (const auto& [name, arch] : looks.archetypes())
     for (int form : {-5, 0, 1, 50, 100000}) fuzz::keep(arch.GrowthOf(form) > 1.0f);
-  PetLookLibrary::ResetInstance();
   return 0;
 }

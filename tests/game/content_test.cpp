@@ -15,6 +15,7 @@
 #include "engine/path/path_asset.h"
 #include "engine/storage/json.h"
 #include "game/core/singleton_config_asset.h"
+#include "game/data/game_configs_so.h"
 #include "game/data/json_fields.h"
 #include "game/runner/content_check.h"
 #include "game/runner/level_so.h"
@@ -155,8 +156,98 @@ INSTANTIATE_TEST_SUITE_P(
                      j["levelDatas"] = Json::array();
                      writeJson(f, j);
                    },
-                   "GameConfigsSO.json /levelDatas: at least one level"}),
+                   "GameConfigsSO.json /levelDatas: at least one level"},
+        // The files the road does not read are checked the way the game reads them.
+        BrokenCase{"caption_not_text",
+                   [](const fs::path& d) { std::ofstream(d / "captions" / "win.json") << R"({"key": "win", "en": 3})"; },
+                   "captions/win.json: field 'en' is not text"},
+        BrokenCase{"anim_states_not_a_list",
+                   [](const fs::path& d) { std::ofstream(d / "anim" / "pet.json") << R"({"states": 5})"; },
+                   "anim/pet.json: states: expected an array"},
+        BrokenCase{"sound_without_layers",
+                   [](const fs::path& d) { std::ofstream(d / "sounds" / "pop.json") << R"({"voices": "x"})"; },
+                   "sounds/pop.json"},
+        BrokenCase{"model_parts_not_a_list",
+                   [](const fs::path& d) { std::ofstream(d / "models" / "key.json") << R"({"parts": 7})"; },
+                   "models/key.json"},
+        BrokenCase{"no_effects", [](const fs::path& d) { fs::remove_all(d / "fx"); }, "fx/ : folder missing"},
+        BrokenCase{"empty_mission_list",
+                   [](const fs::path& d) {
+                     std::ofstream(d / "config" / "MissionDailySO.json") << R"({"jsonData": []})";
+                   },
+                   "config/MissionDailySO.json /jsonData: no missions"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A file that cannot be read at all is one error: not also an error for every
+// level, module, pet or rule that refers to what it would have held.
+class DamagedFile : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(DamagedFile, IsOneErrorNamingTheFile) {
+  const BrokenCase& c = GetParam();
+  ContentCopy copy(std::string("damaged_") + c.name);
+  c.breakIt(copy.dir());
+  std::vector<std::string> lines;
+  const int errors = checkContentIn(copy.dir(), lines);
+  std::vector<std::string> errorLines;
+  for (const auto& l : lines)
+    if (l.rfind("warning: ", 0) != 0) errorLines.push_back(l);
+  ASSERT_EQ(errors, 1) << joined(errorLines);
+  EXPECT_NE(errorLines[0].find(c.expected), std::string::npos) << errorLines[0];
+}
+
+namespace {
+void garbage(const fs::path& file) { std::ofstream(file, std::ios::trunc) << "\x9f\x01random{bytes"; }
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DamagedFile,
+    ::testing::Values(
+        BrokenCase{"effect_bytes", [](const fs::path& d) { garbage(d / "fx" / "sparks.json"); },
+                   "fx/sparks.json : not valid JSON"},
+        BrokenCase{"one_point_path",
+                   [](const fs::path& d) { std::ofstream(d / "paths" / "Left90.json") << R"({"points": [[0,0,0]]})"; },
+                   "paths/Left90.json : path 'Left90': 1 point(s)"},
+        BrokenCase{"path_missing", [](const fs::path& d) { fs::remove(d / "paths" / "Down.json"); },
+                   "paths/Down.json : missing"},
+        BrokenCase{"module_bytes", [](const fs::path& d) { garbage(d / "modules" / "m_runout.json"); },
+                   "modules/m_runout.json /: not valid JSON"},
+        BrokenCase{"level_bytes", [](const fs::path& d) { garbage(d / "levels" / "level_005.json"); },
+                   "levels/level_005.json /: not valid JSON"},
+        BrokenCase{"monster_pool_bytes",
+                   [](const fs::path& d) { garbage(d / "pools" / "MonsterOnRoadPoolSO.json"); },
+                   "pools/MonsterOnRoadPoolSO.json : not valid JSON"},
+        BrokenCase{"follower_file_bytes", [](const fs::path& d) { garbage(d / "config" / "pet_follow.json"); },
+                   "config/pet_follow.json /: not valid JSON"},
+        BrokenCase{"fighters_file_missing", [](const fs::path& d) { fs::remove(d / "config" / "arena_fighters.json"); },
+                   "config/arena_fighters.json /: file missing"},
+        BrokenCase{"trainers_file_missing", [](const fs::path& d) { fs::remove(d / "config" / "trainers.json"); },
+                   "config/trainers.json /: file missing"},
+        BrokenCase{"pet_looks_bytes", [](const fs::path& d) { garbage(d / "config" / "pet_looks.json"); },
+                   "config/pet_looks.json : not valid JSON"},
+        BrokenCase{"mission_text_broken",
+                   [](const fs::path& d) {
+                     std::ofstream(d / "config" / "MissionDailySO.json") << R"({"jsonData": "[{\"Id\": 0,"})";
+                   },
+                   "config/MissionDailySO.json /jsonData: the mission list text is not valid JSON"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A trainer's record may carry any id; nests name trainers by their place in the
+// file. The load must not index by the stored id.
+TEST(CatalogueLookups, ATrainerWhoseIdIsNotItsPlaceLoadsAndIsReported) {
+  ContentCopy copy("trainer_id");
+  copy.edit("config/trainers.json", [](Json& j) { j["trainers"][1]["id"] = 4000; });
+  GameConfigsSO cfg;
+  {
+    engine::LogCapture quiet;
+    const fs::path file = copy.dir() / "config" / "GameConfigsSO.json";
+    cfg.Load(readJson(file), file);
+  }
+  ASSERT_GE(cfg.nestDatas.size(), 3u);
+  EXPECT_EQ(cfg.nestDatas[2]->trainerSO, cfg.trainerDatas[1]);  // nests.json: nest 2 names trainer 1
+  std::vector<std::string> lines;
+  EXPECT_EQ(checkContentIn(copy.dir(), lines), 2) << joined(lines);  // the load and the rule both name it
+  EXPECT_NE(joined(lines).find("trainers.json /trainers/1/id"), std::string::npos) << joined(lines);
+}
 
 // --- the module loader ---
 
