@@ -21,6 +21,7 @@
 #include "game/scenes/track_finish_panel.h"
 #include "game/scenes/ui_build.h"
 #include "game/services/ads_services_setup.h"
+#include "game/services/banner_components.h"
 #include "game/services/analytics_manager.h"
 
 namespace petloom {
@@ -121,6 +122,7 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   sceneManager.addComponent<SingletonSceneManager>().gameplayScene.reset(&gameplay);
   w.create("AnalyticsManager").addComponent<AnalyticsManager>();
   BuildAdsServices(w, {gameOptions().seedGiven ? std::optional(gameOptions().seed) : std::nullopt});
+  gameplay.addComponent<InitBanner>();
 }
 
 }  // namespace petloom

@@ -99,10 +99,7 @@ void AdCardView::Refresh(const LocalAdNetwork::Card& card) {
   const double left = std::max(0.0, total - card.elapsed);
   const int phase = card.format == AdFormat::Rewarded ? (card.rewarded ? 1 : 0) : (card.elapsed >= card.closableAfter ? 1 : 0);
   const int seconds = static_cast<int>(std::ceil(left));
-  if (_parts.progress) {
-    const double shown = card.format == AdFormat::Rewarded ? card.elapsed / card.duration : card.elapsed / card.duration;
-    _parts.progress->setFillAmount(static_cast<float>(std::min(1.0, shown)));
-  }
+  if (_parts.progress) _parts.progress->setFillAmount(static_cast<float>(std::min(1.0, card.elapsed / card.duration)));
   if (phase == _shownPhase && seconds == _shownSeconds) return;
   _shownPhase = phase;
   _shownSeconds = seconds;

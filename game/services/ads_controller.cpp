@@ -34,13 +34,15 @@ void AdsController::awake() {
     return;
   }
   _instance = this;
-  _self.reset(this);
   if (!gameObject().parent()) gameObject().world().dontDestroyOnLoad(gameObject());
   InitAds();
 }
 
 void AdsController::onDestroy() {
-  if (_instance == this) _instance = nullptr;
+  if (_instance != this) return;
+  _instance = nullptr;
+  // The app-open manager outlives us; it must not keep our network.
+  if (_settings.adsType == AdsType::TieredNetwork && _network) AppOpenAdManager::Instance().Configure({});
 }
 
 void AdsController::update() {

@@ -120,7 +120,6 @@ class AdsController : public engine::Component, public OnCallBackListener {
   MediationAdapter* _mediationAdapter = nullptr;
   SpareNetworkSettings* _spareNetworkSettings = nullptr;
   MainThreadDispatcher::Inbox _inbox;
-  engine::Ref<AdsController> _self;
 
   float _timeShowInterValue = 0.0f;
   int _inter_tier = 0, _reward_tier = 0, _banner_tier = 0;

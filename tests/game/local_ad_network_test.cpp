@@ -18,6 +18,7 @@
 #include "game/services/app_open_ad_manager.h"
 #include "game/services/local_ad_network.h"
 #include "tests/game/runner_test_support.h"
+#include "tests/support/alloc_counter.h"
 
 using namespace petloom;
 
@@ -297,4 +298,15 @@ TEST(AdsSettingsFile, TheShippedSettingsPassAndAMissingOrBrokenFileIsAnError) {
   EXPECT_TRUE(log.contains(engine::LogLevel::Warn, "config/ads.json /: not valid JSON"));
   EXPECT_TRUE(log.contains(engine::LogLevel::Warn, "adverts are off"));
   std::filesystem::remove_all(dir);
+}
+
+TEST(LocalAdCards, FramesWithTheBannerUpAndAdvertsLoadedAllocateNothing) {
+  ServiceWorld s(localSettings());
+  AdsControllerExtension::ShowBanner();
+  s.world.runFor(2.0f);
+  ASSERT_TRUE(s.world.w().findPath("AdsController/AdCards/Banner")->activeSelf());
+  ASSERT_TRUE(s.ads->InterstitialLoaded());
+  const auto before = alloc_counter::count();
+  s.world.runFor(1.0f);
+  EXPECT_EQ(alloc_counter::count() - before, 0u);
 }
