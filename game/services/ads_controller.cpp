@@ -4,6 +4,7 @@
 
 #include "engine/app/engine.h"
 #include "engine/log/log.h"
+#include "engine/log/trace.h"
 #include "engine/time/time.h"
 #include "game/data/preferences_manager.h"
 #include "game/services/ad_poster.h"
@@ -14,6 +15,15 @@
 namespace petloom {
 
 namespace {
+// One trace line per advert shown, rewarded or ended, so runs can be checked for them.
+void traceAdvert(const char* placement, const char* event) {
+  if (!engine::Trace::enabled()) return;
+  nlohmann::ordered_json j;
+  j["placement"] = placement;
+  j["event"] = event;
+  engine::Trace::write("ads", j);
+}
+
 bool applicationPaused() {
   engine::Engine* e = engine::Engine::current();
   return e && e->paused();
@@ -189,6 +199,7 @@ bool AdsController::ShowInter(std::function<void()> continuation) {
     _showing = Showing::Interstitial;
     if (_mediationAdapter->ShowInterstitial()) {
       AppOpenAdManager::OpenAdsFlag = 1;
+      traceAdvert("interstitial", "shown");
       return true;
     }
     _showing = Showing::None;
@@ -210,6 +221,7 @@ bool AdsController::ShowInter(std::function<void()> continuation) {
     RequestInterstitial();
     return false;
   }
+  traceAdvert("interstitial", "shown");
   return true;
 }
 
@@ -294,6 +306,7 @@ bool AdsController::ShowReward(std::function<void()> reward, engine::Ref<engine:
     _rewardCallback = PendingReward{++_requests, std::move(reward), owner, owned};
     _showing = Showing::Rewarded;
     AppOpenAdManager::OpenAdsFlag = 1;
+    traceAdvert("rewarded", "shown");
     return true;
   }
   if (!RewardedLoaded()) {
@@ -310,6 +323,7 @@ bool AdsController::ShowReward(std::function<void()> reward, engine::Ref<engine:
     RequestRewarded();
     return false;
   }
+  traceAdvert("rewarded", "shown");
   return true;
 }
 
@@ -328,6 +342,7 @@ void AdsController::GrantReward() {
     engine::Log::info("Ads: the object that asked for this reward is gone; nothing is granted");
     return;
   }
+  traceAdvert("rewarded", "rewarded");
   pending.reward();
 }
 
@@ -376,6 +391,7 @@ void AdsController::OnRewardShowResult(bool complete) {
 }
 
 void AdsController::FullScreenEnded() {
+  if (_showing != Showing::None) traceAdvert(_showing == Showing::Interstitial ? "interstitial" : "rewarded", "ended");
   _showing = Showing::None;
   // Our adverts are cards inside the game: closing one is the return from the advert
   // screen, so a later leave of the player's own is again one.

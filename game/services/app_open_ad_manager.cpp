@@ -4,6 +4,7 @@
 
 #include "engine/device/clock.h"
 #include "engine/log/log.h"
+#include "engine/log/trace.h"
 #include "game/data/preferences_manager.h"
 #include "game/services/analytics_manager.h"
 
@@ -140,6 +141,7 @@ void AppOpenAdManager::ShowAdIfAvailable() {
 void AppOpenAdManager::OnPresented() {
   engine::Log::info("Displayed app open ad");
   _isShowingAd = true;
+  if (engine::Trace::enabled()) engine::Trace::write("ads", {{"placement", "app_open"}, {"event", "shown"}});
 }
 
 void AppOpenAdManager::OnDismissed() {

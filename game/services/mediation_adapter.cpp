@@ -1,6 +1,7 @@
 #include "game/services/mediation_adapter.h"
 
 #include "engine/log/log.h"
+#include "game/data/preferences_manager.h"
 #include "game/services/on_call_back_listener.h"
 
 namespace petloom {
@@ -22,7 +23,8 @@ void MediationAdapter::Init() {
     post([](MediationAdapter& a) { a.LoadRewarded(); });
   });
   LoadInterstitial();
-  ShowBanner();
+  // Bought-off adverts include the banner.
+  if (!PreferencesManager::IsAdsRemoved()) ShowBanner();
 }
 
 void MediationAdapter::SetAvailability(bool available) {
