@@ -24,6 +24,7 @@
 #include "game/runner/level_so.h"
 #include "game/runner/module_templates.h"
 #include "game/data/constants.h"
+#include "game/services/ads_content_check.h"
 
 namespace petloom {
 namespace {
@@ -430,6 +431,8 @@ int checkContentIn(const fs::path& assets, const RunnerLevelSettings& scene, std
       out.push_back(warn("levels: the last " + std::to_string(third) + " levels (hazard " + std::to_string(late) +
                          ") are not harder than the first (hazard " + std::to_string(early) + ")"));
   }
+
+  CheckAdsContent(assets, out);
 
   int count = 0;
   for (auto& line : out) {

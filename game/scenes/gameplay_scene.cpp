@@ -20,6 +20,8 @@
 #include "game/scenes/game_options.h"
 #include "game/scenes/track_finish_panel.h"
 #include "game/scenes/ui_build.h"
+#include "game/services/ads_services_setup.h"
+#include "game/services/banner_components.h"
 #include "game/services/analytics_manager.h"
 
 namespace petloom {
@@ -119,6 +121,8 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   auto& sceneManager = w.create("SingletonSceneManager");
   sceneManager.addComponent<SingletonSceneManager>().gameplayScene.reset(&gameplay);
   w.create("AnalyticsManager").addComponent<AnalyticsManager>();
+  BuildAdsServices(w, {gameOptions().seedGiven ? std::optional(gameOptions().seed) : std::nullopt});
+  gameplay.addComponent<InitBanner>();
 }
 
 }  // namespace petloom

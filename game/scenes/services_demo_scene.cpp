@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/anim/animator.h"
+#include "engine/app/engine.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
 #include "engine/camera/camera.h"
@@ -26,7 +27,14 @@
 #include "engine/ui/prize_wheel.h"
 #include "engine/ui/recycle_list.h"
 #include "engine/ui/rect_node.h"
+#include "engine/ui/button.h"
+#include "game/data/preferences_manager.h"
+#include "game/data/wallet.h"
+#include "game/scenes/game_options.h"
 #include "game/scenes/ui_build.h"
+#include "game/services/ads_controller_extension.h"
+#include "game/services/ads_reward_grant.h"
+#include "game/services/ads_services_setup.h"
 
 namespace petloom {
 
@@ -189,6 +197,71 @@ struct DemoListMotion : Component {
     last = std::min(l->maxScroll(), rows * (0.5f - 0.5f * std::cos(float(Time::unscaledTime()) * 0.5f)));
     l->scrollTo(last);
     last = l->scrollOffset();
+  }
+};
+
+// Three buttons that ask the advert service for each kind of advert. A button takes one
+// press until its request is answered.
+struct DemoAdverts : Component {
+  Ref<Button> reward, next, banner, away;
+  Ref<Text> coins, status;
+  bool bannerOn = false;
+  void start() override {
+    hook(reward, [this] { Reward(); });
+    hook(next, [this] { Next(); });
+    hook(banner, [this] { Banner(); });
+    // As if the window were minimised and brought back: the app-open advert's moment.
+    hook(away, [] {
+      if (Engine* e = Engine::current()) {
+        e->setPaused(true);
+        e->setPaused(false);
+      }
+    });
+    showCoins();
+  }
+  void hook(Ref<Button>& b, std::function<void()> fn) {
+    if (auto* button = b.get()) button->onClick.add(std::move(fn));
+  }
+  void say(const char* what) {
+    trace("demo.ads", "event", what);
+    if (auto* t = status.get()) t->setText(what);
+  }
+  void showCoins() {
+    if (auto* t = coins.get()) t->setText("Coins " + std::to_string(Wallet::Coin()));
+  }
+  void Reward() {
+    Button* b = reward.get();
+    if (!b || !b->interactable) return;
+    b->interactable = false;
+    Ref<Button> button(b);
+    const bool shown = AdsControllerExtension::ShowReward(
+        [this, button] {
+          GrantAfterReward(PreferencesManager::COIN_KEY_PREF, Wallet::SaturatingAdd(Wallet::Coin(), 50));
+          showCoins();
+          say("rewarded");
+          if (auto* bb = button.get()) bb->interactable = true;
+        },
+        Ref<GameObject>(&gameObject()));
+    if (!shown) {
+      b->interactable = true;
+      say("no advert ready");
+    }
+  }
+  void Next() {
+    Button* b = next.get();
+    if (!b || !b->interactable) return;
+    b->interactable = false;
+    Ref<Button> button(b);
+    AdsControllerExtension::ShowInter([this, button] {
+      say("continued");
+      if (auto* bb = button.get()) bb->interactable = true;
+    });
+  }
+  void Banner() {
+    bannerOn = !bannerOn;
+    if (bannerOn) AdsControllerExtension::ShowBanner();
+    else AdsControllerExtension::HideBanner();
+    say(bannerOn ? "banner on" : "banner off");
   }
 };
 
@@ -375,6 +448,24 @@ void buildServicesDemoScene(World& w, const Scene&) {
     return cell;
   });
   listObj.addComponent<DemoListMotion>().list = list;
+
+  // Advert buttons on the right; the advert service is built once for the process.
+  BuildAdsServices(w, {gameOptions().seedGiven ? std::optional(gameOptions().seed) : std::nullopt});
+  auto& adverts = ui::node(w, canvas, "Adverts", {1.0f, 0.5f}, {-230, 40}, {420, 580});
+  ui::image(adverts, ui::hex(0xffffff, 0.55f), 30);
+  auto& demoAds = adverts.addComponent<DemoAdverts>();
+  demoAds.coins = ui::text(ui::node(w, adverts, "Coins", {0.5f, 1.0f}, {0, -50}, {380, 70}), "", 44, ui::hex(0x3b2f5c));
+  auto adButton = [&](const char* name, const char* label, float y, unsigned color) {
+    auto& o = ui::node(w, adverts, name, {0.5f, 1.0f}, {0, y}, {380, 96});
+    ui::image(o, ui::hex(color), 48, true);
+    ui::text(ui::fill(w, o, "Label"), label, 40, ui::hex(0xffffff), 3, ui::hex(0x3b2f5c));
+    return Ref<Button>(&o.addComponent<Button>());
+  };
+  demoAds.reward = adButton("WatchAdvert", "Watch: +50", -150, 0x40c057);
+  demoAds.next = adButton("NextScreen", "Next screen", -260, 0x4dabf7);
+  demoAds.banner = adButton("Banner", "Banner", -370, 0xb197fc);
+  demoAds.away = adButton("LeaveAndReturn", "Leave & return", -480, 0xff922b);
+  demoAds.status = ui::text(ui::node(w, adverts, "Status", {0.5f, 0.0f}, {0, 30}, {380, 50}), "", 32, ui::hex(0x3b2f5c));
 
   if (Audio* a = Audio::current()) {
     if (auto* s = sounds.source.get()) {

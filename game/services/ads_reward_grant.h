@@ -1,0 +1,10 @@
+#pragma once
+// Every grant after a rewarded advert writes its stored value through here, so the
+// grant is kept before the player sees it.
+#include <string_view>
+
+namespace petloom {
+
+void GrantAfterReward(std::string_view key, int value);
+
+}  // namespace petloom

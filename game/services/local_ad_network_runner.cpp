@@ -1,0 +1,9 @@
+#include "game/services/local_ad_network_runner.h"
+
+#include "engine/time/time.h"
+
+namespace petloom {
+
+void LocalAdNetworkRunner::update() { _network->Tick(engine::Time::unscaledDeltaTime()); }
+
+}  // namespace petloom
