@@ -42,6 +42,10 @@ bool PM::SetIntDurable(std::string_view key, int value) { return engine::prefs()
 #define PETLOOM_BOOL(Name, KEY, DEF)                  \
   bool PM::Name() { return GetBool(KEY, DEF); }       \
   void PM::Set##Name(bool value) { SetBool(KEY, value); }
+// What a player paid or watched an advert for survives a power cut.
+#define PETLOOM_BOOL_GRANT(Name, KEY, DEF)            \
+  bool PM::Name() { return GetBool(KEY, DEF); }       \
+  void PM::Set##Name(bool value) { SetIntDurable(KEY, value ? 1 : 0); }
 
 PETLOOM_CLAMPED_INT(Level, LEVEL_KEY_PREF, 0)
 PETLOOM_CLAMPED_INT(Coin, COIN_KEY_PREF, 0)
@@ -78,7 +82,7 @@ PETLOOM_BOOL(NotifyBadge, NOTIFY_BADGE, false)
 PETLOOM_BOOL(HasShowPokeButton, HAS_SHOW_POKE_BUTTON, false)
 PETLOOM_BOOL(HasShowBadgeButton, HAS_SHOW_BADGE_BUTTON, false)
 PETLOOM_BOOL(HasTutX3Damage, TUT_X3_DAMAGE_BATTLE, true)
-PETLOOM_BOOL(IsAdsRemoved, ADS_REMOVE, false)
+PETLOOM_BOOL_GRANT(IsAdsRemoved, ADS_REMOVE, false)
 PETLOOM_BOOL(ChooseMonsterTut, CHOSSE_MONSTER_TUT, false)
 PETLOOM_BOOL(HasIAP, HAS_IAP, true)
 
@@ -87,7 +91,7 @@ PETLOOM_BOOL(HasIAP, HAS_IAP, true)
 #undef PETLOOM_BOOL
 
 bool PM::IsSkinLocking(int skin_id) { return GetBool(KeyWithId(ITEM_SKIN, skin_id), true); }
-void PM::SetSkinUnlock(int skin_id, bool rs) { SetBool(KeyWithId(ITEM_SKIN, skin_id), rs); }
+void PM::SetSkinUnlock(int skin_id, bool rs) { SetIntDurable(KeyWithId(ITEM_SKIN, skin_id), rs ? 1 : 0); }
 bool PM::IsSkinCollected(int skin_id) { return GetBool(KeyWithId(ITEM_SKIN_COLLECTED, skin_id), false); }
 void PM::SetSkinCollected(int skin_id, bool rs) { SetBool(KeyWithId(ITEM_SKIN_COLLECTED, skin_id), rs); }
 int PM::GetCachedSlot(int id) { return GetInt(KeyWithId(CACHED_SLOT, id), -1); }

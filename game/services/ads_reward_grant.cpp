@@ -4,6 +4,6 @@
 
 namespace petloom {
 
-void GrantAfterReward(std::string_view key, int value) { engine::prefs().setInt(key, value); }
+void GrantAfterReward(std::string_view key, int value) { engine::prefs().setIntDurable(key, value); }
 
 }  // namespace petloom

@@ -17,7 +17,7 @@ expect_status() {  # status, then the command
 }
 
 cp -r "$src/assets" "$tmp/broken"
-head -c 300 /dev/urandom >"$tmp/broken/fx/sparks.json"
+printf '\x00\xff{ not json' >"$tmp/broken/fx/sparks.json"
 
 # The shipped content is clean.
 expect_status 0 "$bin" --check-content "$src/assets"
