@@ -199,13 +199,7 @@ void PlayerPetFollowController::OnProjectileArrive(MonsterProjectile& projectile
 }
 
 void PlaceMonsterFollowOnCart(PlayerController& runner, PlayerPetFollowController& pet, const PetFollowData& data) {
-  engine::GameObject* holder = runner.playerPetFollowTrans.get();
-  if (!holder) {
-    engine::Log::warnf("PlayerController \"{}\": no pet holder; the pet \"{}\" stays where it is",
-                       runner.gameObject().name(), pet.gameObject().name());
-  } else {
-    pet.gameObject().setParent(holder, false);
-  }
+  pet.gameObject().setParent(&runner.Parts().playerPetFollowTrans, false);
   pet.transform().setLocalPosition(engine::vec3(0.0f));
   pet.transform().setLocalRotation(engine::quat(1, 0, 0, 0));
   pet.Init(data);

@@ -261,7 +261,7 @@ TEST_F(MonstersTest, PlacedOnTheCartThePetSitsOnTheHolderAtItsRidingScale) {
   data.followOnRoadScale = vec3(0.4f);
   data.onNestScale = vec3(1.3f);
   PlaceMonsterFollowOnCart(*runner.player, pc, data);
-  EXPECT_EQ(pc.gameObject().parent(), runner.player->playerPetFollowTrans.get());
+  EXPECT_EQ(pc.gameObject().parent(), &runner.player->Parts().playerPetFollowTrans);
   EXPECT_NEAR(glm::length(pc.transform().localPosition()), 0.0f, 1e-6f);
   EXPECT_NEAR(pc.transform().localScale().x, 0.4f, 1e-6f);
   pc.SetMonsterOnNest();
@@ -457,7 +457,7 @@ class MonsterRoadTest : public ::testing::Test {
 TEST_F(MonsterRoadTest, ThePetClearsTheMonsterAheadAndTheRunGoesOn) {
   build(true);
   ASSERT_NE(monsters.pet, nullptr) << "the stored follower pet rides along";
-  EXPECT_EQ(monsters.pet->gameObject().parent(), runner.player->playerPetFollowTrans.get());
+  EXPECT_EQ(monsters.pet->gameObject().parent(), &runner.player->Parts().playerPetFollowTrans);
   level->Init(roadWithMonster(MonsterOnRoadType::Bat2));
   MonsterOnRoad* m = placedMonster();
   ASSERT_NE(m, nullptr);
