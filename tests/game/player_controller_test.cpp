@@ -328,6 +328,25 @@ TEST_F(RunnerTest, ContactsReachEveryInteractableComponentInOrder) {
   EXPECT_EQ(log, (std::vector<std::string>{"a+", "b+", "a-", "b-"}));
 }
 
+// The volumes are hooked once when the runner is built: a restart and a deactivation
+// of the runner do not make one touch count twice.
+TEST_F(RunnerTest, RestartedRunnerTellsEachContactOnce) {
+  place(4);
+  setup.runnerRoot->setActive(false);
+  setup.runnerRoot->setActive(true);
+  place(4);
+  std::vector<std::string> log;
+  auto& thing = world.w().create("Thing");
+  thing.transform().setPosition(vec3(0, 1, 40));
+  thing.addComponent<engine::Volume>().asBox(vec3(1)).setTrigger(true);
+  auto& a = thing.addComponent<Recorder>();
+  a.log = &log;
+  a.name = "a";
+  player().StartRun();
+  world.runFor(1.0f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a+", "a-"}));
+}
+
 // ---- the stored skin and attach choices are checked before use ----
 
 class SkinChoiceTest : public ::testing::Test {
