@@ -208,8 +208,168 @@ void forEachEntry(const Json& root, std::string_view key, JsonReport& r, F read)
   }
 }
 
-void keep(std::vector<std::string>& into, const JsonReport& r) {
-  into.insert(into.end(), r.messages().begin(), r.messages().end());
+// Reads the catalogue file `name` next to the configuration and runs `read` over the
+// entries of its array `key`; the file's problems join `problems`.
+template <class F>
+void readCatalogue(const fs::path& dir, std::string_view name, std::string_view key,
+                   std::vector<std::string>& problems, F read) {
+  JsonReport r((dir / std::string(name)).string());
+  if (auto j = loadCatalogueFile(dir, name, r))
+    forEachEntry(*j, key, r, [&](const Json& e, const std::string& at) { read(e, at, r); });
+  problems.insert(problems.end(), r.messages().begin(), r.messages().end());
+}
+
+using FollowsByKey = std::map<std::string, std::shared_ptr<PetFollowSO>, std::less<>>;
+using FightersByKey = std::map<std::string, std::shared_ptr<AutoPetFightSO>, std::less<>>;
+
+void readTopLevel(GameConfigsSO& c, const Json& root, JsonReport& cfg) {
+  ReadStringList(root, "levelDatas", c.levelIds, cfg, "");
+  ReadString(root, "moduleControllerTemplate", c.moduleControllerTemplate, cfg, "");
+  ReadStringList(root, "moduleDatas", c.moduleDatas, cfg, "");
+  ReadIntList(root, "petsRewardIndex", c.petsRewardIndex, cfg, "");
+  ReadStringList(root, "iconItems", c.iconItems, cfg, "");
+  ReadString(root, "lockSlotSprite", c.lockSlotSprite, cfg, "");
+  ReadString(root, "emptySlotSprite", c.emptySlotSprite, cfg, "");
+  ReadString(root, "meatSprite", c.meatSprite, cfg, "");
+  ReadString(root, "pigSprite", c.pigSprite, cfg, "");
+  ReadString(root, "fishSprite", c.fishSprite, cfg, "");
+  ReadString(root, "attackPieceSprite", c.attackPieceSprite, cfg, "");
+  ReadString(root, "healthPieceSprite", c.healthPieceSprite, cfg, "");
+  ReadString(root, "attackSprite", c.attackSprite, cfg, "");
+  ReadString(root, "heartSprite", c.heartSprite, cfg, "");
+  ReadString(root, "autoMonsterLayer3D", c.autoMonsterLayer3D, cfg, "");
+  ReadString(root, "autoMonsterLayerUI", c.autoMonsterLayerUI, cfg, "");
+}
+
+FollowsByKey loadPetFollows(GameConfigsSO& c, const fs::path& dir) {
+  FollowsByKey follows;
+  readCatalogue(dir, "pet_follow.json", "petFollows", c.loadProblems,
+                [&](const Json& e, const std::string& at, JsonReport& r) {
+                  auto so = readPetFollow(e, r, at);
+                  if (so->key.empty() || follows.count(so->key)) {
+                    r.problem(JsonChild(at, "key"), "missing or repeated key; entry skipped");
+                    return;
+                  }
+                  follows[so->key] = so;
+                  c.petFollowDatas.push_back(so);
+                });
+  return follows;
+}
+
+FightersByKey loadFighters(GameConfigsSO& c, const fs::path& dir) {
+  FightersByKey fighters;
+  readCatalogue(dir, "arena_fighters.json", "fighters", c.loadProblems,
+                [&](const Json& e, const std::string& at, JsonReport& r) {
+                  auto so = readFighter(e, r, at);
+                  if (so->key.empty() || fighters.count(so->key)) {
+                    r.problem(JsonChild(at, "key"), "missing or repeated key; entry skipped");
+                    return;
+                  }
+                  fighters[so->key] = so;
+                  c.autoPetFightDatas.push_back(so);
+                });
+  return fighters;
+}
+
+// Each pet's follower data and arena fighter are looked up by key among those loaded.
+void linkPet(PetSO& pet, const FollowsByKey& follows, const FightersByKey& fighters, JsonReport& r,
+             const std::string& at) {
+  for (size_t i = 0; i < pet.petFollowSOKeys.size(); ++i) {
+    auto it = follows.find(pet.petFollowSOKeys[i]);
+    if (it == follows.end()) {
+      r.problem(JsonChild(JsonChild(at, "petFollowSOs"), i), "no follower data \"" + pet.petFollowSOKeys[i] + "\"");
+      pet.petFollowSOs.push_back(nullptr);
+    } else {
+      pet.petFollowSOs.push_back(it->second);
+    }
+  }
+  if (!pet.arenaFighterKey.empty()) {
+    auto it = fighters.find(pet.arenaFighterKey);
+    if (it == fighters.end()) r.problem(JsonChild(at, "arenaFighter"), "no fighter \"" + pet.arenaFighterKey + "\"");
+    else pet.arenaFighter = it->second;
+  }
+}
+
+void loadPets(GameConfigsSO& c, const fs::path& dir, const FollowsByKey& follows, const FightersByKey& fighters) {
+  readCatalogue(dir, "pets.json", "pets", c.loadProblems, [&](const Json& e, const std::string& at, JsonReport& r) {
+    auto pet = readPet(e, r, at);
+    if (pet->petID != static_cast<int>(c.petDatas.size()))
+      r.problem(JsonChild(at, "petID"), "petID " + std::to_string(pet->petID) + " differs from its index " +
+                                            std::to_string(c.petDatas.size()));
+    linkPet(*pet, follows, fighters, r, at);
+    c.petDatas.push_back(std::move(pet));
+  });
+}
+
+void loadTrainers(GameConfigsSO& c, const fs::path& dir) {
+  readCatalogue(dir, "trainers.json", "trainers", c.loadProblems,
+                [&](const Json& e, const std::string& at, JsonReport& r) {
+                  auto t = readTrainer(e, r, at);
+                  if (t->id != static_cast<int>(c.trainerDatas.size()))
+                    r.problem(JsonChild(at, "id"), "trainer id " + std::to_string(t->id) + " differs from its index");
+                  c.trainerDatas.push_back(std::move(t));
+                });
+}
+
+void loadSkins(GameConfigsSO& c, const fs::path& dir) {
+  readCatalogue(dir, "skins.json", "skins", c.loadProblems, [&](const Json& e, const std::string& at, JsonReport& r) {
+    auto s = std::make_shared<SkinSO>();
+    ReadInt(e, "id", s->skinData.id, r, at);
+    ReadBool(e, "isDefaultUnlock", s->skinData.isDefaultUnlock, r, at);
+    ReadString(e, "icon", s->skinData.icon, r, at);
+    ReadString(e, "characterMesh", s->skinData.characterMesh, r, at);
+    ReadString(e, "characterMaterials", s->skinData.characterMaterials, r, at);
+    if (s->skinData.id != static_cast<int>(c.skinDatas.size()))
+      r.problem(JsonChild(at, "id"), "skin id differs from its index");
+    c.skinDatas.push_back(std::move(s));
+  });
+}
+
+// After the trainers: a nest names its trainer by id.
+void loadNests(GameConfigsSO& c, const fs::path& dir) {
+  readCatalogue(dir, "nests.json", "nests", c.loadProblems, [&](const Json& e, const std::string& at, JsonReport& r) {
+    auto n = std::make_shared<NestSO>();
+    ReadString(e, "id", n->id, r, at);
+    ReadInt(e, "petOnNest", n->petOnNest, r, at);
+    ReadInt(e, "land", n->land, r, at);
+    int trainer = -1;
+    ReadInt(e, "trainerSO", trainer, r, at);
+    if (trainer >= 0) {
+      if (const TrainerSO* t = c.Trainer(trainer)) n->trainerSO = c.trainerDatas[static_cast<size_t>(t->id)];
+      else r.problem(JsonChild(at, "trainerSO"), "no trainer " + std::to_string(trainer));
+    }
+    if (n->id.empty()) r.problem(JsonChild(at, "id"), "empty nest id");
+    c.nestDatas.push_back(std::move(n));
+  });
+}
+
+void loadSlots(GameConfigsSO& c, const fs::path& dir) {
+  readCatalogue(dir, "arena_slots.json", "slots", c.loadProblems,
+                [&](const Json& e, const std::string& at, JsonReport& r) {
+                  auto s = std::make_shared<SlotSO>();
+                  ReadInt(e, "slotID", s->slotID, r, at);
+                  ReadBool(e, "isUnlockDefault", s->isUnlockDefault, r, at);
+                  ReadInt(e, "defaultAdsHave", s->defaultAdsHave, r, at);
+                  ReadInt(e, "adCosts", s->adCosts, r, at);
+                  ReadInt(e, "coinCosts", s->coinCosts, r, at);
+                  c.slotDatas.push_back(std::move(s));
+                });
+}
+
+void loadArenaLevels(GameConfigsSO& c, const fs::path& dir, const FightersByKey& fighters) {
+  readCatalogue(dir, "arena_levels.json", "arenaLevels", c.loadProblems,
+                [&](const Json& e, const std::string& at, JsonReport& r) {
+                  LevelAutoPetFightsData level;
+                  std::vector<std::string> keys;
+                  ReadStringList(e, "autoPetFights", keys, r, at);
+                  for (size_t i = 0; i < keys.size(); ++i) {
+                    auto it = fighters.find(keys[i]);
+                    if (it == fighters.end())
+                      r.problem(JsonChild(JsonChild(at, "autoPetFights"), i), "no fighter \"" + keys[i] + "\"");
+                    else level.autoPetFights.push_back(it->second);
+                  }
+                  c.arenaLevels.push_back(std::move(level));
+                });
 }
 
 }  // namespace
@@ -217,158 +377,17 @@ void keep(std::vector<std::string>& into, const JsonReport& r) {
 bool GameConfigsSO::Load(const Json& root, const fs::path& file) {
   const fs::path dir = file.parent_path();
   JsonReport cfg(file.string());
-  ReadStringList(root, "levelDatas", levelIds, cfg, "");
-  ReadString(root, "moduleControllerTemplate", moduleControllerTemplate, cfg, "");
-  ReadStringList(root, "moduleDatas", moduleDatas, cfg, "");
-  ReadIntList(root, "petsRewardIndex", petsRewardIndex, cfg, "");
-  ReadStringList(root, "iconItems", iconItems, cfg, "");
-  ReadString(root, "lockSlotSprite", lockSlotSprite, cfg, "");
-  ReadString(root, "emptySlotSprite", emptySlotSprite, cfg, "");
-  ReadString(root, "meatSprite", meatSprite, cfg, "");
-  ReadString(root, "pigSprite", pigSprite, cfg, "");
-  ReadString(root, "fishSprite", fishSprite, cfg, "");
-  ReadString(root, "attackPieceSprite", attackPieceSprite, cfg, "");
-  ReadString(root, "healthPieceSprite", healthPieceSprite, cfg, "");
-  ReadString(root, "attackSprite", attackSprite, cfg, "");
-  ReadString(root, "heartSprite", heartSprite, cfg, "");
-  ReadString(root, "autoMonsterLayer3D", autoMonsterLayer3D, cfg, "");
-  ReadString(root, "autoMonsterLayerUI", autoMonsterLayerUI, cfg, "");
-
+  readTopLevel(*this, root, cfg);
   // Follower data and arena fighters first: pets refer to them.
-  std::map<std::string, std::shared_ptr<PetFollowSO>, std::less<>> follows;
-  {
-    JsonReport r((dir / "pet_follow.json").string());
-    if (auto j = loadCatalogueFile(dir, "pet_follow.json", r))
-      forEachEntry(*j, "petFollows", r, [&](const Json& e, const std::string& at) {
-        auto so = readPetFollow(e, r, at);
-        if (so->key.empty() || follows.count(so->key)) {
-          r.problem(JsonChild(at, "key"), "missing or repeated key; entry skipped");
-          return;
-        }
-        follows[so->key] = so;
-        petFollowDatas.push_back(so);
-      });
-    keep(loadProblems, r);
-  }
-  std::map<std::string, std::shared_ptr<AutoPetFightSO>, std::less<>> fighters;
-  {
-    JsonReport r((dir / "arena_fighters.json").string());
-    if (auto j = loadCatalogueFile(dir, "arena_fighters.json", r))
-      forEachEntry(*j, "fighters", r, [&](const Json& e, const std::string& at) {
-        auto so = readFighter(e, r, at);
-        if (so->key.empty() || fighters.count(so->key)) {
-          r.problem(JsonChild(at, "key"), "missing or repeated key; entry skipped");
-          return;
-        }
-        fighters[so->key] = so;
-        autoPetFightDatas.push_back(so);
-      });
-    keep(loadProblems, r);
-  }
-  {
-    JsonReport r((dir / "pets.json").string());
-    if (auto j = loadCatalogueFile(dir, "pets.json", r))
-      forEachEntry(*j, "pets", r, [&](const Json& e, const std::string& at) {
-        auto pet = readPet(e, r, at);
-        if (pet->petID != static_cast<int>(petDatas.size()))
-          r.problem(JsonChild(at, "petID"), "petID " + std::to_string(pet->petID) + " differs from its index " +
-                                                std::to_string(petDatas.size()));
-        for (size_t i = 0; i < pet->petFollowSOKeys.size(); ++i) {
-          auto it = follows.find(pet->petFollowSOKeys[i]);
-          if (it == follows.end()) {
-            r.problem(JsonChild(JsonChild(at, "petFollowSOs"), i),
-                      "no follower data \"" + pet->petFollowSOKeys[i] + "\"");
-            pet->petFollowSOs.push_back(nullptr);
-          } else {
-            pet->petFollowSOs.push_back(it->second);
-          }
-        }
-        if (!pet->arenaFighterKey.empty()) {
-          auto it = fighters.find(pet->arenaFighterKey);
-          if (it == fighters.end()) r.problem(JsonChild(at, "arenaFighter"), "no fighter \"" + pet->arenaFighterKey + "\"");
-          else pet->arenaFighter = it->second;
-        }
-        petDatas.push_back(std::move(pet));
-      });
-    keep(loadProblems, r);
-  }
-  {
-    JsonReport r((dir / "trainers.json").string());
-    if (auto j = loadCatalogueFile(dir, "trainers.json", r))
-      forEachEntry(*j, "trainers", r, [&](const Json& e, const std::string& at) {
-        auto t = readTrainer(e, r, at);
-        if (t->id != static_cast<int>(trainerDatas.size()))
-          r.problem(JsonChild(at, "id"), "trainer id " + std::to_string(t->id) + " differs from its index");
-        trainerDatas.push_back(std::move(t));
-      });
-    keep(loadProblems, r);
-  }
-  {
-    JsonReport r((dir / "skins.json").string());
-    if (auto j = loadCatalogueFile(dir, "skins.json", r))
-      forEachEntry(*j, "skins", r, [&](const Json& e, const std::string& at) {
-        auto s = std::make_shared<SkinSO>();
-        ReadInt(e, "id", s->skinData.id, r, at);
-        ReadBool(e, "isDefaultUnlock", s->skinData.isDefaultUnlock, r, at);
-        ReadString(e, "icon", s->skinData.icon, r, at);
-        ReadString(e, "characterMesh", s->skinData.characterMesh, r, at);
-        ReadString(e, "characterMaterials", s->skinData.characterMaterials, r, at);
-        if (s->skinData.id != static_cast<int>(skinDatas.size()))
-          r.problem(JsonChild(at, "id"), "skin id differs from its index");
-        skinDatas.push_back(std::move(s));
-      });
-    keep(loadProblems, r);
-  }
-  {
-    JsonReport r((dir / "nests.json").string());
-    if (auto j = loadCatalogueFile(dir, "nests.json", r))
-      forEachEntry(*j, "nests", r, [&](const Json& e, const std::string& at) {
-        auto n = std::make_shared<NestSO>();
-        ReadString(e, "id", n->id, r, at);
-        ReadInt(e, "petOnNest", n->petOnNest, r, at);
-        ReadInt(e, "land", n->land, r, at);
-        int trainer = -1;
-        ReadInt(e, "trainerSO", trainer, r, at);
-        if (trainer >= 0) {
-          if (const TrainerSO* t = Trainer(trainer)) n->trainerSO = trainerDatas[static_cast<size_t>(t->id)];
-          else r.problem(JsonChild(at, "trainerSO"), "no trainer " + std::to_string(trainer));
-        }
-        if (n->id.empty()) r.problem(JsonChild(at, "id"), "empty nest id");
-        nestDatas.push_back(std::move(n));
-      });
-    keep(loadProblems, r);
-  }
-  {
-    JsonReport r((dir / "arena_slots.json").string());
-    if (auto j = loadCatalogueFile(dir, "arena_slots.json", r))
-      forEachEntry(*j, "slots", r, [&](const Json& e, const std::string& at) {
-        auto s = std::make_shared<SlotSO>();
-        ReadInt(e, "slotID", s->slotID, r, at);
-        ReadBool(e, "isUnlockDefault", s->isUnlockDefault, r, at);
-        ReadInt(e, "defaultAdsHave", s->defaultAdsHave, r, at);
-        ReadInt(e, "adCosts", s->adCosts, r, at);
-        ReadInt(e, "coinCosts", s->coinCosts, r, at);
-        slotDatas.push_back(std::move(s));
-      });
-    keep(loadProblems, r);
-  }
-  {
-    JsonReport r((dir / "arena_levels.json").string());
-    if (auto j = loadCatalogueFile(dir, "arena_levels.json", r))
-      forEachEntry(*j, "arenaLevels", r, [&](const Json& e, const std::string& at) {
-        LevelAutoPetFightsData level;
-        std::vector<std::string> keys;
-        ReadStringList(e, "autoPetFights", keys, r, at);
-        for (size_t i = 0; i < keys.size(); ++i) {
-          auto it = fighters.find(keys[i]);
-          if (it == fighters.end())
-            r.problem(JsonChild(JsonChild(at, "autoPetFights"), i), "no fighter \"" + keys[i] + "\"");
-          else level.autoPetFights.push_back(it->second);
-        }
-        arenaLevels.push_back(std::move(level));
-      });
-    keep(loadProblems, r);
-  }
+  const FollowsByKey follows = loadPetFollows(*this, dir);
+  const FightersByKey fighters = loadFighters(*this, dir);
+  loadPets(*this, dir, follows, fighters);
+  loadTrainers(*this, dir);
+  loadSkins(*this, dir);
+  loadNests(*this, dir);
+  loadSlots(*this, dir);
+  loadArenaLevels(*this, dir, fighters);
+  // The configuration's own problems come first, then each catalogue's in load order.
   loadProblems.insert(loadProblems.begin(), cfg.messages().begin(), cfg.messages().end());
   if (!loadProblems.empty())
     engine::Log::errorf("config: GameConfigsSO loaded with {} problem(s)", loadProblems.size());
