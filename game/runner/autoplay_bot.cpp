@@ -123,7 +123,7 @@ void AutoplayBot::RestartAfterLoss() {
   LosePopup* popup = gameObject().world().findFirst<LosePopup>();
   if (popup && popup->IsShown()) {
     if (popup->IsAnimating()) return;  // wait until it has opened
-    engine::Button* button = popup->restartButton.get();
+    engine::Button* button = popup->RestartButton();
     auto* rect = button ? button->gameObject().getComponent<engine::RectNode>() : nullptr;
     if (rect && phaseTimer_ < lossRestartDelay + 2.0f) {
       if (!holding_) {

@@ -133,7 +133,7 @@ LosePopup& BuildLosePopup(engine::World& w, GameObject* parent, int sortingOrder
   auto& button = ui::node(w, panel, "RestartButton", {0.5f, 0.2f}, {0, 0}, {520, 170});
   ui::image(button, ui::hex(0x4caf50), 80, true);
   captioned(ui::text(ui::fill(w, button, "Label"), "", 72, ui::hex(0xffffff), 5, ui::hex(0x1b5e20)), "restart");
-  popup.restartButton.reset(&button.addComponent<engine::Button>());
+  popup.WireRestartButton(button.addComponent<engine::Button>());
   popup.popupPanel.reset(&panel);
 
   // Swallows touches while the popup animates.
