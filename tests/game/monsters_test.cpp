@@ -253,6 +253,21 @@ TEST_F(MonstersTest, AttackAnimationFiresOneShotPerCycleAndRepeatedOrdersDoNotRe
   EXPECT_TRUE(animator.isInState("Attack")) << "after running, an attack order starts the attack again";
 }
 
+// The monster's attack animation tells its listeners once per cycle, from the first
+// frame of the monster's life: its animator is hooked when the monster is built.
+TEST_F(MonstersTest, MonsterAttackAnimationTellsItsEventOncePerCycle) {
+  MonsterOnRoad& m = monster(vec3(0, 0, 30));
+  int told = 0;
+  m.monsterOnRoadAnimation->onAttackAnim.add([&told] { ++told; });
+  m.monsterOnRoadAnimation->DoAttack();
+  // 1 s cycles with the event at 0.5 s: by 2.2 s two events.
+  world.runFor(2.2f, 0.01f);
+  EXPECT_EQ(told, 2);
+  m.monsterOnRoadAnimation->DoIdle();
+  world.runFor(1.0f, 0.01f);
+  EXPECT_EQ(told, 2) << "an idle monster does not attack";
+}
+
 TEST_F(MonstersTest, PlacedOnTheCartThePetSitsOnTheHolderAtItsRidingScale) {
   RunnerSetup runner = BuildRunner(world.w(), nullptr, nullptr);
   auto& pc = BuildPetFollow(world.w(), nullptr, nullptr);
