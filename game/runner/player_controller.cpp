@@ -71,6 +71,12 @@ void PlayerController::Vibrate(int milliseconds) {
 // ---------------------------------------------------------------- contacts
 
 void PlayerController::Wire(const RunnerParts& parts) {
+  if (wired_) {
+    engine::Log::warnf("PlayerController \"{}\": wired a second time; keeping the parts it was given first",
+                       gameObject().name());
+    return;
+  }
+  wired_ = true;
   playerCartController.reset(&parts.playerCartController);
   playerAnimation.reset(&parts.playerAnimation);
   playerCartFollowPath.reset(&parts.playerCartFollowPath);

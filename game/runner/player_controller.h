@@ -72,8 +72,10 @@ class PlayerController : public engine::Component,
 
   // Takes the runner's parts and hooks the contact volumes. The scene builder calls
   // this once, right after adding the component and before the first frame; every
-  // other operation relies on it.
+  // other operation relies on it. A second call is reported and ignored (the volumes
+  // would tell each contact twice).
   void Wire(const RunnerParts& parts);
+  // The parts it was given, for the things the runner touches, the bot and tests.
   RunnerParts Parts() const;
 
   // --- the run ---
@@ -154,6 +156,7 @@ class PlayerController : public engine::Component,
   unsigned jumpSerial_ = 0;
   int itemHook_ = 0;
   int attachHook_ = 0;
+  bool wired_ = false;
 
   // Set once by Wire and never none afterwards (see RunnerParts).
   engine::Ref<PlayerCartController> playerCartController;

@@ -328,13 +328,18 @@ TEST_F(RunnerTest, ContactsReachEveryInteractableComponentInOrder) {
   EXPECT_EQ(log, (std::vector<std::string>{"a+", "b+", "a-", "b-"}));
 }
 
-// The volumes are hooked once when the runner is built: a restart and a deactivation
-// of the runner do not make one touch count twice.
+// The volumes are hooked once when the runner is built: a restart, a deactivation of
+// the runner and a stray second wiring do not make one touch count twice.
 TEST_F(RunnerTest, RestartedRunnerTellsEachContactOnce) {
   place(4);
   setup.runnerRoot->setActive(false);
   setup.runnerRoot->setActive(true);
   place(4);
+  {
+    engine::LogCapture capture;
+    player().Wire(player().Parts());
+    EXPECT_TRUE(capture.contains(engine::LogLevel::Warn, "wired a second time"));
+  }
   std::vector<std::string> log;
   auto& thing = world.w().create("Thing");
   thing.transform().setPosition(vec3(0, 1, 40));
