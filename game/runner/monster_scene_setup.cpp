@@ -91,12 +91,12 @@ PlayerPetFollowController& BuildPetFollow(engine::World& w, GameObject* parent, 
   const int form = pet ? PetFollowFormOf(*pet) : 0;
   auto& figure = SpawnPetFigure(w, &root, pet, form);
   auto& anim = root.addComponent<PlayerPetFollowAnimation>();
-  anim.petAnimator.reset(figure.getComponent<engine::Animator>());
+  anim.Rebind(figure.getComponent<engine::Animator>());
   auto& point = w.create("AttackPoint", &root);
   point.transform().setLocalPosition(vec3(0, 0.55f, 0.55f));
   auto& pc = root.addComponent<PlayerPetFollowController>();
   pc.attackPointTransform.reset(&point);
-  pc.playerPetFollowAnimation.reset(&anim);
+  pc.WireAnimation(anim);
   pc.attackLayer = MonsterOnRoadLayerMask();
   auto& look = root.addComponent<PetFollowLook>();
   look.controller.reset(&pc);

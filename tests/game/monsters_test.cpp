@@ -233,7 +233,7 @@ TEST_F(MonstersTest, ProjectileTakesTheScaleAndKindOfThePetsData) {
 
 TEST_F(MonstersTest, AttackAnimationFiresOneShotPerCycleAndRepeatedOrdersDoNotRestartIt) {
   PlayerPetFollowController& p = pet();
-  auto& animator = *p.playerPetFollowAnimation->petAnimator;
+  auto& animator = *p.Animation()->PetAnimator();
   p.DoAttack();
   world.runFor(0.5f, 0.01f);
   ASSERT_TRUE(animator.isInState("Attack"));
@@ -247,7 +247,7 @@ TEST_F(MonstersTest, AttackAnimationFiresOneShotPerCycleAndRepeatedOrdersDoNotRe
   p.DoMove();
   world.engine->frame(0.01f);
   EXPECT_TRUE(animator.isInState("Run"));
-  EXPECT_FALSE(p.playerPetFollowAnimation->IsAttack());
+  EXPECT_FALSE(p.Animation()->IsAttack());
   p.DoAttack();
   world.engine->frame(0.01f);
   EXPECT_TRUE(animator.isInState("Attack")) << "after running, an attack order starts the attack again";
@@ -359,7 +359,7 @@ class RunnerPetTest : public MonsterContactTest {
     runner.player->PetDoAttack();
     world.runFor(0.5f, 0.01f);
   }
-  engine::Animator& petAnimator() { return *p->playerPetFollowAnimation->petAnimator; }
+  engine::Animator& petAnimator() { return *p->Animation()->PetAnimator(); }
 };
 
 TEST_F(RunnerPetTest, StoppingTheRunIdlesThePetAndArrivingAtTheLandRunsIt) {
@@ -376,7 +376,7 @@ TEST_F(RunnerPetTest, StoppingTheRunIdlesThePetAndArrivingAtTheLandRunsIt) {
     (runner.player->*c.stop)();
     world.engine->frame(0.01f);
     EXPECT_TRUE(petAnimator().isInState(c.state)) << c.name << ": " << petAnimator().state();
-    EXPECT_FALSE(p->playerPetFollowAnimation->IsAttack()) << c.name;
+    EXPECT_FALSE(p->Animation()->IsAttack()) << c.name;
   }
 }
 
@@ -385,7 +385,7 @@ TEST_F(RunnerPetTest, AfterALossThePetNoLongerFiresNorAfterTheRestartBeforeTheFi
   monster(runnerAt());
   world.runFor(0.05f);
   ASSERT_TRUE(runner.player->IsDead());
-  EXPECT_FALSE(p->playerPetFollowAnimation->IsAttack());
+  EXPECT_FALSE(p->Animation()->IsAttack());
   world.runFor(2.5f, 0.01f);  // shots fired before the loss have landed (80 units take 2 s)
   EXPECT_EQ(flying(), 0u) << "fired behind the lose popup";
   place();  // the restart builds the level again; the runner waits for the first press
