@@ -49,7 +49,7 @@ using engine::World;
 // coins, the jump whoosh and the landing thud.
 class RunnerSoundCues : public engine::Component, public EventListener<AudioMainEvent> {
  public:
-  engine::Ref<engine::AudioSource> source;
+  explicit RunnerSoundCues(engine::AudioSource& source) : source_(&source) {}
   // Renders the clips before the first run, so a cue never synthesizes mid-level.
   void awake() override {
     if (auto* audio = engine::Audio::current())
@@ -82,11 +82,12 @@ class RunnerSoundCues : public engine::Component, public EventListener<AudioMain
 
  private:
   void Play(std::string_view clip) {
-    auto* s = source.get();
+    auto* s = source_.get();
     auto* audio = engine::Audio::current();
     if (!s || !audio) return;
     if (auto c = audio->clip(clip)) s->playOneShot(c);
   }
+  engine::Ref<engine::AudioSource> source_;
 };
 
 GameObject& effect(World& w, GameObject& parent, const char* name, const char* fx, vec3 pos, bool startOn = false) {
@@ -129,7 +130,7 @@ struct RunnerBuild {
   FixedTouchField* field = nullptr;
 };
 
-void AddRunnerRoot(RunnerBuild& b, GameObject* levelParent) {
+void addRunnerRoot(RunnerBuild& b, GameObject* levelParent) {
   b.root = &b.w.create("Player", levelParent);
   b.out.runnerRoot = b.root;
   b.follow = &b.root->addComponent<PlayerFollowPath>();
@@ -140,7 +141,7 @@ void AddRunnerRoot(RunnerBuild& b, GameObject* levelParent) {
   b.out.player = b.player;
 }
 
-void AddFigureAndCart(RunnerBuild& b) {
+void addFigureAndCart(RunnerBuild& b) {
   World& w = b.w;
   b.holder = &w.create("ModelHolder", b.root);
   b.out.steeredHolder = b.holder;
@@ -166,11 +167,12 @@ void AddFigureAndCart(RunnerBuild& b) {
 
 // The road volume rides with the steering and the jump (so the runner touches what is
 // under it, not the middle of the road); the enlarged magnet one is off until a magnet.
-void AddContactVolumes(RunnerBuild& b) {
+void addContactVolumes(RunnerBuild& b) {
   World& w = b.w;
   auto& cartColliderObj = w.create("CartCollider", b.lifted);
-  b.cartVolume =
-      &cartColliderObj.addComponent<engine::Volume>().asBox(vec3(1.6f, 2.2f, 3.6f), vec3(0, 1.1f, -0.9f)).setTrigger(true);
+  b.cartVolume = &cartColliderObj.addComponent<engine::Volume>()
+                      .asBox(vec3(1.6f, 2.2f, 3.6f), vec3(0, 1.1f, -0.9f))
+                      .setTrigger(true);
   auto& endgameObj = w.create("EndgameCollider", b.holder);
   b.endgameVolume = &endgameObj.addComponent<engine::Volume>().asSphere(1.2f, vec3(0, 1, -0.9f)).setTrigger(true);
   b.endgameVolume->setEnabled(false);
@@ -183,7 +185,7 @@ void AddContactVolumes(RunnerBuild& b) {
 }
 
 // Steering, lean, jumps, animation, look.
-void AddMotionAndLook(RunnerBuild& b) {
+void addMotionAndLook(RunnerBuild& b) {
   const RunnerSetupOptions& opt = b.opt;
   b.input = &b.holder->addComponent<PlayerInput>();
   b.out.input = b.input;
@@ -208,7 +210,7 @@ void AddMotionAndLook(RunnerBuild& b) {
   b.skins->player.reset(b.player);
 }
 
-void AddEffects(RunnerBuild& b) {
+void addEffects(RunnerBuild& b) {
   World& w = b.w;
   auto& fxRoot = w.create("Effects", b.lifted);
   b.effects = &b.root->addComponent<PlayerCartEffect>();
@@ -222,7 +224,7 @@ void AddEffects(RunnerBuild& b) {
   fx.deathEffect.reset(&effect(w, fxRoot, "Death", "explosion", vec3(0, 1.0f, 0)));
 }
 
-void WirePlayer(RunnerBuild& b) {
+void wirePlayer(RunnerBuild& b) {
   GameObject& figure = *b.figure;
   GameObject* head = figure.findDeep("Head");
   // The cap the figure wears is the default head decoration; a worn item replaces it.
@@ -250,18 +252,17 @@ void WirePlayer(RunnerBuild& b) {
   });
 }
 
-// Squash, pop and a burst of particles each time an item lands in the cart.
-void AddStackingCues(RunnerBuild& b) {
+// The runner's sound cues, and a burst of particles each time an item lands in the cart.
+void addCues(RunnerBuild& b) {
   auto& sound = b.root->addComponent<engine::AudioSource>();
-  auto& cues = b.root->addComponent<RunnerSoundCues>();
-  cues.source.reset(&sound);
+  b.root->addComponent<RunnerSoundCues>(sound);
   engine::Ref<PlayerCartEffect> fxRef(b.effects);
   b.cart->onItemStacked = [fxRef](CartItem&) {
     if (auto* fx = fxRef.get()) fx->ActiveCollectEffect();
   };
 }
 
-void AddCameraTargets(RunnerBuild& b) {
+void addCameraTargets(RunnerBuild& b) {
   auto& followTarget = b.w.create("CameraFollow", b.root);
   followTarget.transform().setLocalPosition(vec3(0, 0, 0));
   b.out.cameraFollowTarget = &followTarget;
@@ -270,7 +271,7 @@ void AddCameraTargets(RunnerBuild& b) {
   b.out.cameraLookTarget = &lookTarget;
 }
 
-engine::Text& AddHudCounter(World& w, GameObject& hudRoot, const char* name, float y, unsigned iconColor) {
+engine::Text& addHudCounter(World& w, GameObject& hudRoot, const char* name, float y, unsigned iconColor) {
   auto& pill = ui::node(w, hudRoot, name, vec2(1.0f, 1.0f), vec2(-190, y), vec2(300, 96));
   ui::image(pill, ui::hex(0x2a2350, 0.55f), 48);
   auto& icon = ui::node(w, pill, "Icon", vec2(0.0f, 0.5f), vec2(48, 0), vec2(70, 70));
@@ -281,7 +282,7 @@ engine::Text& AddHudCounter(World& w, GameObject& hudRoot, const char* name, flo
 
 // The in-run HUD: the touch field over the whole screen, the start hint and the
 // money and key counters.
-void AddHud(RunnerBuild& b, GameObject* hudParent) {
+void addHud(RunnerBuild& b, GameObject* hudParent) {
   World& w = b.w;
   GameObject* hudCanvas = hudParent;
   if (!hudCanvas) hudCanvas = &ui::canvas(w, "IngameHUD", b.opt.hudSortingOrder);
@@ -303,15 +304,15 @@ void AddHud(RunnerBuild& b, GameObject* hudParent) {
   auto& caption = hint.addComponent<LocalizationText>(LocalizationData::Load("tap_to_start"));
   caption.text = &hintText;
 
-  hud.moneyText.reset(&AddHudCounter(w, hudRoot, "Money", -90, 0xffcf3d));
-  hud.keyText.reset(&AddHudCounter(w, hudRoot, "Keys", -200, 0x7fd8ff));
+  hud.moneyText.reset(&addHudCounter(w, hudRoot, "Money", -90, 0xffcf3d));
+  hud.keyText.reset(&addHudCounter(w, hudRoot, "Keys", -200, 0x7fd8ff));
   hud.startHint.reset(&hint);
   hud.touchField.reset(b.field);
   hud.playerInput.reset(b.input);
   hud.RefreshCounters();
 }
 
-void AddBot(RunnerBuild& b) {
+void addBot(RunnerBuild& b) {
   auto& botObj = b.w.create("AutoplayBot");
   auto& bot = botObj.addComponent<AutoplayBot>();
   bot.touchField.reset(b.field);
@@ -326,16 +327,16 @@ RunnerSetup BuildRunner(World& w, GameObject* levelParent, GameObject* hudParent
   RegisterRunnerTemplates();
   RunnerSetup out;
   RunnerBuild b{w, opt, out};
-  AddRunnerRoot(b, levelParent);
-  AddFigureAndCart(b);
-  AddContactVolumes(b);
-  AddMotionAndLook(b);
-  AddEffects(b);
-  WirePlayer(b);
-  AddStackingCues(b);
-  AddCameraTargets(b);
-  AddHud(b, hudParent);
-  if (opt.autoplay) AddBot(b);
+  addRunnerRoot(b, levelParent);
+  addFigureAndCart(b);
+  addContactVolumes(b);
+  addMotionAndLook(b);
+  addEffects(b);
+  wirePlayer(b);
+  addCues(b);
+  addCameraTargets(b);
+  addHud(b, hudParent);
+  if (opt.autoplay) addBot(b);
   return out;
 }
 
