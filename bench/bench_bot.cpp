@@ -89,7 +89,7 @@ void BM_BotRunFrameAllocations(benchmark::State& state) {
       auto* player = world.findFirst<petloom::PlayerController>();
       bot_bench::RunWatch watch;
       auto moving = [&] {
-        auto* follow = player ? player->playerCartFollowPath.get() : nullptr;
+        auto* follow = player ? &player->Parts().playerCartFollowPath : nullptr;
         return watch.running && follow && follow->IsMoving();
       };
       const std::uint64_t guard = static_cast<std::uint64_t>(3600.0 / dt);

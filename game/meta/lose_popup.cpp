@@ -7,30 +7,22 @@
 
 namespace petloom {
 
-void LosePopup::awake() { HookButton(); }
-
-void LosePopup::HookButton() {
-  engine::Button* b = restartButton.get();
-  if (b == hooked_) return;
-  if (hooked_ && clickHook_) hooked_->onClick.remove(clickHook_);
-  hooked_ = b;
-  clickHook_ = 0;
-  if (!b) return;
+void LosePopup::WireRestartButton(engine::Button& button) {
+  if (engine::Button* previous = restartButton.get(); previous && clickHook_) previous->onClick.remove(clickHook_);
+  restartButton.reset(&button);
   engine::Ref<LosePopup> self(this);
-  clickHook_ = b->onClick.add([self] {
+  clickHook_ = button.onClick.add([self] {
     if (auto* p = self.get()) p->OnClick_Restart();
   });
 }
 
 void LosePopup::onDestroy() {
-  if (engine::Button* b = restartButton.get(); b && b == hooked_ && clickHook_) b->onClick.remove(clickHook_);
-  hooked_ = nullptr;
+  if (engine::Button* b = restartButton.get(); b && clickHook_) b->onClick.remove(clickHook_);
   clickHook_ = 0;
   BasePopup::onDestroy();
 }
 
 void LosePopup::OnPreShow() {
-  HookButton();
   _restartRaised = false;
 }
 

@@ -17,7 +17,10 @@ namespace petloom {
 
 class LosePopup : public BasePopup {
  public:
-  engine::Ref<engine::Button> restartButton;
+  // Gives the popup its restart button and hooks the press; its builder calls this
+  // once, as it builds the popup.
+  void WireRestartButton(engine::Button& button);
+  engine::Button* RestartButton() const { return restartButton.get(); }
 
   void OnPreShow() override;
   // The restart button: raises RestartGame and closes. Ignored after the first press
@@ -25,13 +28,11 @@ class LosePopup : public BasePopup {
   void OnClick_Restart();
   bool RestartRaised() const { return _restartRaised; }
 
-  void awake() override;
   void onDestroy() override;
 
  private:
-  void HookButton();
   bool _restartRaised = false;
-  engine::Button* hooked_ = nullptr;
+  engine::Ref<engine::Button> restartButton;
   int clickHook_ = 0;
 };
 

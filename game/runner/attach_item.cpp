@@ -61,8 +61,7 @@ void AttachItem::onEnable() {
 
 void AttachItem::OnCollideWithPlayerCart(PlayerController& cart) {
   if (!initOnRoad || skinId < 0) return;
-  engine::GameObject* head = cart.head.get();
-  if (!head) return;
+  engine::GameObject* head = &cart.Parts().head;
   initOnRoad = false;
   if (auto* f = fx.get()) f->stop(true);
   if (auto* v = pickupCollider.get()) v->setEnabled(false);

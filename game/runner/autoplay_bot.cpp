@@ -92,8 +92,7 @@ void AutoplayBot::OnEvent(IngameEvent e) {
 void AutoplayBot::EndLevel(bool finished) {
   current_.finished = finished;
   current_.frames = engine::Time::frameCount() - startFrame_;
-  if (PlayerController* p = Player())
-    if (PlayerCartController* cart = p->playerCartController.get()) current_.items = cart->TotalItemCount();
+  if (PlayerController* p = Player()) current_.items = p->Parts().playerCartController.TotalItemCount();
   current_.coins = saturating::Difference(Wallet::Coin(), startCoins_);
   // Keys as the game counts them (a damaged negative count reads as 0), so the gain is what was picked up.
   current_.keys = saturating::Difference(Wallet::Keys(), startKeys_);
@@ -124,7 +123,7 @@ void AutoplayBot::RestartAfterLoss() {
   LosePopup* popup = gameObject().world().findFirst<LosePopup>();
   if (popup && popup->IsShown()) {
     if (popup->IsAnimating()) return;  // wait until it has opened
-    engine::Button* button = popup->restartButton.get();
+    engine::Button* button = popup->RestartButton();
     auto* rect = button ? button->gameObject().getComponent<engine::RectNode>() : nullptr;
     if (rect && phaseTimer_ < lossRestartDelay + 2.0f) {
       if (!holding_) {
@@ -167,7 +166,7 @@ void AutoplayBot::Steer() {
   PlayerInput* input = playerInput.get();
   FixedTouchField* field = touchField.get();
   PlayerController* player = Player();
-  PlayerMovementXAxis* steering = player ? player->playerMovementXAxis.get() : nullptr;
+  PlayerMovementXAxis* steering = player ? &player->Parts().playerMovementXAxis : nullptr;
   if (!holder || !input || !field) return;
   const float x = holder->transform().localPosition().x;
   const float dt = engine::Time::deltaTime();
@@ -182,7 +181,7 @@ void AutoplayBot::Steer() {
       warnedNoLevel_ = true;
     }
   }
-  PlayerFollowPath* follow = player ? player->playerCartFollowPath.get() : nullptr;
+  PlayerFollowPath* follow = player ? &player->Parts().playerCartFollowPath : nullptr;
   if (steering) {
     planner.settings.minX = steering->minXBound;
     planner.settings.maxX = steering->maxXBound;

@@ -28,14 +28,10 @@ DynamicObjectType CartItem::PoolKeyOf(CartItemType type) {
   return DynamicObjectType::Meat;
 }
 
-void CartItem::awake() { EnsureHook(); }
-
-void CartItem::EnsureHook() {
-  engine::Volume* v = fruitCollider.get();
-  if (!v || v == hooked_) return;
-  hooked_ = v;
+void CartItem::WireFruitCollider(engine::Volume& volume) {
+  fruitCollider.reset(&volume);
   engine::Ref<CartItem> self(this);
-  v->onEnter([self](engine::Volume&, engine::Volume& other) {
+  volume.onEnter([self](engine::Volume&, engine::Volume& other) {
     if (auto* item = self.get()) item->OnFruitContact(other);
   });
 }
@@ -68,7 +64,6 @@ void CartItem::ShowRoadLook(bool road) {
 }
 
 void CartItem::InitOnRoad() {
-  EnsureHook();
   isInCart = false;
   if (auto* v = fruitCollider.get()) v->setEnabled(true);
   ShowRoadLook(true);

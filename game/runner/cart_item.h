@@ -33,7 +33,6 @@ class CartItem : public PoolItem, public RoadArmable {
 
   AudioMainEvent collideFood{AudioMainEventType::EatFruit, true};
   CartItemType _currentItemType = CartItemType::Meat;
-  engine::Ref<engine::Volume> fruitCollider;
   engine::Ref<engine::GameObject> foodOnRoadModel;
   engine::Ref<engine::GameObject> foodInCartModel;
   // Burst played where the item is picked up when the scene has no effect pool.
@@ -43,6 +42,10 @@ class CartItem : public PoolItem, public RoadArmable {
   // Told once when a collector takes this copy off the road (its module lets go of
   // it); cleared whenever the copy is taken from or given back to its pool.
   std::function<void(CartItem&)> onLeftRoad;
+
+  // Gives the item its pickup volume and hooks it; the item's template calls this
+  // once, as it builds the item.
+  void WireFruitCollider(engine::Volume& volume);
 
   CartItemType CurrentItemType() const { return _currentItemType; }
   static DynamicObjectType PoolKeyOf(CartItemType type);
@@ -65,11 +68,9 @@ class CartItem : public PoolItem, public RoadArmable {
   void GetItemFromPool(engine::GameObject* newParent = nullptr) override;
   void ReturnItemToPool() override;
 
-  void awake() override;
   void onDestroy() override;
 
  private:
-  void EnsureHook();
   void OnFruitContact(engine::Volume& other);
   void ShowRoadLook(bool road);
   void PlayEatEffect();
@@ -80,7 +81,7 @@ class CartItem : public PoolItem, public RoadArmable {
   engine::Tween _jumpSequence;
   engine::Tween _pop;
   std::uint32_t roadGeneration_ = 0;
-  engine::Volume* hooked_ = nullptr;
+  engine::Ref<engine::Volume> fruitCollider;
 };
 
 }  // namespace petloom

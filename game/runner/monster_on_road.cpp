@@ -17,28 +17,22 @@ namespace petloom {
 
 // ---------------------------------------------------------------- animation
 
-void MonsterOnRoadAnimation::Bind() {
-  engine::Animator* a = monsterAnimator.get();
-  if (a == bound_) return;
-  if (bound_ && handler_) bound_->removeEventHandler(handler_);
-  bound_ = a;
-  handler_ = 0;
-  if (!a) return;
+void MonsterOnRoadAnimation::WireAnimator(engine::Animator& animator) {
+  if (engine::Animator* previous = monsterAnimator.get(); previous && handler_) previous->removeEventHandler(handler_);
+  monsterAnimator.reset(&animator);
   engine::Ref<MonsterOnRoadAnimation> self(this);
-  handler_ = a->onEvent([self](std::string_view fn, int) {
+  handler_ = animator.onEvent([self](std::string_view fn, int) {
     if (fn != "OnAttackAnim") return;
     if (auto* p = self.get()) p->onAttackAnim.invoke();
   });
 }
 
 void MonsterOnRoadAnimation::onDestroy() {
-  if (engine::Animator* a = monsterAnimator.get(); a && a == bound_ && handler_) a->removeEventHandler(handler_);
-  bound_ = nullptr;
+  if (engine::Animator* a = monsterAnimator.get(); a && handler_) a->removeEventHandler(handler_);
   handler_ = 0;
 }
 
 void MonsterOnRoadAnimation::Fire(const std::string& trigger) {
-  Bind();
   if (engine::Animator* a = monsterAnimator.get()) a->setTrigger(trigger);
 }
 

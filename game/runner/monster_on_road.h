@@ -29,7 +29,6 @@ class PlayerController;
 // runs onAttackAnim.
 class MonsterOnRoadAnimation : public engine::Component {
  public:
-  engine::Ref<engine::Animator> monsterAnimator;
   std::string idleParam = "Idle";
   std::string attackParam = "Attack";
   std::string takeDamageParam = "TakeDamage";
@@ -39,14 +38,14 @@ class MonsterOnRoadAnimation : public engine::Component {
   void DoAttack() { Fire(attackParam); }
   void DoTakeDamage() { Fire(takeDamageParam); }
 
-  void start() override { Bind(); }
+  // Gives the component the monster's animator and listens to its events; the
+  // monster's template calls this once, as it builds the monster.
+  void WireAnimator(engine::Animator& animator);
   void onDestroy() override;
-  // Listens to the animator's events (done at start; safe to call again).
-  void Bind();
 
  private:
   void Fire(const std::string& trigger);
-  engine::Animator* bound_ = nullptr;
+  engine::Ref<engine::Animator> monsterAnimator;
   int handler_ = 0;
 };
 

@@ -91,12 +91,12 @@ PlayerPetFollowController& BuildPetFollow(engine::World& w, GameObject* parent, 
   const int form = pet ? PetFollowFormOf(*pet) : 0;
   auto& figure = SpawnPetFigure(w, &root, pet, form);
   auto& anim = root.addComponent<PlayerPetFollowAnimation>();
-  anim.petAnimator.reset(figure.getComponent<engine::Animator>());
+  anim.Rebind(figure.getComponent<engine::Animator>());
   auto& point = w.create("AttackPoint", &root);
   point.transform().setLocalPosition(vec3(0, 0.55f, 0.55f));
   auto& pc = root.addComponent<PlayerPetFollowController>();
   pc.attackPointTransform.reset(&point);
-  pc.playerPetFollowAnimation.reset(&anim);
+  pc.WireAnimation(anim);
   pc.attackLayer = MonsterOnRoadLayerMask();
   auto& look = root.addComponent<PetFollowLook>();
   look.controller.reset(&pc);
@@ -133,7 +133,7 @@ LosePopup& BuildLosePopup(engine::World& w, GameObject* parent, int sortingOrder
   auto& button = ui::node(w, panel, "RestartButton", {0.5f, 0.2f}, {0, 0}, {520, 170});
   ui::image(button, ui::hex(0x4caf50), 80, true);
   captioned(ui::text(ui::fill(w, button, "Label"), "", 72, ui::hex(0xffffff), 5, ui::hex(0x1b5e20)), "restart");
-  popup.restartButton.reset(&button.addComponent<engine::Button>());
+  popup.WireRestartButton(button.addComponent<engine::Button>());
   popup.popupPanel.reset(&panel);
 
   // Swallows touches while the popup animates.

@@ -108,7 +108,7 @@ GameObject& buildMonster(World& w, GameObject* parent, MonsterOnRoadType key) {
   tintBody(figure, ui::hex(kind.colour));
   auto& animator = figure.addComponent<engine::Animator>("monster");
   auto& anim = root.addComponent<MonsterOnRoadAnimation>();
-  anim.monsterAnimator.reset(&animator);
+  anim.WireAnimator(animator);
   monster.monsterOnRoadAnimation.reset(&anim);
 
   auto& volume = root.addComponent<engine::Volume>()

@@ -28,6 +28,7 @@
 #include "game/runner/player_follow_path.h"
 #include "game/runner/player_model_rotate_y_follow_x_pos.h"
 #include "game/runner/player_movement_x_axis.h"
+#include "game/runner/player_skins.h"
 #include "game/runner/player_tween_animation.h"
 #include "game/runner/road_items/road_feedback.h"
 #include "game/runner/runner_skin_choice.h"
@@ -41,12 +42,9 @@ constexpr float kHolderTweenTime = 0.2f;
 constexpr int kVibEatFruitsMs = 12;
 constexpr int kVibEatMoneyMs = 10;
 
-void enableVolume(const engine::Ref<engine::Volume>& v, bool on) {
-  if (auto* p = v.get()) p->setEnabled(on);
-}
-
+// For the optional parts.
 template <class C>
-void setComponentEnabled(const engine::Ref<C>& c, bool on) {
+void setEnabledIfPresent(const engine::Ref<C>& c, bool on) {
   if (auto* p = c.get()) p->setEnabled(on);
 }
 
@@ -69,28 +67,62 @@ void PlayerController::Vibrate(int milliseconds) {
 
 // ---------------------------------------------------------------- contacts
 
-void PlayerController::awake() { EnsureHooks(); }
-void PlayerController::start() { EnsureHooks(); }
-
-// The volumes may be assigned after the component was added: hook whichever is set
-// and not hooked yet.
-void PlayerController::EnsureHooks() {
-  if (engine::Volume* v = cartCollider.get(); v && v != hookedCart_) {
-    HookVolume(v);
-    hookedCart_ = v;
+void PlayerController::Wire(const RunnerParts& parts) {
+  if (wired_) {
+    engine::Log::warnf("PlayerController \"{}\": wired a second time; keeping the parts it was given first",
+                       gameObject().name());
+    return;
   }
-  if (engine::Volume* v = endgameCollider.get(); v && v != hookedEndgame_) {
-    HookVolume(v);
-    hookedEndgame_ = v;
-  }
+  wired_ = true;
+  playerCartController.reset(&parts.playerCartController);
+  playerAnimation.reset(&parts.playerAnimation);
+  playerCartFollowPath.reset(&parts.playerCartFollowPath);
+  playerMovementXAxis.reset(&parts.playerMovementXAxis);
+  playerRotateYFollowXPos.reset(&parts.playerRotateYFollowXPos);
+  playerSkins.reset(&parts.playerSkins);
+  playerTweenAnimation.reset(&parts.playerTweenAnimation);
+  playerCartEffect.reset(&parts.playerCartEffect);
+  playerModelTrans.reset(&parts.playerModelTrans);
+  playerPetFollowTrans.reset(&parts.playerPetFollowTrans);
+  cartCollider.reset(&parts.cartCollider);
+  endgameCollider.reset(&parts.endgameCollider);
+  magneticCartCollider.reset(&parts.magneticCartCollider);
+  cartRigidBody.reset(&parts.cartRigidBody);
+  head.reset(&parts.head);
+  endgameMovement.reset(parts.endgameMovement);
+  defaultAttach.reset(parts.defaultAttach);
+  HookVolume(parts.cartCollider);
+  HookVolume(parts.endgameCollider);
 }
 
-void PlayerController::HookVolume(engine::Volume* v) {
+RunnerParts PlayerController::Parts() const {
+  return RunnerParts{
+      .playerCartController = *playerCartController,
+      .playerAnimation = *playerAnimation,
+      .playerCartFollowPath = *playerCartFollowPath,
+      .playerMovementXAxis = *playerMovementXAxis,
+      .playerRotateYFollowXPos = *playerRotateYFollowXPos,
+      .playerSkins = *playerSkins,
+      .playerTweenAnimation = *playerTweenAnimation,
+      .playerCartEffect = *playerCartEffect,
+      .playerModelTrans = *playerModelTrans,
+      .playerPetFollowTrans = *playerPetFollowTrans,
+      .cartCollider = *cartCollider,
+      .endgameCollider = *endgameCollider,
+      .magneticCartCollider = *magneticCartCollider,
+      .cartRigidBody = *cartRigidBody,
+      .head = *head,
+      .endgameMovement = endgameMovement.get(),
+      .defaultAttach = defaultAttach.get(),
+  };
+}
+
+void PlayerController::HookVolume(engine::Volume& v) {
   engine::Ref<PlayerController> self(this);
-  v->onEnter([self](engine::Volume&, engine::Volume& other) {
+  v.onEnter([self](engine::Volume&, engine::Volume& other) {
     if (auto* p = self.get()) p->Dispatch(other, true);
   });
-  v->onLeave([self](engine::Volume&, engine::Volume& other) {
+  v.onLeave([self](engine::Volume&, engine::Volume& other) {
     if (auto* p = self.get()) p->Dispatch(other, false);
   });
 }
@@ -113,7 +145,6 @@ void PlayerController::Dispatch(engine::Volume& other, bool enter) {
 }
 
 void PlayerController::onEnable() {
-  EnsureHooks();
   engine::Ref<PlayerController> self(this);
   itemHook_ = GameplayController::CheckItemAction.add([self] {
     if (auto* p = self.get()) p->RefreshCurrentItem();
@@ -133,43 +164,34 @@ void PlayerController::onDisable() {
 
 void PlayerController::Init(std::span<engine::SplinePath* const> paths, Callback onCompleteModule,
                             Callback onCompleteLevel) {
-  EnsureHooks();
   _isDead = false;
   BehaviourExtension::Cancel(_coDeath);
   const engine::vec3 turned(0.0f, 180.0f, 0.0f);
-  for (auto* node : {playerModelTrans.get(), playerPetFollowTrans.get()}) {
-    if (!node) continue;
+  for (engine::GameObject* node : {playerModelTrans.get(), playerPetFollowTrans.get()}) {
     node->transform().setLocalEulerAngles(turned);
     node->setActive(true);
   }
 
-  if (PlayerFollowPath* follow = playerCartFollowPath.get()) {
-    follow->Init(paths, std::move(onCompleteModule), std::move(onCompleteLevel), Constants::PLAYER_SPAWN_LOCATION);
-    follow->PlaceOnPath();
-    follow->setEnabled(true);
+  playerCartFollowPath->Init(paths, std::move(onCompleteModule), std::move(onCompleteLevel),
+                             Constants::PLAYER_SPAWN_LOCATION);
+  playerCartFollowPath->PlaceOnPath();
+  playerCartFollowPath->setEnabled(true);
+
+  cartCollider->setEnabled(true);
+  endgameCollider->setEnabled(false);
+  playerMovementXAxis->setEnabled(false);
+  playerRotateYFollowXPos->setEnabled(false);
+  setEnabledIfPresent(endgameMovement, false);
+  cartRigidBody->kinematic = true;
+  cartRigidBody->velocity = engine::vec3(0.0f);
+
+  if (engine::GameObject* holder = playerMovementXAxis->modelHolder.get()) {
+    _holderTween.kill();
+    _holderTween = engine::tw::moveLocalAxis(*holder, 0, 0.0f, kHolderTweenTime);
   }
 
-  enableVolume(cartCollider, true);
-  enableVolume(endgameCollider, false);
-  setComponentEnabled(playerMovementXAxis, false);
-  setComponentEnabled(playerRotateYFollowXPos, false);
-  setComponentEnabled(endgameMovement, false);
-  if (auto* body = cartRigidBody.get()) {
-    body->kinematic = true;
-    body->velocity = engine::vec3(0.0f);
-  }
-
-  if (PlayerMovementXAxis* steer = playerMovementXAxis.get()) {
-    if (engine::GameObject* holder = steer->modelHolder.get()) {
-      _holderTween.kill();
-      _holderTween = engine::tw::moveLocalAxis(*holder, 0, 0.0f, kHolderTweenTime);
-    }
-  }
-
-  if (PlayerCartController* cart = playerCartController.get()) {
-    cart->InitCartLayer();
-    cart->SetEndgamePhysics(false);
-  }
+  playerCartController->InitCartLayer();
+  playerCartController->SetEndgamePhysics(false);
 
   RemoveAllEffect();
   StopRun();
@@ -177,42 +199,40 @@ void PlayerController::Init(std::span<engine::SplinePath* const> paths, Callback
 }
 
 void PlayerController::AddNewdPath(engine::SplinePath* path) {
-  if (PlayerFollowPath* follow = playerCartFollowPath.get()) follow->AddNewdPath(path);
+  playerCartFollowPath->AddNewdPath(path);
 }
 
 void PlayerController::StartRun() {
   // A return to the middle still under way would fight the steering.
   if (_holderTween.isPlaying()) _holderTween.complete();
   // The model faces along the runner again (the placed runner faced the camera).
-  for (auto* node : {playerModelTrans.get(), playerPetFollowTrans.get()})
-    if (node) node->transform().setLocalRotation(engine::quat(1, 0, 0, 0));
-  setComponentEnabled(playerRotateYFollowXPos, true);
-  setComponentEnabled(playerMovementXAxis, true);
-  if (PlayerFollowPath* follow = playerCartFollowPath.get()) follow->StartMoving();
-  if (PlayerAnimation* anim = playerAnimation.get()) anim->PlayJoggingAnim();
-  if (PlayerCartEffect* fx = playerCartEffect.get()) fx->SetNormalRunEffect(true);
+  for (engine::GameObject* node : {playerModelTrans.get(), playerPetFollowTrans.get()})
+    node->transform().setLocalRotation(engine::quat(1, 0, 0, 0));
+  playerRotateYFollowXPos->setEnabled(true);
+  playerMovementXAxis->setEnabled(true);
+  playerCartFollowPath->StartMoving();
+  playerAnimation->PlayJoggingAnim();
+  playerCartEffect->SetNormalRunEffect(true);
 }
 
 void PlayerController::StopRun() {
-  setComponentEnabled(playerRotateYFollowXPos, false);
-  setComponentEnabled(playerMovementXAxis, false);
-  if (PlayerFollowPath* follow = playerCartFollowPath.get()) follow->StopMoving();
-  if (PlayerAnimation* anim = playerAnimation.get()) anim->PlayIdleAnim();
+  playerRotateYFollowXPos->setEnabled(false);
+  playerMovementXAxis->setEnabled(false);
+  playerCartFollowPath->StopMoving();
+  playerAnimation->PlayIdleAnim();
   // A standing runner's pet stops too: after a loss it would go on firing behind the
   // lose popup, and after a restart until the first press.
   PetDoIdle();
-  if (PlayerCartEffect* fx = playerCartEffect.get()) fx->SetNormalRunEffect(false);
+  playerCartEffect->SetNormalRunEffect(false);
 }
 
 void PlayerController::StartStun(float stunTime) {
   stunTime = checkedSeconds(stunTime, "stun time", gameObject());
   if (_isStun) BehaviourExtension::Cancel(_coStun);
   _isStun = true;
-  if (PlayerCartEffect* fx = playerCartEffect.get()) {
-    fx->SetStunEffect(true);
-    fx->ActiveHitEffect();
-  }
-  if (PlayerFollowPath* follow = playerCartFollowPath.get()) follow->SetRunStun();
+  playerCartEffect->SetStunEffect(true);
+  playerCartEffect->ActiveHitEffect();
+  playerCartFollowPath->SetRunStun();
   _coStun = BehaviourExtension::CallWithDelayCondition(
       *this, stunTime, [this] { return !_isJumping; }, [this] { StopStun(); });
 }
@@ -220,27 +240,25 @@ void PlayerController::StartStun(float stunTime) {
 void PlayerController::StopStun() {
   if (_isStun) BehaviourExtension::Cancel(_coStun);
   _isStun = false;
-  if (PlayerCartEffect* fx = playerCartEffect.get()) fx->SetStunEffect(false);
-  if (PlayerFollowPath* follow = playerCartFollowPath.get()) follow->SetRunNormal();
+  playerCartEffect->SetStunEffect(false);
+  playerCartFollowPath->SetRunNormal();
 }
 
 void PlayerController::StartMagnetize(float magneticTime) {
   magneticTime = checkedSeconds(magneticTime, "magnet time", gameObject());
   if (_isMagnetize) BehaviourExtension::Cancel(_coMagnetize);
   _isMagnetize = true;
-  if (PlayerCartEffect* fx = playerCartEffect.get()) {
-    fx->ActiveCollectEffect();
-    fx->SetMagnetizeEffect(true);
-  }
-  enableVolume(magneticCartCollider, true);
+  playerCartEffect->ActiveCollectEffect();
+  playerCartEffect->SetMagnetizeEffect(true);
+  magneticCartCollider->setEnabled(true);
   _coMagnetize = BehaviourExtension::CallWithDelayTime(*this, magneticTime, [this] { StopMagnetize(); });
 }
 
 void PlayerController::StopMagnetize() {
   BehaviourExtension::Cancel(_coMagnetize);
   _isMagnetize = false;
-  if (PlayerCartEffect* fx = playerCartEffect.get()) fx->SetMagnetizeEffect(false);
-  enableVolume(magneticCartCollider, false);
+  playerCartEffect->SetMagnetizeEffect(false);
+  magneticCartCollider->setEnabled(false);
 }
 
 void PlayerController::DoJump(float moduleJumpCount) {
@@ -249,40 +267,37 @@ void PlayerController::DoJump(float moduleJumpCount) {
                        moduleJumpCount);
     moduleJumpCount = 0.0f;
   }
-  const float speed = playerCartFollowPath.get() ? playerCartFollowPath->CurrentStep() : 0.0f;
+  const float speed = playerCartFollowPath->CurrentStep();
   _isJumping = true;
   const unsigned serial = ++jumpSerial_;
-  if (PlayerAnimation* anim = playerAnimation.get()) anim->PlayFlyAnim();
+  playerAnimation->PlayFlyAnim();
   raise(AudioMainEventType::StartFly, false);
   raise(AudioMainEventType::Run, false);
   auto landed = [this, serial] {
-    if (PlayerAnimation* anim = playerAnimation.get()) anim->PlayJoggingAnim();
+    playerAnimation->PlayJoggingAnim();
     BehaviourExtension::CallAtEndOfFrame(*this, [this, serial] {
       if (jumpSerial_ == serial) _isJumping = false;
     });
     raise(AudioMainEventType::GroundLand, false);
     raise(AudioMainEventType::Run, true);
   };
-  if (PlayerTweenAnimation* tween = playerTweenAnimation.get())
-    tween->DoJump(moduleJumpCount, speed, std::move(landed));
-  else
-    landed();
+  playerTweenAnimation->DoJump(moduleJumpCount, speed, std::move(landed));
 }
 
 void PlayerController::StopJump() {
-  if (PlayerTweenAnimation* tween = playerTweenAnimation.get()) tween->CompleteJump();
+  playerTweenAnimation->CompleteJump();
   _isJumping = false;
 }
 
 void PlayerController::DoRocking() {
-  if (PlayerTweenAnimation* tween = playerTweenAnimation.get()) tween->DoRocking();
+  playerTweenAnimation->DoRocking();
 }
 
 void PlayerController::RemoveAllEffect() {
   if (_isStun) {
     BehaviourExtension::Cancel(_coStun);
     _isStun = false;
-    if (PlayerCartEffect* fx = playerCartEffect.get()) fx->SetStunEffect(false);
+    playerCartEffect->SetStunEffect(false);
   }
   if (_isJumping) {
     StopJump();
@@ -302,10 +317,9 @@ void PlayerController::DoDeath() {
   StopRun();
   // The character and its pet are gone under the death effect; the cart stays with
   // its items until the restart (Init shows both again).
-  for (auto* node : {playerModelTrans.get(), playerPetFollowTrans.get()})
-    if (node) node->setActive(false);
-  enableVolume(cartCollider, false);
-  if (PlayerCartEffect* fx = playerCartEffect.get()) fx->ActiveDeathEffect();
+  for (engine::GameObject* node : {playerModelTrans.get(), playerPetFollowTrans.get()}) node->setActive(false);
+  cartCollider->setEnabled(false);
+  playerCartEffect->ActiveDeathEffect();
   _coDeath = BehaviourExtension::CallWithDelayTime(*this, 1.0f, [] {
     AdvancedObserver::TriggerEvent(IngameEvent(IngameEventType::LoseGame));
   });
@@ -317,16 +331,14 @@ void PlayerController::PreEndgameAction() {
   RemoveAllEffect();
   StopRun();
   PetDoMove();  // the pet runs along into the land
-  enableVolume(cartCollider, false);
-  setComponentEnabled(playerCartFollowPath, false);
-  if (PlayerModelRotateYFollowXPos* lean = playerRotateYFollowXPos.get()) {
-    lean->ResetY();
-    lean->setEnabled(false);
-  }
+  cartCollider->setEnabled(false);
+  playerCartFollowPath->setEnabled(false);
+  playerRotateYFollowXPos->ResetY();
+  playerRotateYFollowXPos->setEnabled(false);
 }
 
 void PlayerController::DoStablelizeXPos(Callback onComplete) {
-  engine::GameObject* holder = playerMovementXAxis.get() ? playerMovementXAxis->modelHolder.get() : nullptr;
+  engine::GameObject* holder = playerMovementXAxis->modelHolder.get();
   if (!holder) {
     if (onComplete) onComplete();
     return;
@@ -336,32 +348,30 @@ void PlayerController::DoStablelizeXPos(Callback onComplete) {
 }
 
 void PlayerController::DoMoveToEndgame(engine::GameObject& target, float moveTime, Callback onComplete) {
-  if (PlayerAnimation* anim = playerAnimation.get()) anim->PlayRunFastAnim();
+  playerAnimation->PlayRunFastAnim();
   raise(AudioMainEventType::Run, true);
   _moveTween.kill();
   _moveTween = engine::tw::move(gameObject(), target.transform().position(),
                                 checkedSeconds(moveTime, "move time", gameObject()))
                    .onComplete([this, done = std::move(onComplete)] {
                      raise(AudioMainEventType::Run, false);
-                     if (PlayerAnimation* anim = playerAnimation.get()) anim->PlayIdleAnim();
+                     playerAnimation->PlayIdleAnim();
                      if (done) done();
                      StartEndgame();
                    });
 }
 
 void PlayerController::StartEndgame() {
-  setComponentEnabled(endgameMovement, true);
-  enableVolume(endgameCollider, true);
-  if (auto* body = cartRigidBody.get()) body->kinematic = false;
-  if (PlayerCartController* cart = playerCartController.get()) cart->SetEndgamePhysics(true);
+  setEnabledIfPresent(endgameMovement, true);
+  endgameCollider->setEnabled(true);
+  cartRigidBody->kinematic = false;
+  playerCartController->SetEndgamePhysics(true);
 }
 
 void PlayerController::FinishEndgame() {
-  setComponentEnabled(endgameMovement, false);
-  if (auto* body = cartRigidBody.get()) {
-    body->velocity = engine::vec3(0.0f);
-    body->kinematic = true;
-  }
+  setEnabledIfPresent(endgameMovement, false);
+  cartRigidBody->velocity = engine::vec3(0.0f);
+  cartRigidBody->kinematic = true;
 }
 
 bool PlayerController::AddInteraction(BaseInteraction* interaction) {
@@ -381,7 +391,7 @@ void PlayerController::RemoveInteraction(BaseInteraction* interaction) {
 void PlayerController::OnCollideWithFruit(CartItem& item) {
   if (item.isInCart) return;
   Vibrate(kVibEatFruitsMs);
-  if (PlayerCartController* cart = playerCartController.get()) cart->AddItemToCart(item);
+  playerCartController->AddItemToCart(item);
 }
 
 void PlayerController::OnCollideWithMoney(Money& money) {
@@ -404,8 +414,7 @@ void PlayerController::OnCollideWithMoney(Money& money) {
 
 void PlayerController::InitAttachItem() {
   const int id = ValidCurrentAttachSkin();
-  engine::GameObject* headNode = head.get();
-  if (id >= 0 && headNode) {
+  if (id >= 0) {
     AttachItem* worn = currentItem.get();
     if (!worn) {
       auto* pool = SingletonDynamicObjectPool::Instance();
@@ -413,7 +422,7 @@ void PlayerController::InitAttachItem() {
       if (worn) worn->GetItemFromPool(nullptr);
     }
     if (worn) {
-      worn->Init(id, *headNode);
+      worn->Init(id, *head);
       currentItem.reset(worn);
     }
   }
@@ -439,7 +448,7 @@ void PlayerController::WearAttachItem(AttachItem& item) {
 }
 
 void PlayerController::Reset() {
-  if (PlayerCartController* cart = playerCartController.get()) cart->ResetItemFromCart();
+  playerCartController->ResetItemFromCart();
   if (AttachItem* worn = currentItem.get()) worn->ReturnItemToPool();
   currentItem.reset();
 }

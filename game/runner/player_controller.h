@@ -37,6 +37,30 @@ struct PetFollowData;
 class PlayerSkins;
 class PlayerTweenAnimation;
 
+// The runner's parts, given to it once by the scene builder. Each is a component of
+// the runner or of one of its children, so it lives exactly as long as the runner.
+struct RunnerParts {
+  PlayerCartController& playerCartController;
+  PlayerAnimation& playerAnimation;
+  PlayerFollowPath& playerCartFollowPath;
+  PlayerMovementXAxis& playerMovementXAxis;
+  PlayerModelRotateYFollowXPos& playerRotateYFollowXPos;
+  PlayerSkins& playerSkins;
+  PlayerTweenAnimation& playerTweenAnimation;
+  PlayerCartEffect& playerCartEffect;
+  engine::GameObject& playerModelTrans;      // the character model
+  engine::GameObject& playerPetFollowTrans;  // holder of the following pet
+  engine::Volume& cartCollider;              // contact volume on the road
+  engine::Volume& endgameCollider;           // contact volume in the endgame land
+  engine::Volume& magneticCartCollider;      // enlarged collecting volume, on while magnetised
+  engine::Body& cartRigidBody;               // kinematic on the road, simulated in the land
+  engine::GameObject& head;                  // where a worn item sits
+  // Optional parts: the endgame walk exists only with the land, and a figure may
+  // have no default head decoration.
+  engine::Component* endgameMovement = nullptr;
+  engine::GameObject* defaultAttach = nullptr;
+};
+
 class PlayerController : public engine::Component,
                          public LevelRunner,
                          public ICartItemInteracable,
@@ -44,26 +68,15 @@ class PlayerController : public engine::Component,
  public:
   using Callback = std::function<void()>;
 
-  engine::Ref<PlayerCartController> playerCartController;
-  engine::Ref<PlayerAnimation> playerAnimation;
-  engine::Ref<PlayerFollowPath> playerCartFollowPath;
-  engine::Ref<PlayerMovementXAxis> playerMovementXAxis;
-  engine::Ref<PlayerModelRotateYFollowXPos> playerRotateYFollowXPos;
-  engine::Ref<engine::Component> endgameMovement;  // the endgame walk, when the land exists
-  engine::Ref<PlayerSkins> playerSkins;
-  engine::Ref<PlayerTweenAnimation> playerTweenAnimation;
-  engine::Ref<PlayerCartEffect> playerCartEffect;
-  engine::Ref<engine::GameObject> playerModelTrans;
-  engine::Ref<engine::GameObject> playerPetFollowTrans;
-  engine::Ref<engine::Volume> cartCollider;
-  engine::Ref<engine::Volume> endgameCollider;
-  engine::Ref<engine::Volume> magneticCartCollider;
-  engine::Ref<engine::Body> cartRigidBody;
-  engine::Ref<engine::GameObject> head;
-  engine::Ref<engine::GameObject> defaultAttach;
-  engine::Ref<AttachItem> currentItem;
-
   PlayerController();
+
+  // Takes the runner's parts and hooks the contact volumes. The scene builder calls
+  // this once, right after adding the component and before the first frame; every
+  // other operation relies on it. A second call is reported and ignored (the volumes
+  // would tell each contact twice).
+  void Wire(const RunnerParts& parts);
+  // The parts it was given, for the things the runner touches, the bot and tests.
+  RunnerParts Parts() const;
 
   // --- the run ---
   void Init(std::span<engine::SplinePath* const> paths, Callback onCompleteModule, Callback onCompleteLevel);
@@ -122,15 +135,12 @@ class PlayerController : public engine::Component,
   bool IsMagnetize() const { return _isMagnetize; }
   bool IsDead() const { return _isDead; }
 
-  void awake() override;
-  void start() override;
   void onEnable() override;
   void onDisable() override;
 
  private:
   void Dispatch(engine::Volume& other, bool enter);
-  void EnsureHooks();
-  void HookVolume(engine::Volume* v);
+  void HookVolume(engine::Volume& v);
   static void Vibrate(int milliseconds);
 
   std::vector<BaseInteraction*> _interactionList;
@@ -146,10 +156,30 @@ class PlayerController : public engine::Component,
   unsigned jumpSerial_ = 0;
   int itemHook_ = 0;
   int attachHook_ = 0;
-  engine::Volume* hookedCart_ = nullptr;
-  engine::Volume* hookedEndgame_ = nullptr;
+  bool wired_ = false;
 
- private:
+  // Set once by Wire and never none afterwards (see RunnerParts).
+  engine::Ref<PlayerCartController> playerCartController;
+  engine::Ref<PlayerAnimation> playerAnimation;
+  engine::Ref<PlayerFollowPath> playerCartFollowPath;
+  engine::Ref<PlayerMovementXAxis> playerMovementXAxis;
+  engine::Ref<PlayerModelRotateYFollowXPos> playerRotateYFollowXPos;
+  engine::Ref<PlayerSkins> playerSkins;
+  engine::Ref<PlayerTweenAnimation> playerTweenAnimation;
+  engine::Ref<PlayerCartEffect> playerCartEffect;
+  engine::Ref<engine::GameObject> playerModelTrans;
+  engine::Ref<engine::GameObject> playerPetFollowTrans;
+  engine::Ref<engine::Volume> cartCollider;
+  engine::Ref<engine::Volume> endgameCollider;
+  engine::Ref<engine::Volume> magneticCartCollider;
+  engine::Ref<engine::Body> cartRigidBody;
+  engine::Ref<engine::GameObject> head;
+  // Optional: none when the part does not exist.
+  engine::Ref<engine::Component> endgameMovement;
+  engine::Ref<engine::GameObject> defaultAttach;
+
+  // Runtime state: the worn item and the following pet, none until there is one.
+  engine::Ref<AttachItem> currentItem;
   engine::Ref<PlayerPetFollowController> _currentPetFollow;
 };
 

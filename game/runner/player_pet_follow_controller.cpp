@@ -77,7 +77,6 @@ void PlayerPetFollowAnimation::Rebind(engine::Animator* animator) {
 
 void PlayerPetFollowAnimation::Fire(const std::string& trigger) {
   lastOrder_ = &trigger;
-  Bind();
   if (engine::Animator* a = petAnimator.get()) {
     // Only the newest order counts: a stale trigger would switch state again later.
     for (const std::string* t : {&idleParam, &runParam, &attackParam})
@@ -108,44 +107,36 @@ void PlayerPetFollowAnimation::SetAttackSpeed(float speed) {
 
 // ---------------------------------------------------------------- the pet
 
-void PlayerPetFollowController::BindAnimation() {
-  PlayerPetFollowAnimation* anim = playerPetFollowAnimation.get();
-  if (anim == bound_.get()) return;
-  if (PlayerPetFollowAnimation* old = bound_.get(); old && attackHandler_) old->onAttack.remove(attackHandler_);
-  bound_.reset(anim);
-  attackHandler_ = 0;
-  if (!anim) return;
-  anim->Bind();
+void PlayerPetFollowController::WireAnimation(PlayerPetFollowAnimation& animation) {
+  if (PlayerPetFollowAnimation* old = playerPetFollowAnimation.get(); old && attackHandler_)
+    old->onAttack.remove(attackHandler_);
+  playerPetFollowAnimation.reset(&animation);
   engine::Ref<PlayerPetFollowController> self(this);
-  attackHandler_ = anim->onAttack.add([self] {
+  attackHandler_ = animation.onAttack.add([self] {
     if (auto* p = self.get()) p->OnAttack();
   });
 }
 
 void PlayerPetFollowController::onDestroy() {
-  if (PlayerPetFollowAnimation* old = bound_.get(); old && attackHandler_) old->onAttack.remove(attackHandler_);
-  bound_.reset();
+  if (PlayerPetFollowAnimation* old = playerPetFollowAnimation.get(); old && attackHandler_)
+    old->onAttack.remove(attackHandler_);
   attackHandler_ = 0;
 }
 
 void PlayerPetFollowController::Init(const PetFollowData& data) {
-  BindAnimation();
   petFollowData = data;
   DoIdle();
 }
 
 void PlayerPetFollowController::DoIdle() {
-  BindAnimation();
   if (auto* a = playerPetFollowAnimation.get()) a->DoIdle();
 }
 
 void PlayerPetFollowController::DoMove() {
-  BindAnimation();
   if (auto* a = playerPetFollowAnimation.get()) a->DoMove();
 }
 
 void PlayerPetFollowController::DoAttack() {
-  BindAnimation();
   if (auto* a = playerPetFollowAnimation.get()) a->DoAttack();
 }
 
@@ -199,13 +190,7 @@ void PlayerPetFollowController::OnProjectileArrive(MonsterProjectile& projectile
 }
 
 void PlaceMonsterFollowOnCart(PlayerController& runner, PlayerPetFollowController& pet, const PetFollowData& data) {
-  engine::GameObject* holder = runner.playerPetFollowTrans.get();
-  if (!holder) {
-    engine::Log::warnf("PlayerController \"{}\": no pet holder; the pet \"{}\" stays where it is",
-                       runner.gameObject().name(), pet.gameObject().name());
-  } else {
-    pet.gameObject().setParent(holder, false);
-  }
+  pet.gameObject().setParent(&runner.Parts().playerPetFollowTrans, false);
   pet.transform().setLocalPosition(engine::vec3(0.0f));
   pet.transform().setLocalRotation(engine::quat(1, 0, 0, 0));
   pet.Init(data);

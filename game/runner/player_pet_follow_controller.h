@@ -29,7 +29,6 @@ class PlayerController;
 // attack animation.
 class PlayerPetFollowAnimation : public engine::Component {
  public:
-  engine::Ref<engine::Animator> petAnimator;
   std::string idleParam = "Idle";
   std::string runParam = "Run";
   std::string attackParam = "Attack";
@@ -42,16 +41,17 @@ class PlayerPetFollowAnimation : public engine::Component {
   void SetAttackSpeed(float speed);
   bool IsAttack() const { return _isAttack; }
 
-  void start() override { Bind(); }
   void onDestroy() override;
-  // Listens to the animator's events (safe to call again).
-  void Bind();
-  // Moves to a new animator (the figure was rebuilt) and gives it the last order,
-  // so a pet that was running or attacking goes on doing so.
+  // Gives it the figure's animator and listens to its events: once by the pet's
+  // builder, and again whenever the figure is rebuilt. A later animator gets the last
+  // order, so a pet that was running or attacking goes on doing so.
   void Rebind(engine::Animator* animator);
+  engine::Animator* PetAnimator() const { return petAnimator.get(); }
 
  private:
+  void Bind();
   void Fire(const std::string& trigger);
+  engine::Ref<engine::Animator> petAnimator;
   bool _isAttack = false;
   const std::string* lastOrder_ = nullptr;  // one of the three trigger names
   float lastAttackSpeed_ = -1.0f;           // < 0: never set
@@ -68,7 +68,10 @@ class PlayerPetFollowController : public engine::Component {
   PetFollowData petFollowData;
   std::uint32_t attackLayer = 0;  // mask of the layers the cast can hit
   engine::Ref<engine::GameObject> attackPointTransform;
-  engine::Ref<PlayerPetFollowAnimation> playerPetFollowAnimation;
+  // Gives the pet its animation and listens to its attack event; the pet's builder
+  // calls this once, as it builds the pet.
+  void WireAnimation(PlayerPetFollowAnimation& animation);
+  PlayerPetFollowAnimation* Animation() const { return playerPetFollowAnimation.get(); }
 
   // Stores the data and idles.
   void Init(const PetFollowData& data);
@@ -80,7 +83,6 @@ class PlayerPetFollowController : public engine::Component {
   void SetMonsterFollow();
   void SetMonsterOnNest();
 
-  void start() override { BindAnimation(); }
   void onDestroy() override;
 
   // What one arrived projectile does: explosion, damage to the monster its shot hit
@@ -88,8 +90,7 @@ class PlayerPetFollowController : public engine::Component {
   static void OnProjectileArrive(MonsterProjectile& projectile);
 
  private:
-  void BindAnimation();
-  engine::Ref<PlayerPetFollowAnimation> bound_;
+  engine::Ref<PlayerPetFollowAnimation> playerPetFollowAnimation;
   int attackHandler_ = 0;
 };
 

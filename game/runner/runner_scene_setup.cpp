@@ -49,7 +49,7 @@ using engine::World;
 // coins, the jump whoosh and the landing thud.
 class RunnerSoundCues : public engine::Component, public EventListener<AudioMainEvent> {
  public:
-  engine::Ref<engine::AudioSource> source;
+  explicit RunnerSoundCues(engine::AudioSource& source) : source_(&source) {}
   // Renders the clips before the first run, so a cue never synthesizes mid-level.
   void awake() override {
     if (auto* audio = engine::Audio::current())
@@ -82,11 +82,12 @@ class RunnerSoundCues : public engine::Component, public EventListener<AudioMain
 
  private:
   void Play(std::string_view clip) {
-    auto* s = source.get();
+    auto* s = source_.get();
     auto* audio = engine::Audio::current();
     if (!s || !audio) return;
     if (auto c = audio->clip(clip)) s->playOneShot(c);
   }
+  engine::Ref<engine::AudioSource> source_;
 };
 
 GameObject& effect(World& w, GameObject& parent, const char* name, const char* fx, vec3 pos, bool startOn = false) {
@@ -97,144 +98,205 @@ GameObject& effect(World& w, GameObject& parent, const char* name, const char* f
   return o;
 }
 
-}  // namespace
+// What the steps below have made so far; each step adds its part in the order the
+// objects were always created (update order and contact order follow it).
+struct RunnerBuild {
+  World& w;
+  const RunnerSetupOptions& opt;
+  RunnerSetup& out;
+  GameObject* root = nullptr;
+  GameObject* holder = nullptr;      // steered sideways
+  GameObject* lifted = nullptr;      // lifted by a jump
+  GameObject* model = nullptr;       // the character model that leans
+  GameObject* figure = nullptr;
+  GameObject* cartRock = nullptr;    // shaken on a hit
+  GameObject* layerHolder = nullptr;
+  GameObject* petHolder = nullptr;
+  PlayerFollowPath* follow = nullptr;
+  engine::Body* body = nullptr;
+  PlayerController* player = nullptr;
+  engine::Animator* animator = nullptr;
+  PlayerCartController* cart = nullptr;
+  engine::Volume* cartVolume = nullptr;
+  engine::Volume* endgameVolume = nullptr;
+  engine::Volume* magnetVolume = nullptr;
+  PlayerInput* input = nullptr;
+  PlayerMovementXAxis* steer = nullptr;
+  PlayerModelRotateYFollowXPos* lean = nullptr;
+  PlayerTweenAnimation* tween = nullptr;
+  PlayerAnimation* anim = nullptr;
+  PlayerSkins* skins = nullptr;
+  PlayerCartEffect* effects = nullptr;
+  FixedTouchField* field = nullptr;
+};
 
-RunnerSetup BuildRunner(World& w, GameObject* levelParent, GameObject* hudParent, const RunnerSetupOptions& opt) {
-  RegisterRunnerTemplates();
-  RunnerSetup out;
+void addRunnerRoot(RunnerBuild& b, GameObject* levelParent) {
+  b.root = &b.w.create("Player", levelParent);
+  b.out.runnerRoot = b.root;
+  b.follow = &b.root->addComponent<PlayerFollowPath>();
+  b.follow->normalStep = b.opt.normalStep;
+  b.follow->stunStep = b.opt.stunStep;
+  b.body = &b.root->addComponent<engine::Body>(true);
+  b.player = &b.root->addComponent<PlayerController>();
+  b.out.player = b.player;
+}
 
-  // ---- the runner ----
-  auto& root = w.create("Player", levelParent);
-  out.runnerRoot = &root;
-  auto& follow = root.addComponent<PlayerFollowPath>();
-  follow.normalStep = opt.normalStep;
-  follow.stunStep = opt.stunStep;
-  auto& body = root.addComponent<engine::Body>(true);
-  auto& player = root.addComponent<PlayerController>();
-  out.player = &player;
+void addFigureAndCart(RunnerBuild& b) {
+  World& w = b.w;
+  b.holder = &w.create("ModelHolder", b.root);
+  b.out.steeredHolder = b.holder;
+  b.lifted = &w.create("Lifted", b.holder);
+  b.model = &w.create("CharacterModel", b.lifted);
+  b.figure = &engine::spawnModelRig(w, b.model, "runner", "Figure");
+  b.animator = &b.figure->addComponent<engine::Animator>("runner");
 
-  auto& holder = w.create("ModelHolder", &root);
-  out.steeredHolder = &holder;
-  auto& lifted = w.create("Lifted", &holder);
-  auto& model = w.create("CharacterModel", &lifted);
-  auto& figure = engine::spawnModelRig(w, &model, "runner", "Figure");
-  auto& animator = figure.addComponent<engine::Animator>("runner");
-
-  auto& cartRock = w.create("CartRock", &lifted);
-  cartRock.transform().setLocalPosition(vec3(0, 0, -1.9f));
-  auto& cartModel = w.create("CartModel", &cartRock);
+  b.cartRock = &w.create("CartRock", b.lifted);
+  b.cartRock->transform().setLocalPosition(vec3(0, 0, -1.9f));
+  auto& cartModel = w.create("CartModel", b.cartRock);
   cartModel.addComponent<engine::ModelRenderer>().setModel("cart");
-  auto& layerHolder = w.create("LayerHolder", &cartRock);
-  layerHolder.transform().setLocalPosition(vec3(0, 0.95f, 0));
-  layerHolder.transform().setLocalScale(vec3(0.55f));
-  auto& cart = cartRock.addComponent<PlayerCartController>();
-  cart.layerHolderTransform.reset(&layerHolder);
-  out.cart = &cart;
+  b.layerHolder = &w.create("LayerHolder", b.cartRock);
+  b.layerHolder->transform().setLocalPosition(vec3(0, 0.95f, 0));
+  b.layerHolder->transform().setLocalScale(vec3(0.55f));
+  b.cart = &b.cartRock->addComponent<PlayerCartController>();
+  b.cart->layerHolderTransform.reset(b.layerHolder);
+  b.out.cart = b.cart;
 
-  auto& petHolder = w.create("PetHolder", &root);
-  petHolder.transform().setLocalPosition(vec3(1.5f, 0, -0.8f));
+  b.petHolder = &w.create("PetHolder", b.root);
+  b.petHolder->transform().setLocalPosition(vec3(1.5f, 0, -0.8f));
+}
 
-  // Contact volumes: the road one rides with the steering and the jump (so the runner
-  // touches what is under it, not the middle of the road), the enlarged magnet one is
-  // off until a magnet.
-  auto& cartColliderObj = w.create("CartCollider", &lifted);
-  auto& cartVolume =
-      cartColliderObj.addComponent<engine::Volume>().asBox(vec3(1.6f, 2.2f, 3.6f), vec3(0, 1.1f, -0.9f)).setTrigger(true);
-  auto& endgameObj = w.create("EndgameCollider", &holder);
-  auto& endgameVolume = endgameObj.addComponent<engine::Volume>().asSphere(1.2f, vec3(0, 1, -0.9f)).setTrigger(true);
-  endgameVolume.setEnabled(false);
-  auto& magnetObj = w.create("Magnet", &holder);
-  auto& magnetVolume = magnetObj.addComponent<engine::Volume>().asSphere(5.0f, vec3(0, 1, 0)).setTrigger(true);
+// The road volume rides with the steering and the jump (so the runner touches what is
+// under it, not the middle of the road); the enlarged magnet one is off until a magnet.
+void addContactVolumes(RunnerBuild& b) {
+  World& w = b.w;
+  auto& cartColliderObj = w.create("CartCollider", b.lifted);
+  b.cartVolume = &cartColliderObj.addComponent<engine::Volume>()
+                      .asBox(vec3(1.6f, 2.2f, 3.6f), vec3(0, 1.1f, -0.9f))
+                      .setTrigger(true);
+  auto& endgameObj = w.create("EndgameCollider", b.holder);
+  b.endgameVolume = &endgameObj.addComponent<engine::Volume>().asSphere(1.2f, vec3(0, 1, -0.9f)).setTrigger(true);
+  b.endgameVolume->setEnabled(false);
+  auto& magnetObj = w.create("Magnet", b.holder);
+  b.magnetVolume = &magnetObj.addComponent<engine::Volume>().asSphere(5.0f, vec3(0, 1, 0)).setTrigger(true);
   auto& magnet = magnetObj.addComponent<CartMagnet>();
-  magnet.playerCart.reset(&player);
-  magnet.magneticLocation.reset(&layerHolder);
-  magnetVolume.setEnabled(false);
+  magnet.playerCart.reset(b.player);
+  magnet.magneticLocation.reset(b.layerHolder);
+  b.magnetVolume->setEnabled(false);
+}
 
-  // Steering, lean, jumps, animation, look.
-  auto& input = holder.addComponent<PlayerInput>();
-  out.input = &input;
-  auto& steer = root.addComponent<PlayerMovementXAxis>();
-  steer.modelHolder.reset(&holder);
-  steer.playerInput.reset(&input);
-  steer.offsetDistanceX = opt.steeringGain;
-  steer.minXBound = -opt.roadHalfWidth;
-  steer.maxXBound = opt.roadHalfWidth;
-  auto& lean = holder.addComponent<PlayerModelRotateYFollowXPos>();
-  lean.playerModelTransform.reset(&model);
-  auto& tween = root.addComponent<PlayerTweenAnimation>();
-  tween.jumpHeight = opt.jumpHeight;
-  tween.cartModel.reset(&lifted);
-  tween.rockingModel.reset(&cartRock);
-  tween.rockingDuration = 0.45f;
-  tween.rockingStrength = 14.0f;
-  auto& anim = root.addComponent<PlayerAnimation>();
-  anim.animator.reset(&animator);
-  auto& skins = root.addComponent<PlayerSkins>();
-  skins.playerMesh.reset(&figure);
-  skins.player.reset(&player);
+// Steering, lean, jumps, animation, look.
+void addMotionAndLook(RunnerBuild& b) {
+  const RunnerSetupOptions& opt = b.opt;
+  b.input = &b.holder->addComponent<PlayerInput>();
+  b.out.input = b.input;
+  b.steer = &b.root->addComponent<PlayerMovementXAxis>();
+  b.steer->modelHolder.reset(b.holder);
+  b.steer->playerInput.reset(b.input);
+  b.steer->offsetDistanceX = opt.steeringGain;
+  b.steer->minXBound = -opt.roadHalfWidth;
+  b.steer->maxXBound = opt.roadHalfWidth;
+  b.lean = &b.holder->addComponent<PlayerModelRotateYFollowXPos>();
+  b.lean->playerModelTransform.reset(b.model);
+  b.tween = &b.root->addComponent<PlayerTweenAnimation>();
+  b.tween->jumpHeight = opt.jumpHeight;
+  b.tween->cartModel.reset(b.lifted);
+  b.tween->rockingModel.reset(b.cartRock);
+  b.tween->rockingDuration = 0.45f;
+  b.tween->rockingStrength = 14.0f;
+  b.anim = &b.root->addComponent<PlayerAnimation>();
+  b.anim->animator.reset(b.animator);
+  b.skins = &b.root->addComponent<PlayerSkins>();
+  b.skins->playerMesh.reset(b.figure);
+  b.skins->player.reset(b.player);
+}
 
-  auto& fxRoot = w.create("Effects", &lifted);
-  auto& effects = root.addComponent<PlayerCartEffect>();
-  effects.stunEffect.reset(&effect(w, fxRoot, "Stun", "sparks", vec3(0, 2.3f, 0)));
-  effects.magnetizeEffect.reset(&effect(w, fxRoot, "Magnetize", "power_up", vec3(0, 0.5f, -1.9f)));
-  effects.boostedSmokeEffect.reset(&effect(w, fxRoot, "BoostedSmoke", "smoke_puff", vec3(0, 0.3f, -2.8f)));
-  effects.normalRunEffect.reset(&effect(w, fxRoot, "RunDust", "dust_trail", vec3(0, 0.1f, -0.3f)));
-  effects.hitEffect.reset(&effect(w, fxRoot, "Hit", "hit_spark", vec3(0, 1.2f, -1.9f)));
-  effects.collectItemEffect.reset(&effect(w, fxRoot, "Collect", "collect", vec3(0, 1.4f, -1.9f)));
-  effects.deathEffect.reset(&effect(w, fxRoot, "Death", "explosion", vec3(0, 1.0f, 0)));
+void addEffects(RunnerBuild& b) {
+  World& w = b.w;
+  auto& fxRoot = w.create("Effects", b.lifted);
+  b.effects = &b.root->addComponent<PlayerCartEffect>();
+  PlayerCartEffect& fx = *b.effects;
+  fx.stunEffect.reset(&effect(w, fxRoot, "Stun", "sparks", vec3(0, 2.3f, 0)));
+  fx.magnetizeEffect.reset(&effect(w, fxRoot, "Magnetize", "power_up", vec3(0, 0.5f, -1.9f)));
+  fx.boostedSmokeEffect.reset(&effect(w, fxRoot, "BoostedSmoke", "smoke_puff", vec3(0, 0.3f, -2.8f)));
+  fx.normalRunEffect.reset(&effect(w, fxRoot, "RunDust", "dust_trail", vec3(0, 0.1f, -0.3f)));
+  fx.hitEffect.reset(&effect(w, fxRoot, "Hit", "hit_spark", vec3(0, 1.2f, -1.9f)));
+  fx.collectItemEffect.reset(&effect(w, fxRoot, "Collect", "collect", vec3(0, 1.4f, -1.9f)));
+  fx.deathEffect.reset(&effect(w, fxRoot, "Death", "explosion", vec3(0, 1.0f, 0)));
+}
 
-  player.playerCartController.reset(&cart);
-  player.playerAnimation.reset(&anim);
-  player.playerCartFollowPath.reset(&follow);
-  player.playerMovementXAxis.reset(&steer);
-  player.playerRotateYFollowXPos.reset(&lean);
-  player.playerSkins.reset(&skins);
-  player.playerTweenAnimation.reset(&tween);
-  player.playerCartEffect.reset(&effects);
-  player.playerModelTrans.reset(&model);
-  player.playerPetFollowTrans.reset(&petHolder);
-  player.cartCollider.reset(&cartVolume);
-  player.endgameCollider.reset(&endgameVolume);
-  player.magneticCartCollider.reset(&magnetVolume);
-  player.cartRigidBody.reset(&body);
+void wirePlayer(RunnerBuild& b) {
+  GameObject& figure = *b.figure;
   GameObject* head = figure.findDeep("Head");
-  player.head.reset(head ? head : &figure);
   // The cap the figure wears is the default head decoration; a worn item replaces it.
-  if (GameObject* cap = figure.findDeep("cap")) {
+  GameObject* cap = figure.findDeep("cap");
+  if (cap) {
     if (GameObject* visor = figure.findDeep("cap_visor")) visor->setParent(cap, true);
-    player.defaultAttach.reset(cap);
   }
+  b.player->Wire(RunnerParts{
+      .playerCartController = *b.cart,
+      .playerAnimation = *b.anim,
+      .playerCartFollowPath = *b.follow,
+      .playerMovementXAxis = *b.steer,
+      .playerRotateYFollowXPos = *b.lean,
+      .playerSkins = *b.skins,
+      .playerTweenAnimation = *b.tween,
+      .playerCartEffect = *b.effects,
+      .playerModelTrans = *b.model,
+      .playerPetFollowTrans = *b.petHolder,
+      .cartCollider = *b.cartVolume,
+      .endgameCollider = *b.endgameVolume,
+      .magneticCartCollider = *b.magnetVolume,
+      .cartRigidBody = *b.body,
+      .head = head ? *head : figure,
+      .defaultAttach = cap,
+  });
+}
 
-  // Squash, pop and a burst of particles each time an item lands in the cart.
-  auto& sound = root.addComponent<engine::AudioSource>();
-  auto& cues = root.addComponent<RunnerSoundCues>();
-  cues.source.reset(&sound);
-  engine::Ref<PlayerCartEffect> fxRef(&effects);
-  cart.onItemStacked = [fxRef](CartItem&) {
+// The runner's sound cues, and a burst of particles each time an item lands in the cart.
+void addCues(RunnerBuild& b) {
+  auto& sound = b.root->addComponent<engine::AudioSource>();
+  b.root->addComponent<RunnerSoundCues>(sound);
+  engine::Ref<PlayerCartEffect> fxRef(b.effects);
+  b.cart->onItemStacked = [fxRef](CartItem&) {
     if (auto* fx = fxRef.get()) fx->ActiveCollectEffect();
   };
+}
 
-  auto& followTarget = w.create("CameraFollow", &root);
+void addCameraTargets(RunnerBuild& b) {
+  auto& followTarget = b.w.create("CameraFollow", b.root);
   followTarget.transform().setLocalPosition(vec3(0, 0, 0));
-  out.cameraFollowTarget = &followTarget;
-  auto& lookTarget = w.create("CameraLook", &holder);
+  b.out.cameraFollowTarget = &followTarget;
+  auto& lookTarget = b.w.create("CameraLook", b.holder);
   lookTarget.transform().setLocalPosition(vec3(0, 1.2f, 3.0f));
-  out.cameraLookTarget = &lookTarget;
+  b.out.cameraLookTarget = &lookTarget;
+}
 
-  // ---- the in-run HUD ----
+engine::Text& addHudCounter(World& w, GameObject& hudRoot, const char* name, float y, unsigned iconColor) {
+  auto& pill = ui::node(w, hudRoot, name, vec2(1.0f, 1.0f), vec2(-190, y), vec2(300, 96));
+  ui::image(pill, ui::hex(0x2a2350, 0.55f), 48);
+  auto& icon = ui::node(w, pill, "Icon", vec2(0.0f, 0.5f), vec2(48, 0), vec2(70, 70));
+  ui::image(icon, ui::hex(iconColor), 35);
+  auto& label = ui::node(w, pill, "Value", vec2(0.5f, 0.5f), vec2(30, 0), vec2(200, 90));
+  return ui::text(label, "0", 60, ui::hex(0xffffff), 3, ui::hex(0x2a2350));
+}
+
+// The in-run HUD: the touch field over the whole screen, the start hint and the
+// money and key counters.
+void addHud(RunnerBuild& b, GameObject* hudParent) {
+  World& w = b.w;
   GameObject* hudCanvas = hudParent;
-  if (!hudCanvas) hudCanvas = &ui::canvas(w, "IngameHUD", opt.hudSortingOrder);
+  if (!hudCanvas) hudCanvas = &ui::canvas(w, "IngameHUD", b.opt.hudSortingOrder);
   auto& hudRoot = ui::fill(w, *hudCanvas, "IngameHud");
-  out.hudRoot = &hudRoot;
+  b.out.hudRoot = &hudRoot;
   auto& hud = hudRoot.addComponent<IngameHud>();
-  out.hud = &hud;
+  b.out.hud = &hud;
 
   auto& fieldObj = ui::fill(w, hudRoot, "FixedTouchField");
   ui::image(fieldObj, engine::Color(1, 1, 1, 0), 0, true);
-  auto& field = fieldObj.addComponent<FixedTouchField>();
-  field.adjusted = opt.touchScale;
-  out.touchField = &field;
-  input.fixedTouchField.reset(&field);
+  b.field = &fieldObj.addComponent<FixedTouchField>();
+  b.field->adjusted = b.opt.touchScale;
+  b.out.touchField = b.field;
+  b.input->fixedTouchField.reset(b.field);
 
   // Over the road ahead, clear of the runner and the cart.
   auto& hint = ui::node(w, hudRoot, "StartHint", vec2(0.5f, 0.64f), vec2(0, 0), vec2(900, 140));
@@ -242,29 +304,39 @@ RunnerSetup BuildRunner(World& w, GameObject* levelParent, GameObject* hudParent
   auto& caption = hint.addComponent<LocalizationText>(LocalizationData::Load("tap_to_start"));
   caption.text = &hintText;
 
-  auto counter = [&](const char* name, float y, unsigned iconColor) -> engine::Text& {
-    auto& pill = ui::node(w, hudRoot, name, vec2(1.0f, 1.0f), vec2(-190, y), vec2(300, 96));
-    ui::image(pill, ui::hex(0x2a2350, 0.55f), 48);
-    auto& icon = ui::node(w, pill, "Icon", vec2(0.0f, 0.5f), vec2(48, 0), vec2(70, 70));
-    ui::image(icon, ui::hex(iconColor), 35);
-    auto& label = ui::node(w, pill, "Value", vec2(0.5f, 0.5f), vec2(30, 0), vec2(200, 90));
-    return ui::text(label, "0", 60, ui::hex(0xffffff), 3, ui::hex(0x2a2350));
-  };
-  hud.moneyText.reset(&counter("Money", -90, 0xffcf3d));
-  hud.keyText.reset(&counter("Keys", -200, 0x7fd8ff));
+  hud.moneyText.reset(&addHudCounter(w, hudRoot, "Money", -90, 0xffcf3d));
+  hud.keyText.reset(&addHudCounter(w, hudRoot, "Keys", -200, 0x7fd8ff));
   hud.startHint.reset(&hint);
-  hud.touchField.reset(&field);
-  hud.playerInput.reset(&input);
+  hud.touchField.reset(b.field);
+  hud.playerInput.reset(b.input);
   hud.RefreshCounters();
+}
 
-  if (opt.autoplay) {
-    auto& botObj = w.create("AutoplayBot");
-    auto& bot = botObj.addComponent<AutoplayBot>();
-    bot.touchField.reset(&field);
-    bot.playerInput.reset(&input);
-    bot.steeredHolder.reset(&holder);
-    out.bot = &bot;
-  }
+void addBot(RunnerBuild& b) {
+  auto& botObj = b.w.create("AutoplayBot");
+  auto& bot = botObj.addComponent<AutoplayBot>();
+  bot.touchField.reset(b.field);
+  bot.playerInput.reset(b.input);
+  bot.steeredHolder.reset(b.holder);
+  b.out.bot = &bot;
+}
+
+}  // namespace
+
+RunnerSetup BuildRunner(World& w, GameObject* levelParent, GameObject* hudParent, const RunnerSetupOptions& opt) {
+  RegisterRunnerTemplates();
+  RunnerSetup out;
+  RunnerBuild b{w, opt, out};
+  addRunnerRoot(b, levelParent);
+  addFigureAndCart(b);
+  addContactVolumes(b);
+  addMotionAndLook(b);
+  addEffects(b);
+  wirePlayer(b);
+  addCues(b);
+  addCameraTargets(b);
+  addHud(b, hudParent);
+  if (opt.autoplay) addBot(b);
   return out;
 }
 

@@ -83,7 +83,7 @@ GameObject& cartItem(World& w, GameObject* parent, const char* name, CartItemTyp
   auto& burst = burstObj.addComponent<engine::ParticleEffect>(std::string("collect"));
   burst.setPlayOnEnable(false);
 
-  item.fruitCollider.reset(&v);
+  item.WireFruitCollider(v);
   item.foodOnRoadModel.reset(&road);
   item.foodInCartModel.reset(&cart);
   item.eatBurst.reset(&burst);

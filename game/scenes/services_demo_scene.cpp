@@ -269,22 +269,24 @@ struct DemoAdverts : Component {
 constexpr int kPreviewLayer = 8;
 const vec3 kPreviewStage{400.0f, 0.0f, 400.0f};
 
-}  // namespace
-
-void buildServicesDemoScene(World& w, const Scene&) {
+Camera& addMainCamera(World& w) {
   auto& camObj = w.create("Main Camera");
   auto& cam = camObj.addComponent<Camera>();
   cam.isMain = true;
   cam.fov = 55;
   camObj.addComponent<CameraBrain>().blendTime = 0.8f;
+  return cam;
+}
 
-  auto& sounds = w.create("Sounds").addComponent<DemoSounds>();
-
+GameObject& addStage(World& w) {
   auto& stage = w.create("Stage");
   spawnPrimitive(w, &stage, "Ground", "plane", vec3(0, 0, 0), vec3(80, 1, 80), ui::hex(0x8fd46a));
   spawnPrimitive(w, &stage, "Pond", "cylinder", vec3(0, 0.02f, 0), vec3(14, 0.04f, 14), ui::hex(0x6cc6f0));
+  return stage;
+}
 
-  // A loop track: four Bezier quarter arcs around the pond.
+// A loop track: four Bezier quarter arcs around the pond.
+SplinePath& addTrack(World& w, GameObject& stage) {
   auto& track = w.create("Track", &stage);
   auto& path = track.addComponent<SplinePath>();
   const float r = 11, k = 0.5523f * r;
@@ -297,13 +299,19 @@ void buildServicesDemoScene(World& w, const Scene&) {
                        i % 2 ? ui::hex(0xf7e2b5) : ui::hex(0xf1d39a));
     tile.transform().setRotation(path.rotationAt(d));
   }
+  return path;
+}
 
+GameObject& addRunner(World& w, GameObject& stage, SplinePath& path) {
   auto& runner = spawnModelRig(w, &stage, "runner", "Runner");
   runner.addComponent<Animator>("runner").setTrigger("Jogging");
   runner.addComponent<DemoRunner>().path.reset(&path);
   runner.addComponent<Body>(true);
   runner.addComponent<Volume>().asSphere(0.8f, vec3(0, 1, 0)).trigger = true;
+  return runner;
+}
 
+void addCoins(World& w, GameObject& stage, SplinePath& path, DemoSounds& sounds) {
   for (int i = 0; i < 6; ++i) {
     float d = path.length() * (i + 0.5f) / 6.0f;
     auto& coin = w.create("Coin" + std::to_string(i), &stage);
@@ -319,8 +327,10 @@ void buildServicesDemoScene(World& w, const Scene&) {
     c.burst.reset(&fx);
     c.sounds.reset(&sounds);
   }
+}
 
-  // Ease columns on an island in the pond.
+// Ease columns on an island in the pond.
+void addEaseColumns(World& w, GameObject& stage) {
   const std::pair<Ease, const char*> eases[] = {{Ease::Linear, "linear"},     {Ease::InOutSine, "inOutSine"},
                                                 {Ease::OutCubic, "outCubic"}, {Ease::OutBack, "outBack"},
                                                 {Ease::OutBounce, "outBounce"}, {Ease::OutExpo, "outExpo"}};
@@ -331,14 +341,19 @@ void buildServicesDemoScene(World& w, const Scene&) {
     b.ease = eases[i].first;
     b.label = eases[i].second;
   }
+}
 
-  // Confetti bursts behind the pond when the interface wheel stops.
+// Confetti bursts behind the pond when the interface wheel stops.
+ParticleEffect& addWheelConfetti(World& w, GameObject& stage) {
   auto& confettiRoot = w.create("WheelConfetti", &stage);
   confettiRoot.transform().setLocalPosition(vec3(0, 4.5f, 16));
   auto& confetti = confettiRoot.addComponent<ParticleEffect>("confetti");
   confetti.setPlayOnEnable(false);
+  return confetti;
+}
 
-  // Cameras: a wide view and a close follow of the runner with handheld noise.
+// Cameras: a wide view and a close follow of the runner with handheld noise.
+void addVirtualCameras(World& w, GameObject& runner) {
   auto& wide = w.create("WideCam").addComponent<VirtualCamera>();
   wide.gameObject().transform().setPosition(vec3(0, 20, -26));
   wide.gameObject().transform().lookAt(vec3(0, 0, 2));
@@ -353,14 +368,19 @@ void buildServicesDemoScene(World& w, const Scene&) {
   auto& director = w.create("Director").addComponent<CameraDirector>();
   director.wide.reset(&wide);
   director.close.reset(&close);
+}
 
-  // A small caption strip.
+// The interface canvas with a small caption strip.
+GameObject& addCanvasAndBanner(World& w) {
   auto& canvas = ui::canvas(w, "DemoHUD", 10);
   auto& banner = ui::node(w, canvas, "Banner", {0.5f, 1.0f}, {0, -130}, {900, 150});
   ui::image(banner, ui::hex(0xffffff, 0.85f), 60);
   ui::text(ui::fill(w, banner, "Title"), "Engine services", 72, ui::hex(0x3b2f5c));
+  return canvas;
+}
 
-  // The prize wheel, drawn by the interface: wedges are rects turned about the hub.
+// The prize wheel, drawn by the interface: wedges are rects turned about the hub.
+void addPrizeWheel(World& w, GameObject& canvas, ParticleEffect& confetti, DemoSounds& sounds) {
   auto& wheelPanel = ui::node(w, canvas, "WheelPanel", {1.0f, 0.0f}, {-250, 300}, {440, 440});
   auto& disc = ui::node(w, wheelPanel, "Disc", {0.5f, 0.5f}, {0, 0}, {420, 420});
   ui::image(disc, ui::hex(0xffffff, 0.9f), 210);
@@ -393,9 +413,11 @@ void buildServicesDemoScene(World& w, const Scene&) {
   wd.wheel.reset(&wheel);
   wd.confetti.reset(&confetti);
   wd.sounds.reset(&sounds);
+}
 
-  // A card with a live preview: a camera far away sees only the preview layer and
-  // draws a spinning model into a 256 x 256 target the card's image shows.
+// A card with a live preview: a camera far away sees only the preview layer and
+// draws a spinning model into a 256 x 256 target the card's image shows.
+void addPreviewCard(World& w, GameObject& canvas, Camera& mainCamera) {
   auto& previewStage = w.create("PreviewStage");
   previewStage.transform().setPosition(kPreviewStage);
   auto& model = spawnModel(w, &previewStage, "PreviewModel", "monster", vec3(0), 0.0f, 1.0f);
@@ -403,7 +425,7 @@ void buildServicesDemoScene(World& w, const Scene&) {
   spawnPrimitive(w, &previewStage, "PreviewFloor", "cylinder", vec3(0, -0.05f, 0), vec3(2.4f, 0.1f, 2.4f),
                  ui::hex(0xffe8a3));
   previewStage.setLayer(kPreviewLayer, true);
-  cam.cullingMask &= ~(1u << kPreviewLayer);
+  mainCamera.cullingMask &= ~(1u << kPreviewLayer);
   auto& previewCamObj = w.create("PreviewCamera", &previewStage);
   previewCamObj.transform().setPosition(kPreviewStage + vec3(0, 1.6f, -3.6f));
   previewCamObj.transform().lookAt(kPreviewStage + vec3(0, 0.6f, 0));
@@ -420,8 +442,10 @@ void buildServicesDemoScene(World& w, const Scene&) {
   auto& picture = ui::node(w, card, "Preview", {0.5f, 1.0f}, {0, -180}, {320, 320});
   ui::image(picture, ui::hex(0xffffff), 24).renderTarget = previewCam.target;
   ui::text(ui::node(w, card, "Caption", {0.5f, 0.0f}, {0, 60}, {340, 70}), "Preview", 48, ui::hex(0x3b2f5c));
+}
 
-  // A name field under the caption: a press focuses it, then typed text goes in.
+// A name field under the caption: a press focuses it, then typed text goes in.
+void addNameField(World& w, GameObject& canvas) {
   auto& fieldObj = ui::node(w, canvas, "NameField", {0.5f, 1.0f}, {0, -290}, {640, 110});
   ui::image(fieldObj, ui::hex(0xffffff, 0.92f), 30, true);
   auto& field = fieldObj.addComponent<InputField>();
@@ -432,8 +456,10 @@ void buildServicesDemoScene(World& w, const Scene&) {
   auto& hint = ui::text(ui::fill(w, fieldObj, "Placeholder", 34), "Type a name", 48, ui::hex(0x3b2f5c, 0.45f));
   hint.align = TextAlign::Left;
   field.placeholder = hint;
+}
 
-  // A recycling list of 30 pets on the left, clipped to its panel.
+// A recycling list of 30 pets on the left, clipped to its panel.
+void addPetList(World& w, GameObject& canvas) {
   auto& listObj = ui::node(w, canvas, "PetList", {0.0f, 0.5f}, {200, 150}, {320, 560});
   ui::image(listObj, ui::hex(0xffffff, 0.55f), 0, true);
   auto& rows = listObj.addComponent<DemoPetRows>();
@@ -448,8 +474,10 @@ void buildServicesDemoScene(World& w, const Scene&) {
     return cell;
   });
   listObj.addComponent<DemoListMotion>().list = list;
+}
 
-  // Advert buttons on the right; the advert service is built once for the process.
+// Advert buttons on the right; the advert service is built once for the process.
+void addAdvertButtons(World& w, GameObject& canvas) {
   BuildAdsServices(w, {gameOptions().seedGiven ? std::optional(gameOptions().seed) : std::nullopt});
   auto& adverts = ui::node(w, canvas, "Adverts", {1.0f, 0.5f}, {-230, 40}, {420, 580});
   ui::image(adverts, ui::hex(0xffffff, 0.55f), 30);
@@ -466,7 +494,9 @@ void buildServicesDemoScene(World& w, const Scene&) {
   demoAds.banner = adButton("Banner", "Banner", -370, 0xb197fc);
   demoAds.away = adButton("LeaveAndReturn", "Leave & return", -480, 0xff922b);
   demoAds.status = ui::text(ui::node(w, adverts, "Status", {0.5f, 0.0f}, {0, 30}, {380, 50}), "", 32, ui::hex(0x3b2f5c));
+}
 
+void playTheme(DemoSounds& sounds) {
   if (Audio* a = Audio::current()) {
     if (auto* s = sounds.source.get()) {
       s->setClip(a->clip("theme"));
@@ -475,6 +505,27 @@ void buildServicesDemoScene(World& w, const Scene&) {
       s->play();
     }
   }
+}
+
+}  // namespace
+
+void buildServicesDemoScene(World& w, const Scene&) {
+  Camera& cam = addMainCamera(w);
+  auto& sounds = w.create("Sounds").addComponent<DemoSounds>();
+  GameObject& stage = addStage(w);
+  SplinePath& path = addTrack(w, stage);
+  GameObject& runner = addRunner(w, stage, path);
+  addCoins(w, stage, path, sounds);
+  addEaseColumns(w, stage);
+  ParticleEffect& confetti = addWheelConfetti(w, stage);
+  addVirtualCameras(w, runner);
+  GameObject& canvas = addCanvasAndBanner(w);
+  addPrizeWheel(w, canvas, confetti, sounds);
+  addPreviewCard(w, canvas, cam);
+  addNameField(w, canvas);
+  addPetList(w, canvas);
+  addAdvertButtons(w, canvas);
+  playTheme(sounds);
 }
 
 }  // namespace petloom

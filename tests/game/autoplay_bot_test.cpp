@@ -390,7 +390,7 @@ TEST_F(BotPlayTest, PressesTheLoseScreensRestartButton) {
   ui::image(buttonObj, ui::hex(0x66bb6a), 30, true);
   auto& button = buttonObj.addComponent<engine::Button>();
   auto& popup = root.addComponent<LosePopup>();
-  popup.restartButton.reset(&button);
+  popup.WireRestartButton(button);
   popup.popupPanel.reset(&panel);
   popup.background.reset(&backdrop);
   root.setActive(false);

@@ -238,7 +238,7 @@ TEST_F(MonstersTest, ProjectileTakesTheScaleAndKindOfThePetsData) {
 
 TEST_F(MonstersTest, AttackAnimationFiresOneShotPerCycleAndRepeatedOrdersDoNotRestartIt) {
   PlayerPetFollowController& p = pet();
-  auto& animator = *p.playerPetFollowAnimation->petAnimator;
+  auto& animator = *p.Animation()->PetAnimator();
   p.DoAttack();
   world.runFor(0.5f, 0.01f);
   ASSERT_TRUE(animator.isInState("Attack"));
@@ -252,10 +252,25 @@ TEST_F(MonstersTest, AttackAnimationFiresOneShotPerCycleAndRepeatedOrdersDoNotRe
   p.DoMove();
   world.engine->frame(0.01f);
   EXPECT_TRUE(animator.isInState("Run"));
-  EXPECT_FALSE(p.playerPetFollowAnimation->IsAttack());
+  EXPECT_FALSE(p.Animation()->IsAttack());
   p.DoAttack();
   world.engine->frame(0.01f);
   EXPECT_TRUE(animator.isInState("Attack")) << "after running, an attack order starts the attack again";
+}
+
+// The monster's attack animation tells its listeners once per cycle, from the first
+// frame of the monster's life: its animator is hooked when the monster is built.
+TEST_F(MonstersTest, MonsterAttackAnimationTellsItsEventOncePerCycle) {
+  MonsterOnRoad& m = monster(vec3(0, 0, 30));
+  int told = 0;
+  m.monsterOnRoadAnimation->onAttackAnim.add([&told] { ++told; });
+  m.monsterOnRoadAnimation->DoAttack();
+  // 1 s cycles with the event at 0.5 s: by 2.2 s two events.
+  world.runFor(2.2f, 0.01f);
+  EXPECT_EQ(told, 2);
+  m.monsterOnRoadAnimation->DoIdle();
+  world.runFor(1.0f, 0.01f);
+  EXPECT_EQ(told, 2) << "an idle monster does not attack";
 }
 
 TEST_F(MonstersTest, PlacedOnTheCartThePetSitsOnTheHolderAtItsRidingScale) {
@@ -266,7 +281,7 @@ TEST_F(MonstersTest, PlacedOnTheCartThePetSitsOnTheHolderAtItsRidingScale) {
   data.followOnRoadScale = vec3(0.4f);
   data.onNestScale = vec3(1.3f);
   PlaceMonsterFollowOnCart(*runner.player, pc, data);
-  EXPECT_EQ(pc.gameObject().parent(), runner.player->playerPetFollowTrans.get());
+  EXPECT_EQ(pc.gameObject().parent(), &runner.player->Parts().playerPetFollowTrans);
   EXPECT_NEAR(glm::length(pc.transform().localPosition()), 0.0f, 1e-6f);
   EXPECT_NEAR(pc.transform().localScale().x, 0.4f, 1e-6f);
   pc.SetMonsterOnNest();
@@ -349,7 +364,7 @@ class RunnerPetTest : public MonsterContactTest {
     runner.player->PetDoAttack();
     world.runFor(0.5f, 0.01f);
   }
-  engine::Animator& petAnimator() { return *p->playerPetFollowAnimation->petAnimator; }
+  engine::Animator& petAnimator() { return *p->Animation()->PetAnimator(); }
 };
 
 TEST_F(RunnerPetTest, StoppingTheRunIdlesThePetAndArrivingAtTheLandRunsIt) {
@@ -366,7 +381,7 @@ TEST_F(RunnerPetTest, StoppingTheRunIdlesThePetAndArrivingAtTheLandRunsIt) {
     (runner.player->*c.stop)();
     world.engine->frame(0.01f);
     EXPECT_TRUE(petAnimator().isInState(c.state)) << c.name << ": " << petAnimator().state();
-    EXPECT_FALSE(p->playerPetFollowAnimation->IsAttack()) << c.name;
+    EXPECT_FALSE(p->Animation()->IsAttack()) << c.name;
   }
 }
 
@@ -375,7 +390,7 @@ TEST_F(RunnerPetTest, AfterALossThePetNoLongerFiresNorAfterTheRestartBeforeTheFi
   monster(runnerAt());
   world.runFor(0.05f);
   ASSERT_TRUE(runner.player->IsDead());
-  EXPECT_FALSE(p->playerPetFollowAnimation->IsAttack());
+  EXPECT_FALSE(p->Animation()->IsAttack());
   world.runFor(2.5f, 0.01f);  // shots fired before the loss have landed (80 units take 2 s)
   EXPECT_EQ(flying(), 0u) << "fired behind the lose popup";
   place();  // the restart builds the level again; the runner waits for the first press
@@ -462,7 +477,7 @@ class MonsterRoadTest : public ::testing::Test {
 TEST_F(MonsterRoadTest, ThePetClearsTheMonsterAheadAndTheRunGoesOn) {
   build(true);
   ASSERT_NE(monsters.pet, nullptr) << "the stored follower pet rides along";
-  EXPECT_EQ(monsters.pet->gameObject().parent(), runner.player->playerPetFollowTrans.get());
+  EXPECT_EQ(monsters.pet->gameObject().parent(), &runner.player->Parts().playerPetFollowTrans);
   level->Init(roadWithMonster(MonsterOnRoadType::Bat2));
   MonsterOnRoad* m = placedMonster();
   ASSERT_NE(m, nullptr);

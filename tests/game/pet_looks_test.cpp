@@ -272,7 +272,7 @@ TEST_F(PetFollowLookTest, TheFigureFollowsTheChosenPetItsFormAndHidesWithoutOne)
   EXPECT_EQ(pc.gameObject().name(), "PetFollow_" + cfg->Pet(1)->petName);
   world.engine->frame(0.02f);
   EXPECT_TRUE(second->getComponent<engine::Animator>()->isInState("Run")) << "the new figure goes on running";
-  EXPECT_EQ(pc.playerPetFollowAnimation->petAnimator.get(), second->getComponent<engine::Animator>());
+  EXPECT_EQ(pc.Animation()->PetAnimator(), second->getComponent<engine::Animator>());
 
   {
     engine::LogCapture log;

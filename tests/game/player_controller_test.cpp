@@ -40,7 +40,7 @@ class RunnerTest : public ::testing::Test {
   void SetUp() override { setup = BuildRunner(world.w(), nullptr, nullptr); }
 
   PlayerController& player() { return *setup.player; }
-  PlayerFollowPath& follow() { return *player().playerCartFollowPath; }
+  PlayerFollowPath& follow() { return player().Parts().playerCartFollowPath; }
 
   void place(int pathCount) {
     auto paths = world.straightPaths(pathCount);
@@ -56,10 +56,10 @@ class RunnerTest : public ::testing::Test {
 TEST_F(RunnerTest, PlacedRunnerStandsAtThreeQuartersFacingTheCamera) {
   place(2);
   EXPECT_NEAR(setup.runnerRoot->transform().position().z, 33.75f, 1e-4f);
-  EXPECT_NEAR(player().playerModelTrans->transform().localEulerAngles().y, 180.0f, 1e-3f);
+  EXPECT_NEAR(player().Parts().playerModelTrans.transform().localEulerAngles().y, 180.0f, 1e-3f);
   EXPECT_FALSE(follow().IsMoving());
-  EXPECT_TRUE(player().cartCollider->enabled());
-  EXPECT_FALSE(player().endgameCollider->enabled());
+  EXPECT_TRUE(player().Parts().cartCollider.enabled());
+  EXPECT_FALSE(player().Parts().endgameCollider.enabled());
   world.runFor(0.5f);
   EXPECT_NEAR(setup.runnerRoot->transform().position().z, 33.75f, 1e-4f) << "a placed runner waits";
 }
@@ -144,7 +144,7 @@ TEST_F(RunnerTest, FirstPressAfterArmingStartsTheGameOnce) {
 }
 
 TEST_F(RunnerTest, SteeringGainIsLimitedToOneAndBoundsHold) {
-  PlayerMovementXAxis& steer = *player().playerMovementXAxis;
+  PlayerMovementXAxis& steer = player().Parts().playerMovementXAxis;
   auto& holder = *steer.modelHolder;
   struct Case {
     float gain, startX, d, expected;
@@ -203,10 +203,10 @@ TEST(RunnerJump, HalfTimeFollowsCountAndSpeed) {
 TEST_F(RunnerTest, JumpRisesForHalfTheTimeAndLandsWithJogging) {
   place(4);
   player().StartRun();
-  auto& lifted = *player().playerTweenAnimation->cartModel;
+  auto& lifted = *player().Parts().playerTweenAnimation.cartModel;
   player().DoJump(2.0f);  // 2.5 s up, 2.5 s down at speed 20
   EXPECT_TRUE(player().IsJumping());
-  EXPECT_EQ(player().playerAnimation->LastTrigger(), "Fly");
+  EXPECT_EQ(player().Parts().playerAnimation.LastTrigger(), "Fly");
   world.runFor(2.5f);
   EXPECT_NEAR(lifted.transform().localPosition().y, 4.0f, 0.05f);
   world.runFor(2.4f);
@@ -214,14 +214,14 @@ TEST_F(RunnerTest, JumpRisesForHalfTheTimeAndLandsWithJogging) {
   world.runFor(0.2f);
   EXPECT_FALSE(player().IsJumping());
   EXPECT_NEAR(lifted.transform().localPosition().y, 0.0f, 1e-4f);
-  EXPECT_EQ(player().playerAnimation->LastTrigger(), "Jogging");
+  EXPECT_EQ(player().Parts().playerAnimation.LastTrigger(), "Jogging");
   EXPECT_EQ(events.count(AudioMainEventType::GroundLand), 1);
 }
 
 TEST_F(RunnerTest, SecondJumpInTheAirStillLandsOnTheGround) {
   place(6);
   player().StartRun();
-  auto& lifted = *player().playerTweenAnimation->cartModel;
+  auto& lifted = *player().Parts().playerTweenAnimation.cartModel;
   player().DoJump(1.0f);
   world.runFor(0.8f);
   ASSERT_GT(lifted.transform().localPosition().y, 1.0f);
@@ -256,11 +256,11 @@ TEST_F(RunnerTest, RepeatedStunAndMagnetRestartTheirTime) {
   world.runFor(0.8f);
   EXPECT_TRUE(player().IsStun());
   EXPECT_TRUE(player().IsMagnetize());
-  EXPECT_TRUE(player().magneticCartCollider->enabled());
+  EXPECT_TRUE(player().Parts().magneticCartCollider.enabled());
   world.runFor(0.4f);
   EXPECT_FALSE(player().IsStun());
   EXPECT_FALSE(player().IsMagnetize());
-  EXPECT_FALSE(player().magneticCartCollider->enabled());
+  EXPECT_FALSE(player().Parts().magneticCartCollider.enabled());
 }
 
 TEST_F(RunnerTest, RemoveAllEffectDuringAJumpLandsAtOnce) {
@@ -274,8 +274,8 @@ TEST_F(RunnerTest, RemoveAllEffectDuringAJumpLandsAtOnce) {
   EXPECT_FALSE(player().IsJumping());
   EXPECT_FALSE(player().IsMagnetize());
   EXPECT_FLOAT_EQ(setup.runnerRoot->transform().position().y, 0.0f);
-  EXPECT_NEAR(player().playerTweenAnimation->cartModel->transform().localPosition().y, 0.0f, 1e-4f);
-  EXPECT_EQ(player().playerAnimation->LastTrigger(), "Jogging");
+  EXPECT_NEAR(player().Parts().playerTweenAnimation.cartModel->transform().localPosition().y, 0.0f, 1e-4f);
+  EXPECT_EQ(player().Parts().playerAnimation.LastTrigger(), "Jogging");
   EXPECT_EQ(events.count(AudioMainEventType::GroundLand), 1);
 }
 
@@ -288,14 +288,14 @@ TEST_F(RunnerTest, DeathVibratesOnceAndHidesTheCharacterAndThePetHolderUntilTheR
   player().DoDeath();
   player().DoDeath();  // a second monster touched in the same step
   EXPECT_EQ(engine::defaultHapticsRecorder().durations(), std::vector<int>{20});
-  EXPECT_FALSE(player().playerModelTrans->activeSelf());
-  EXPECT_FALSE(player().playerPetFollowTrans->activeSelf());
-  EXPECT_TRUE(player().playerCartController->gameObject().activeInHierarchy()) << "the cart stays";
+  EXPECT_FALSE(player().Parts().playerModelTrans.activeSelf());
+  EXPECT_FALSE(player().Parts().playerPetFollowTrans.activeSelf());
+  EXPECT_TRUE(player().Parts().playerCartController.gameObject().activeInHierarchy()) << "the cart stays";
   world.runFor(1.1f);
   EXPECT_EQ(events.count(IngameEventType::LoseGame), 1);
   place(4);
-  EXPECT_TRUE(player().playerModelTrans->activeSelf());
-  EXPECT_TRUE(player().playerPetFollowTrans->activeSelf());
+  EXPECT_TRUE(player().Parts().playerModelTrans.activeSelf());
+  EXPECT_TRUE(player().Parts().playerPetFollowTrans.activeSelf());
   // With vibration off the death is silent.
   PreferencesManager::SetVibration(false);
   player().StartRun();
@@ -326,6 +326,30 @@ TEST_F(RunnerTest, ContactsReachEveryInteractableComponentInOrder) {
   player().StartRun();
   world.runFor(1.0f);
   EXPECT_EQ(log, (std::vector<std::string>{"a+", "b+", "a-", "b-"}));
+}
+
+// The volumes are hooked once when the runner is built: a restart, a deactivation of
+// the runner and a stray second wiring do not make one touch count twice.
+TEST_F(RunnerTest, RestartedRunnerTellsEachContactOnce) {
+  place(4);
+  setup.runnerRoot->setActive(false);
+  setup.runnerRoot->setActive(true);
+  place(4);
+  {
+    engine::LogCapture capture;
+    player().Wire(player().Parts());
+    EXPECT_TRUE(capture.contains(engine::LogLevel::Warn, "wired a second time"));
+  }
+  std::vector<std::string> log;
+  auto& thing = world.w().create("Thing");
+  thing.transform().setPosition(vec3(0, 1, 40));
+  thing.addComponent<engine::Volume>().asBox(vec3(1)).setTrigger(true);
+  auto& a = thing.addComponent<Recorder>();
+  a.log = &log;
+  a.name = "a";
+  player().StartRun();
+  world.runFor(1.0f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a+", "a-"}));
 }
 
 // ---- the stored skin and attach choices are checked before use ----
@@ -403,7 +427,7 @@ TEST(AutoplayBotTest, PressesToStartAndSteersToTheMiddle) {
   AdvancedObserver::AddListener<IngameEvent>(&starter);
   world.runFor(1.0f);
   EXPECT_EQ(events.count(IngameEventType::StartGame), 1);
-  ASSERT_TRUE(setup.player->playerCartFollowPath->IsMoving());
+  ASSERT_TRUE(setup.player->Parts().playerCartFollowPath.IsMoving());
   setup.steeredHolder->transform().setLocalPosition(vec3(2.5f, 0, 0));
   world.runFor(4.0f);
   EXPECT_LT(std::fabs(setup.steeredHolder->transform().localPosition().x), 0.3f);

@@ -153,15 +153,15 @@ TEST_F(LosePopupTest, LoseGameShowsItAndRestartRaisesRestartGameOncePerShowing) 
   raise(IngameEventType::LoseGame);
   EXPECT_TRUE(popup->IsShown());
   run(0.6f);
-  popup->restartButton->click();
-  popup->restartButton->click();  // a second tap while it closes
+  popup->RestartButton()->click();
+  popup->RestartButton()->click();  // a second tap while it closes
   EXPECT_EQ(events.count(IngameEventType::RestartGame), 1);
   run(0.6f);
   EXPECT_FALSE(popup->IsShown());
   // Lost again on the next level: the button works again.
   raise(IngameEventType::LoseGame);
   run(0.6f);
-  popup->restartButton->click();
+  popup->RestartButton()->click();
   EXPECT_EQ(events.count(IngameEventType::RestartGame), 2);
 }
 

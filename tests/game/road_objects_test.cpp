@@ -296,7 +296,7 @@ TEST_P(MagnetCases, SecondMagnetRestartsTheTimeAtItsOwn) {
   first.OnCollideWithPlayerCart(player());
   EXPECT_TRUE(player().IsMagnetize());
   EXPECT_FALSE(first.IsInUsed()) << "back in its pool at once";
-  EXPECT_TRUE(player().magneticCartCollider->enabled());
+  EXPECT_TRUE(player().Parts().magneticCartCollider.enabled());
   world.runFor(6.0f);
   auto& second = take<Magnet>(DynamicObjectType::Magnet);
   second.magnetTime = c.secondMagnetTime;
@@ -305,7 +305,7 @@ TEST_P(MagnetCases, SecondMagnetRestartsTheTimeAtItsOwn) {
   EXPECT_TRUE(player().IsMagnetize());
   world.runFor(c.offAt - c.stillOnAt);
   EXPECT_FALSE(player().IsMagnetize());
-  EXPECT_FALSE(player().magneticCartCollider->enabled());
+  EXPECT_FALSE(player().Parts().magneticCartCollider.enabled());
   EXPECT_EQ(pulses(), 2u);
 }
 

@@ -42,40 +42,116 @@ void followTextFocus(bool& active) {
   if (want) SDL_StartTextInput();
   else SDL_StopTextInput();
 }
+
+// What the window loop keeps between frames.
+struct WindowLoop {
+  Engine& engine;
+  const Options& options;
+  SdlWindow window;
+  std::unique_ptr<Renderer> renderer;
+  RenderWorld* rw = nullptr;
+  std::vector<WindowEvent> events;
+  bool focused = true;
+  bool textInputActive = false;
+  ivec2 size{0, 0};
+};
+
+// Opens the window and its renderer and hands them, and the mixer, to the engine's
+// services. False (reported) when there is no display or no OpenGL.
+bool openWindow(WindowLoop& loop) {
+  WindowConfig cfg;
+  cfg.width = loop.options.windowWidth;
+  cfg.height = loop.options.windowHeight;
+  cfg.fullscreen = loop.options.fullscreen;
+  if (!loop.window.open(cfg)) {
+    Log::error("Cannot open a window (is there a display?); try --headless");
+    return false;
+  }
+  loop.renderer = createGlRenderer();
+  if (!loop.renderer) {
+    Log::error("Cannot start the OpenGL renderer");
+    return false;
+  }
+  loop.rw = RenderWorld::current();
+  if (loop.rw) loop.rw->setRenderer(loop.renderer.get());
+  if (Audio* audio = Audio::current()) audio->setBackend(SdlMixerBackend::create());
+
+  loop.events.reserve(64);
+  loop.size = loop.window.drawableSize();
+  Screen::setSize(loop.size.x, loop.size.y);
+  if (loop.rw) loop.rw->setViewport(loop.size.x, loop.size.y);
+  if (Screen::neverSleep()) SDL_DisableScreenSaver();
+  // Text input is off until a field takes the focus.
+  SDL_StopTextInput();
+  loop.textInputActive = false;
+  SDL_AddEventWatch(forwardTyping, nullptr);
+  return true;
+}
+
+// Window events of this frame: quitting, focus (an unfocused game pauses), resizing
+// and the pointer.
+void handleWindowEvents(WindowLoop& loop) {
+  loop.events.clear();
+  loop.window.pollEvents(loop.events);
+  for (const auto& ev : loop.events) {
+    switch (ev.type) {
+      case WindowEvent::Type::Quit:
+      case WindowEvent::Type::Back:
+        Application::quit();
+        break;
+      case WindowEvent::Type::FocusLost:
+        loop.focused = false;
+        loop.engine.setPaused(true);
+        break;
+      case WindowEvent::Type::FocusGained:
+        loop.focused = true;
+        loop.engine.setPaused(false);
+        break;
+      case WindowEvent::Type::Resized:
+        loop.size = ev.size;
+        Screen::setSize(loop.size.x, loop.size.y);
+        if (loop.rw) loop.rw->setViewport(loop.size.x, loop.size.y);
+        break;
+      case WindowEvent::Type::PointerDown:
+        Input::pointerDown(ev.pointerId, ev.position);
+        break;
+      case WindowEvent::Type::PointerUp:
+        Input::pointerUp(ev.pointerId, ev.position);
+        break;
+      case WindowEvent::Type::PointerMove:
+        Input::pointerMove(ev.pointerId, ev.position);
+        break;
+    }
+  }
+}
+
+// Sleeps off the rest of the frame: a low rate while unfocused, else the target
+// frame rate when one is set. `frameStart` is the counter read when the frame began.
+void paceFrame(const WindowLoop& loop, Uint64 frameStart, Uint64 freq) {
+  if (!loop.focused) SDL_Delay(1000 / kUnfocusedFps);
+  if (Screen::targetFps() > 0 && loop.focused) {
+    double budget = 1.0 / Screen::targetFps();
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / static_cast<double>(freq);
+    if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+  }
+}
+
+// Takes the window's services back from the engine and closes the window.
+void closeWindow(WindowLoop& loop) {
+  SDL_DelEventWatch(forwardTyping, nullptr);
+  if (loop.textInputActive) SDL_StopTextInput();
+  if (loop.rw) loop.rw->setRenderer(nullptr);
+  if (Audio* audio = Audio::current()) audio->setBackend(nullptr);
+  loop.renderer.reset();
+  loop.window.close();
+}
+
 }  // namespace
 
 int runWindowed(Runtime& runtime, const Options& options) {
   Application::setHeadless(false);
-  WindowConfig cfg;
-  cfg.width = options.windowWidth;
-  cfg.height = options.windowHeight;
-  cfg.fullscreen = options.fullscreen;
-  SdlWindow window;
-  if (!window.open(cfg)) {
-    Log::error("Cannot open a window (is there a display?); try --headless");
-    return 1;
-  }
-  std::unique_ptr<Renderer> renderer = createGlRenderer();
-  if (!renderer) {
-    Log::error("Cannot start the OpenGL renderer");
-    return 1;
-  }
-  RenderWorld* rw = RenderWorld::current();
-  if (rw) rw->setRenderer(renderer.get());
-  if (Audio* audio = Audio::current()) audio->setBackend(SdlMixerBackend::create());
-
-  Engine& engine = runtime.engine();
-  std::vector<WindowEvent> events;
-  events.reserve(64);
-  bool focused = true;
-  ivec2 size = window.drawableSize();
-  Screen::setSize(size.x, size.y);
-  if (rw) rw->setViewport(size.x, size.y);
-  if (Screen::neverSleep()) SDL_DisableScreenSaver();
-  // Text input is off until a field takes the focus.
-  SDL_StopTextInput();
-  bool textInputActive = false;
-  SDL_AddEventWatch(forwardTyping, nullptr);
+  WindowLoop loop{runtime.engine(), options};
+  if (!openWindow(loop)) return 1;
 
   const Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
@@ -85,67 +161,26 @@ int runWindowed(Runtime& runtime, const Options& options) {
   int code = 0;
 
   while (!Application::quitRequested()) {
-    events.clear();
-    window.pollEvents(events);
-    for (const auto& ev : events) {
-      switch (ev.type) {
-        case WindowEvent::Type::Quit:
-        case WindowEvent::Type::Back:
-          Application::quit();
-          break;
-        case WindowEvent::Type::FocusLost:
-          focused = false;
-          engine.setPaused(true);
-          break;
-        case WindowEvent::Type::FocusGained:
-          focused = true;
-          engine.setPaused(false);
-          break;
-        case WindowEvent::Type::Resized:
-          size = ev.size;
-          Screen::setSize(size.x, size.y);
-          if (rw) rw->setViewport(size.x, size.y);
-          break;
-        case WindowEvent::Type::PointerDown:
-          Input::pointerDown(ev.pointerId, ev.position);
-          break;
-        case WindowEvent::Type::PointerUp:
-          Input::pointerUp(ev.pointerId, ev.position);
-          break;
-        case WindowEvent::Type::PointerMove:
-          Input::pointerMove(ev.pointerId, ev.position);
-          break;
-      }
-    }
+    handleWindowEvents(loop);
     Uint64 now = SDL_GetPerformanceCounter();
     float dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq));
     last = now;
     dt = std::min(dt, kMaxFrameDt);
     elapsed += dt;
     // A paused (unfocused) game keeps drawing at a low rate but does not advance.
-    engine.frame(focused ? dt : 0.0f);
-    followTextFocus(textInputActive);
+    loop.engine.frame(loop.focused ? dt : 0.0f);
+    followTextFocus(loop.textInputActive);
     ++frames;
 
     bool lastFrame = (limit >= 0 && elapsed >= limit) || (options.frames && frames >= *options.frames);
     if (lastFrame && !options.screenshot.empty()) {
-      if (!saveScreenshotPng(*renderer, options.screenshot)) code = 1;
+      if (!saveScreenshotPng(*loop.renderer, options.screenshot)) code = 1;
     }
-    window.swap();
+    loop.window.swap();
     if (lastFrame) Application::quit();
-    if (!focused) SDL_Delay(1000 / kUnfocusedFps);
-    if (Screen::targetFps() > 0 && focused) {
-      double budget = 1.0 / Screen::targetFps();
-      double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
-      if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
-    }
+    paceFrame(loop, now, freq);
   }
-  SDL_DelEventWatch(forwardTyping, nullptr);
-  if (textInputActive) SDL_StopTextInput();
-  if (rw) rw->setRenderer(nullptr);
-  if (Audio* audio = Audio::current()) audio->setBackend(nullptr);
-  renderer.reset();
-  window.close();
+  closeWindow(loop);
   return code;
 }
 

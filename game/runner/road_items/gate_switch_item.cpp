@@ -24,8 +24,7 @@ bool GateSwitchItem::TakesCartAt(engine::vec3 cartWorld) const {
 
 void GateSwitchItem::OnCollideWithPlayerCart(PlayerController& cart) {
   if (hasCollide) return;
-  const engine::Volume* cartVolume = cart.cartCollider.get();
-  const engine::vec3 centre = cartVolume ? cartVolume->transform().position() : cart.transform().position();
+  const engine::vec3 centre = cart.Parts().cartCollider.transform().position();
   if (!TakesCartAt(centre)) return;  // the neighbouring gate takes this cart
   road_feedback::VibLastHit();
   if (EnumInRange(itemSwitch))

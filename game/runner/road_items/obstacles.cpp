@@ -11,22 +11,6 @@
 
 namespace petloom {
 
-void Barrier::OnCollideWithPlayerCart(PlayerController& cart) {
-  road_feedback::HitObstacle(cart, _hasCollide, stunTime, collideSound);
-}
-
-void Pillar::OnCollideWithPlayerCart(PlayerController& cart) {
-  road_feedback::HitObstacle(cart, _hasCollide, stunTime, collideAudio);
-}
-
-void Hammer::OnCollideWithPlayerCart(PlayerController& cart) {
-  road_feedback::HitObstacle(cart, _hasCollide, stunTime, collideSound);
-}
-
-void PunchGlove::OnCollideWithPlayerCart(PlayerController& cart) {
-  road_feedback::HitObstacle(cart, _hasCollide, stunTime, collideAudio);
-}
-
 void Saw::Init() {
   float lo = moveDurationInterval.x, hi = moveDurationInterval.y;
   if (!std::isfinite(lo) || !std::isfinite(hi) || std::min(lo, hi) <= 0.0f) {
@@ -37,10 +21,6 @@ void Saw::Init() {
     motion->moveDuration = engine::Rng::gameplay().range(lo, hi);
   }
   _hasCollide = false;
-}
-
-void Saw::OnCollideWithPlayerCart(PlayerController& cart) {
-  road_feedback::HitObstacle(cart, _hasCollide, stunTime, collideAudio);
 }
 
 }  // namespace petloom

@@ -6,74 +6,60 @@
 #include "engine/scene/handle.h"
 #include "game/core/game_events.h"
 #include "game/core/pool_item.h"
-#include "game/runner/contact_interfaces.h"
-
-namespace engine {
-class GameObject;
-}
+#include "game/runner/road_items/stunning_obstacle.h"
 
 namespace petloom {
 
 class MoveX;
 
-inline constexpr float kDefaultStunTime = 5.0f;
-
 // Pooled (Barrier, BarrierSpin, Barrier2 keys) and in the fixed groups.
-class Barrier : public PoolItem, public IPlayerCartInteracable {
+class Barrier : public ReArmedOnEnableObstacle<PoolItem> {
  public:
   AudioMainEvent collideSound{AudioMainEventType::Hit, true};
-  float stunTime = kDefaultStunTime;
-  bool _hasCollide = false;
 
-  void onEnable() override { _hasCollide = false; }
-  void OnCollideWithPlayerCart(PlayerController& cart) override;
+ protected:
+  const AudioMainEvent& HitSound() const override { return collideSound; }
 };
 
 // Pooled (Pillar key) and in the fixed groups.
-class Pillar : public PoolItem, public IPlayerCartInteracable {
+class Pillar : public ReArmedOnEnableObstacle<PoolItem> {
  public:
   AudioMainEvent collideAudio{AudioMainEventType::Hit, true};
-  float stunTime = kDefaultStunTime;
-  bool _hasCollide = false;
 
-  void onEnable() override { _hasCollide = false; }
-  void OnCollideWithPlayerCart(PlayerController& cart) override;
+ protected:
+  const AudioMainEvent& HitSound() const override { return collideAudio; }
 };
 
-class Hammer : public engine::Component, public IPlayerCartInteracable {
+class Hammer : public ReArmedOnEnableObstacle<engine::Component> {
  public:
   AudioMainEvent collideSound{AudioMainEventType::Hit, true};
-  float stunTime = kDefaultStunTime;
-  bool _hasCollide = false;
 
-  void onEnable() override { _hasCollide = false; }
-  void OnCollideWithPlayerCart(PlayerController& cart) override;
+ protected:
+  const AudioMainEvent& HitSound() const override { return collideSound; }
 };
 
-class PunchGlove : public engine::Component, public IPlayerCartInteracable {
+class PunchGlove : public ReArmedOnEnableObstacle<engine::Component> {
  public:
   AudioMainEvent collideAudio{AudioMainEventType::Hit, true};
-  float stunTime = kDefaultStunTime;
-  bool _hasCollide = false;
 
-  void onEnable() override { _hasCollide = false; }
-  void OnCollideWithPlayerCart(PlayerController& cart) override;
+ protected:
+  const AudioMainEvent& HitSound() const override { return collideAudio; }
 };
 
 // The whole-road saw: slides across the road on its MoveX at a duration drawn anew
 // at every set-up.
-class Saw : public engine::Component, public IPlayerCartInteracable {
+class Saw : public StunningObstacle<engine::Component> {
  public:
   AudioMainEvent collideAudio{AudioMainEventType::Hit, true};
   engine::vec2 moveDurationInterval{1.6f, 2.6f};
-  float stunTime = kDefaultStunTime;
   engine::Ref<MoveX> moveX;
-  bool _hasCollide = false;
 
   // Stores a duration drawn uniformly from moveDurationInterval (gameplay random
   // stream) on the MoveX, for the motion of the next showing, and re-arms.
   void Init();
-  void OnCollideWithPlayerCart(PlayerController& cart) override;
+
+ protected:
+  const AudioMainEvent& HitSound() const override { return collideAudio; }
 };
 
 }  // namespace petloom

@@ -23,7 +23,7 @@ bool HitObstacle(PlayerController& cart, bool& hasCollide, float stunTime, const
   VibHitObstacle();
   hasCollide = true;
   cart.DoRocking();
-  if (PlayerCartController* items = cart.playerCartController.get()) items->RemoveItemFromCart(kKnockOffCount);
+  cart.Parts().playerCartController.RemoveItemFromCart(kKnockOffCount);
   cart.StartStun(stunTime);
   Raise(sound);
   return true;
