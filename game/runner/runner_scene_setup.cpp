@@ -19,6 +19,7 @@
 #include "game/core/localization_data.h"
 #include "game/core/localization_text.h"
 #include "game/meta/ingame_hud.h"
+#include "game/meta/save_unavailable_notice.h"
 #include "game/runner/autoplay_bot.h"
 #include "game/runner/cart_item.h"
 #include "game/runner/cart_magnet.h"
@@ -256,6 +257,8 @@ RunnerSetup BuildRunner(World& w, GameObject* levelParent, GameObject* hudParent
   hud.touchField.reset(&field);
   hud.playerInput.reset(&input);
   hud.RefreshCounters();
+  // Says once per start when progress cannot be saved.
+  BuildSaveUnavailableNotice(w, hudRoot);
 
   if (opt.autoplay) {
     auto& botObj = w.create("AutoplayBot");
