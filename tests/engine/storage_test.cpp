@@ -164,10 +164,14 @@ TEST_F(SqlitePrefs, ReopenKeepsValues) {
     auto store = openSqlitePrefs(db);
     store->setInt("level", 4);
     store->setString("IAP_TIME", "later");
+    store->setInt(std::string("a\0b", 3), 8);
   }
   auto store = openSqlitePrefs(db);
   EXPECT_EQ(store->getInt("level", 0), 4);
   EXPECT_EQ(store->getString("IAP_TIME", ""), "later");
+  // The whole key comes back, not the part before a zero byte.
+  EXPECT_EQ(store->getInt(std::string("a\0b", 3), 0), 8);
+  EXPECT_FALSE(store->hasKey("a"));
 }
 
 TEST_F(SqlitePrefs, WriteSurvivesAKilledProcess) {

@@ -77,13 +77,14 @@ class SqlitePrefs final : public Prefs {
     int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
     if (rc == SQLITE_OK) {
       while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        if (!key) continue;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        if (!text) continue;
+        std::string key(text, static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
         Damage damage;
         if (auto value = decodeRow(st, 1, damage))
-          values_.insert_or_assign(std::string(key), std::move(*value));
+          values_.insert_or_assign(std::move(key), std::move(*value));
         else
-          damaged_.insert_or_assign(std::string(key), damage);
+          damaged_.insert_or_assign(std::move(key), damage);
       }
       if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
