@@ -1,6 +1,8 @@
 // The bot's levels headless: the main scene from its build to the bot's quit after
-// 12 levels, with the whole runtime. Reported as a multiple of real time (game
-// seconds played per wall-clock second), with the levels finished and the frames.
+// 12 levels, with the whole runtime and the game's real preference store (SQLite, in a
+// scratch folder). Reported as a multiple of real time (game seconds played per
+// wall-clock second), with the levels finished and the frames. Allocations are heap
+// allocations of every kind (C libraries such as SQLite included).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,8 +12,6 @@
 #include "engine/app/runtime.h"
 #include "engine/log/log.h"
 #include "engine/scene/world.h"
-#include "engine/storage/memory_prefs.h"
-#include "engine/storage/prefs.h"
 #include "game/runner/autoplay_bot.h"
 #include "game/runner/player_controller.h"
 #include "game/runner/player_follow_path.h"
@@ -27,8 +27,7 @@ void BM_BotTwelveLevels(benchmark::State& state) {
   const std::uint64_t guard = static_cast<std::uint64_t>(3600.0 / dt);
   double gameSeconds = 0, frames = 0, finished = 0, played = 0, allocs = 0;
   for (auto _ : state) {
-    engine::MemoryPrefs store;
-    engine::setPrefs(&store);
+    bot_bench::ScratchStore store;
     engine::Application::resetQuit();
     int levelsFinished = 0, levels = 0;
     {
@@ -40,19 +39,18 @@ void BM_BotTwelveLevels(benchmark::State& state) {
           ++levels;
           if (line.find("\"finished\"") != std::string::npos) ++levelsFinished;
         };
-      const std::uint64_t a0 = alloc_counter::count();
+      const std::uint64_t a0 = alloc_counter::heapCount();
       std::uint64_t n = 1;
       while (n < guard && !engine::Application::quitRequested()) {
         rt.engine().frame(dt);
         ++n;
       }
-      allocs += static_cast<double>(alloc_counter::count() - a0);
+      allocs += static_cast<double>(alloc_counter::heapCount() - a0);
       frames += static_cast<double>(n);
       gameSeconds += static_cast<double>(n) * dt;
     }
     finished += levelsFinished;
     played += levels;
-    engine::setPrefs(nullptr);
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["realtime_x"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
@@ -68,17 +66,18 @@ BENCHMARK(BM_BotTwelveLevels)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Heap allocations in the frames of a run proper: from StartGame to the end of the
 // run (StartEndgame, LoseGame or RestartGame), the runner moving before and after the
-// frame. Level builds and the end of a level are not counted.
-// PETLOOM_ALLOC_TRACE=1 prints a backtrace for each such allocation.
+// frame. Level builds and the end of a level are not counted. Every kind of heap
+// allocation counts (operator new, and malloc inside C libraries such as SQLite, whose
+// store is the real one); "news" are the operator new calls among them.
+// PETLOOM_ALLOC_TRACE=1 prints a backtrace for each allocation in the warm runs.
 void BM_BotRunFrameAllocations(benchmark::State& state) {
   engine::Log::setEnabled(false);
   const engine::Options o = bot_bench::botOptions(12);
   const float dt = o.fixedDt;
   const bool trace = std::getenv("PETLOOM_ALLOC_TRACE") != nullptr;
-  double runFrames = 0, runAllocs = 0, allocFrames = 0, warmFrames = 0, warmAllocs = 0;
+  double runFrames = 0, runAllocs = 0, runNews = 0, allocFrames = 0, warmFrames = 0, warmAllocs = 0;
   for (auto _ : state) {
-    engine::MemoryPrefs store;
-    engine::setPrefs(&store);
+    bot_bench::ScratchStore store;
     engine::Application::resetQuit();
     {
       engine::Runtime rt(o);
@@ -96,13 +95,16 @@ void BM_BotRunFrameAllocations(benchmark::State& state) {
       for (std::uint64_t n = 0; n < guard && !engine::Application::quitRequested(); ++n) {
         const bool before = moving();
         if (before && trace && watch.starts > 6) alloc_counter::setTrace(true);
-        const std::uint64_t a0 = alloc_counter::count();
+        const std::uint64_t a0 = alloc_counter::heapCount();
+        const std::uint64_t n0 = alloc_counter::count();
         rt.engine().frame(dt);
-        const std::uint64_t used = alloc_counter::count() - a0;
+        const std::uint64_t used = alloc_counter::heapCount() - a0;
+        const std::uint64_t news = alloc_counter::count() - n0;
         alloc_counter::setTrace(false);
         if (before && moving()) {
           ++runFrames;
           runAllocs += static_cast<double>(used);
+          runNews += static_cast<double>(news);
           if (used) ++allocFrames;
           // From the seventh run on, everything has been used once (first-use caches are warm).
           if (watch.starts > 6) {
@@ -112,10 +114,10 @@ void BM_BotRunFrameAllocations(benchmark::State& state) {
         }
       }
     }
-    engine::setPrefs(nullptr);
   }
   state.counters["run_frames"] = runFrames / static_cast<double>(state.iterations());
   state.counters["allocs_per_run_frame"] = runFrames > 0 ? runAllocs / runFrames : 0.0;
+  state.counters["news_per_run_frame"] = runFrames > 0 ? runNews / runFrames : 0.0;
   state.counters["frames_that_allocate"] = allocFrames / static_cast<double>(state.iterations());
   state.counters["allocs_warm_runs"] = warmAllocs;
   state.counters["warm_run_frames"] = warmFrames / static_cast<double>(state.iterations());

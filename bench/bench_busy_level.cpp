@@ -1,7 +1,8 @@
 // The busiest level headless, frame by frame: the level with the most items and
 // monsters (level_009: 60 road items, 4 monsters, a spinning bar across the road), the bot
 // steering, the follower pet shooting, and a cart stacked with 120 items that sway.
-// Reported per frame, with heap allocations per frame while the run is on.
+// Reported per frame, with heap allocations per frame while the run is on (every kind,
+// SQLite's included: the store is the game's real one, in a scratch folder).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,8 +12,6 @@
 #include "engine/app/runtime.h"
 #include "engine/log/log.h"
 #include "engine/scene/world.h"
-#include "engine/storage/memory_prefs.h"
-#include "engine/storage/prefs.h"
 #include "game/core/object_pools.h"
 #include "game/data/preferences_manager.h"
 #include "game/runner/autoplay_bot.h"
@@ -47,8 +46,7 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
   engine::Log::setEnabled(false);
   engine::Options o = bot_bench::botOptions(1000000);
   const float dt = 1.0f / 60.0f;
-  engine::MemoryPrefs store;
-  engine::setPrefs(&store);
+  bot_bench::ScratchStore store;
   engine::Application::resetQuit();
   double frames = 0, allocs = 0, runs = 0, cartItems = 0;
   {
@@ -74,12 +72,12 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
     toNextRun();
     const bool trace = std::getenv("PETLOOM_ALLOC_TRACE") != nullptr;
     for (auto _ : state) {
-      const std::uint64_t a0 = alloc_counter::count();
+      const std::uint64_t a0 = alloc_counter::heapCount();
       if (trace) alloc_counter::setTrace(true);
       rt.engine().frame(dt);
       alloc_counter::setTrace(false);
       if (watch.running) {
-        allocs += static_cast<double>(alloc_counter::count() - a0);
+        allocs += static_cast<double>(alloc_counter::heapCount() - a0);
         ++frames;
       } else {
         state.PauseTiming();
@@ -92,7 +90,6 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = frames > 0 ? allocs / frames : 0.0;
   state.counters["runs"] = runs;
   state.counters["cart_items"] = runs > 0 ? cartItems / runs : 0.0;
-  engine::setPrefs(nullptr);
   engine::Application::resetQuit();
   engine::Log::setEnabled(true);
 }

@@ -1,7 +1,18 @@
 #pragma once
-// What the bot benchmarks share: the headless options of a bot run, and a watch that
-// tells whether a run is on (from StartGame until it ends).
+// What the bot benchmarks share: the headless options of a bot run, the game's real
+// preference store in a scratch data folder, and a watch that tells whether a run is
+// on (from StartGame until it ends).
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "engine/app/options.h"
+#include "engine/storage/backend/sqlite_prefs.h"
+#include "engine/storage/folder_lock.h"
+#include "engine/storage/prefs.h"
 #include "game/core/event_register.h"
 #include "game/core/game_events.h"
 #include "game/scenes/game_options.h"
@@ -21,6 +32,36 @@ inline engine::Options botOptions(int levels) {
   petloom::registerScenes();
   return o;
 }
+
+// The SQLite store the game opens, in a fresh folder of its own (locked as the game
+// locks its data folder), set as the store game code uses for as long as it lives.
+class ScratchStore {
+ public:
+  ScratchStore() {
+    static int made = 0;
+    dir_ = std::filesystem::temp_directory_path() /
+           ("petloom-bench-store-" + std::to_string(getpid()) + "-" + std::to_string(++made));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    lock_.emplace(engine::FolderLock::tryLock(dir_));
+    store_ = engine::openSqlitePrefs(dir_ / "prefs.sqlite");
+    engine::setPrefs(store_.get());
+  }
+  ~ScratchStore() {
+    engine::setPrefs(nullptr);
+    store_.reset();
+    lock_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  ScratchStore(const ScratchStore&) = delete;
+  ScratchStore& operator=(const ScratchStore&) = delete;
+
+ private:
+  std::filesystem::path dir_;
+  std::optional<engine::FolderLock> lock_;
+  std::unique_ptr<engine::Prefs> store_;
+};
 
 struct RunWatch : petloom::EventListener<petloom::IngameEvent> {
   bool running = false;

@@ -8,8 +8,8 @@ namespace petloom {
 
 using PM = PreferencesManager;
 
-bool NestSO::HasUnlockNest() const { return PM::GetBool(NEST_UNLOCK_PREF + id, trainerSO == nullptr); }
-void NestSO::SetHasUnlockNest(bool value) const { PM::SetBool(NEST_UNLOCK_PREF + id, value); }
+bool NestSO::HasUnlockNest() const { return PM::GetBool(PrefKey(NEST_UNLOCK_PREF, id), trainerSO == nullptr); }
+void NestSO::SetHasUnlockNest(bool value) const { PM::SetBool(PrefKey(NEST_UNLOCK_PREF, id), value); }
 
 bool SlotSO::IsSlotUnlock() const { return PM::GetBool(PM::KeyWithId(IS_SLOT_UNLOCK, slotID), isUnlockDefault); }
 void SlotSO::SetIsSlotUnlock(bool value) const { PM::SetBool(PM::KeyWithId(IS_SLOT_UNLOCK, slotID), value); }

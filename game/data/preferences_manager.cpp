@@ -20,11 +20,7 @@ int PM::ReadAtLeast(std::string_view key, int def, int floor) {
   return floor;
 }
 
-std::string PM::KeyWithId(std::string_view prefix, int id) {
-  std::string key(prefix);
-  key += std::to_string(id);
-  return key;
-}
+PrefKey PM::KeyWithId(std::string_view prefix, int id) { return PrefKey(prefix, id); }
 
 bool PM::GetBool(std::string_view key, bool def) { return engine::prefs().getInt(key, def ? 1 : 0) == 1; }
 void PM::SetBool(std::string_view key, bool value) { engine::prefs().setInt(key, value ? 1 : 0); }

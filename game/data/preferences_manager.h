@@ -1,10 +1,13 @@
 #pragma once
 // Every small persisted value of the player (money, keys, level, tutorial and notice
 // flags, settings, unlocks) under its fixed key in the preference store.
-// Nothing is cached: each getter reads the store and each setter writes it at once.
+// Nothing is cached here: each getter reads the store and each setter writes it at once
+// (the store itself keeps every value in memory, so a read costs a lookup).
 // Booleans are stored as 1/0 and read true only for exactly 1.
 #include <string>
 #include <string_view>
+
+#include "game/data/pref_key.h"
 
 namespace petloom {
 
@@ -145,7 +148,8 @@ class PreferencesManager {
   static void SetIapTime(std::string_view text);
 
   // Shared helpers for the records that wrap keys of their own.
-  static std::string KeyWithId(std::string_view prefix, int id);
+  // prefix + id in plain decimal; held without allocating (see pref_key.h).
+  static PrefKey KeyWithId(std::string_view prefix, int id);
   static bool GetBool(std::string_view key, bool def);
   static void SetBool(std::string_view key, bool value);
   static int GetInt(std::string_view key, int def);

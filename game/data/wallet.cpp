@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/core/advanced_observer.h"
 #include "game/data/preferences_manager.h"
 
 namespace petloom {
@@ -11,6 +12,12 @@ int Wallet::Coin() { return PreferencesManager::Coin(); }
 int Wallet::AddCoin(std::int64_t delta) {
   const int next = SaturatingAdd(Coin(), delta);
   PreferencesManager::SetCoin(next);
+  return next;
+}
+
+int Wallet::AddCoinAndShow(std::int64_t delta, const HUDEvent& show) {
+  const int next = AddCoin(delta);
+  AdvancedObserver::TriggerEvent(show);
   return next;
 }
 

@@ -2,9 +2,13 @@
 // Changes of money and keys. The arithmetic is the shared counter arithmetic of
 // game/core/saturating.h: results stay in [0, INT32_MAX], so a large reward never
 // wraps negative and a price above the balance never leaves a negative balance.
-// Callers raise the display update themselves after the store was written.
+// Money flows one way: whoever earns or spends it asks the wallet, the wallet writes
+// the store, and only then raises the display update it was given (AddCoinAndShow), so
+// a display that reads Coin() on that update already sees the new total. Everything
+// that shows or reports money (the HUD's counter, the bot) reads it through Coin().
 #include <cstdint>
 
+#include "game/core/game_events.h"
 #include "game/core/saturating.h"
 
 namespace petloom {
@@ -23,6 +27,8 @@ class Wallet {
   // Money (the stored "coin").
   static int Coin();
   static int AddCoin(std::int64_t delta);  // returns the new balance
+  // AddCoin, then raises `show` (the HUDEvent that lets the display catch up).
+  static int AddCoinAndShow(std::int64_t delta, const HUDEvent& show);
   static bool CanAfford(std::int64_t price);
   // Takes `price` when the balance covers it; false (nothing taken) otherwise.
   static bool TrySpendCoin(std::int64_t price);

@@ -27,35 +27,45 @@ void Money::EnsureHook() {
 }
 
 void Money::onEnable() {
+  _spent = false;
   EnsureHook();
   if (engine::Volume* v = moneyCollider.get()) v->setEnabled(true);
 }
 
 void Money::OnMoneyContact(engine::Volume& other) {
-  if (!gameObject().activeInHierarchy()) return;
-  IMoneyInteracable* collector = engine::findInParents<IMoneyInteracable>(other);
-  if (!collector) return;
-  collector->OnCollideWithMoney(*this);
-  // The coin sound goes with a collection: a collector that lets the money lie (the
-  // magnet volume) makes no sound. Deliberately once per coin, not once per volume it touches.
-  const engine::Volume* v = moneyCollider.get();
-  if (!gameObject().activeInHierarchy() || !v || !v->enabled()) AdvancedObserver::TriggerEvent(collideMoney);
+  // Spent (taken, or flying into the cart), it answers no further contact, even one
+  // reported in the same step by another of the runner's volumes.
+  if (!gameObject().activeInHierarchy() || _spent) return;
+  // The collector does what a collection needs, the sound included. Deliberately one
+  // sound per coin, not one per volume it touches: a collector that lets the money lie
+  // (the magnet volume) makes none.
+  if (IMoneyInteracable* collector = engine::findInParents<IMoneyInteracable>(other))
+    collector->OnCollideWithMoney(*this);
 }
 
-void Money::CollectMoney() {
+void Money::TakeMoney() {
   gameObject().setActive(false);
-  Wallet::AddCoin(money);
-  AdvancedObserver::TriggerEvent(HUDEvent(HUDEventType::UpdateMoneySlowly, engine::vec3(0.0f), -1));
+  Wallet::AddCoinAndShow(money, HUDEvent(HUDEventType::UpdateMoneySlowly, engine::vec3(0.0f), -1));
   const engine::GameObject* model = moneyModel.get();
   RoadPickupEffects::Play(EffectType::EatMoney, model ? model->transform().position() : transform().position());
 }
 
+void Money::CollectMoney() {
+  if (_spent) return;  // a coin pays once
+  _spent = true;
+  TakeMoney();
+  AdvancedObserver::TriggerEvent(collideMoney);
+}
+
 void Money::MagneticMoneyToCart(engine::vec3 position) {
+  if (_spent) return;
+  _spent = true;
   if (engine::Volume* v = moneyCollider.get()) v->setEnabled(false);
+  AdvancedObserver::TriggerEvent(collideMoney);
   _moveTweener.kill();
   _moveTweener = engine::tw::moveLocal(gameObject(), position, kMagneticFlightTime).onComplete([this] {
     _moveTweener = engine::Tween{};
-    CollectMoney();
+    TakeMoney();
     ReturnItemToPool();
   });
 }

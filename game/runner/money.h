@@ -1,7 +1,11 @@
 #pragma once
-// Money on the road. A collector (the runner) that its trigger touches takes it:
-// at once, or, while the runner is magnetised, after a 0.3 s flight into the cart.
-// Collecting stores the coins first and then tells the display to count up.
+// Money on the road. Its trigger hands it to the collector it touches (the runner, or
+// the cart magnet's volume, which lets it lie), and the collector decides: the runner
+// calls CollectMoney at once or, while magnetised, MagneticMoneyToCart. The coin only
+// does what it is told, once; it never looks back at its own state to guess what
+// happened.
+// Taking the money goes through the wallet, which stores the coins first and then
+// tells the display to count up; the coin's sound follows.
 #include <cstdint>
 
 #include "engine/math/types.h"
@@ -27,11 +31,13 @@ class Money : public PoolItem {
   engine::Ref<engine::Volume> moneyCollider;
 
   // Hides the copy (it stays taken until its module is cleared), adds `money` to the
-  // stored coins, raises HUDEvent UpdateMoneySlowly and pops the EatMoney effect.
+  // stored coins and raises HUDEvent UpdateMoneySlowly (both through the wallet), pops
+  // the EatMoney effect, then raises collideMoney.
   void CollectMoney();
-  // The copy is already under the cart's layer holder: trigger off, fly to the local
-  // `position` over 0.3 s, collect on arrival. Its module no longer holds it, so the
-  // copy goes back to its pool right after.
+  // The copy is already under the cart's layer holder: trigger off and collideMoney
+  // raised now, as the runner touches it; then a flight to the local `position` over
+  // 0.3 s and, on arrival, the money taken as CollectMoney takes it, without a second
+  // sound. Its module no longer holds it, so the copy goes back to its pool right after.
   void MagneticMoneyToCart(engine::vec3 position);
   bool IsFlying() const { return _moveTweener.isPlaying(); }
 
@@ -43,9 +49,14 @@ class Money : public PoolItem {
  private:
   void EnsureHook();
   void OnMoneyContact(engine::Volume& other);
+  // Hides the copy, stores the money and shows it, pops the effect.
+  void TakeMoney();
 
   engine::Tween _moveTweener;
   engine::Volume* _hooked = nullptr;
+  // Set by the first CollectMoney or MagneticMoneyToCart, cleared when the copy is
+  // shown again: a spent coin ignores both and every contact.
+  bool _spent = false;
 };
 
 }  // namespace petloom

@@ -19,6 +19,7 @@
 #include "game/core/localization_data.h"
 #include "game/core/localization_text.h"
 #include "game/meta/ingame_hud.h"
+#include "game/meta/save_unavailable_notice.h"
 #include "game/runner/autoplay_bot.h"
 #include "game/runner/cart_item.h"
 #include "game/runner/cart_magnet.h"
@@ -310,6 +311,8 @@ void addHud(RunnerBuild& b, GameObject* hudParent) {
   hud.touchField.reset(b.field);
   hud.playerInput.reset(b.input);
   hud.RefreshCounters();
+  // Says once per start when progress cannot be saved.
+  BuildSaveUnavailableNotice(w, hudRoot);
 }
 
 void addBot(RunnerBuild& b) {

@@ -160,6 +160,26 @@ TEST_F(StoreFaults, WriteRefusedMidSessionIsReportedOnceAndNothingIsLost) {
   EXPECT_EQ(store->getInt("level", 0), 3);
 }
 
+TEST_F(StoreFaults, StoreWhoseValuesCannotBeReadAtOpenNeverOverwritesThem) {
+  seedProgress();
+  setSqliteFailureHook([](SqliteStep s) { return s == SqliteStep::Load; });
+  {
+    LogCapture capture;
+    auto store = openSqlitePrefs(db_);
+    EXPECT_TRUE(store->readOnly());
+    ASSERT_EQ(capture.errors().size(), 1u);
+    EXPECT_NE(capture.errors()[0].find("progress cannot be saved right now"), std::string::npos);
+    // Money picked up now counts from what could be read; it must not replace the stored 140.
+    store->setInt("coin", store->getInt("coin", 0) + 5);
+    EXPECT_EQ(store->getInt("coin", 0), 5);
+  }
+  setSqliteFailureHook(nullptr);
+  auto store = openSqlitePrefs(db_);
+  EXPECT_FALSE(store->readOnly());
+  EXPECT_EQ(store->getInt("coin", 0), 140);
+  EXPECT_EQ(store->getInt("level", 0), 3);
+}
+
 // ---- A damaged store ----------------------------------------------------------------
 
 TEST_F(StoreFaults, DamagedStoreIsReplacedByOneHoldingWhatCouldBeRead) {

@@ -21,6 +21,7 @@
 #include "engine/storage/json.h"
 #include "engine/storage/memory_prefs.h"
 #include "engine/storage/prefs.h"
+#include "tests/support/alloc_counter.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -130,6 +131,27 @@ TEST_P(PrefsContract, EveryWriteIsTraced) {
             "{\"frame\":12,\"time\":1.5,\"kind\":\"pref\",\"key\":\"IAP_TIME\",\"value\":\"x\"}\n");
 }
 
+// What a running level does to the store on every coin: read settings and money,
+// write money back. Once each key exists, none of it may touch the heap, SQLite's own
+// memory included, past the journal's automatic checkpoints (every 1000 pages).
+TEST_P(PrefsContract, ReadsAndRewritesOfIntegersAllocateNothing) {
+  store_->setInt("coin", 20);
+  store_->setInt("vibration", 1);
+  store_->setString("IAP_TIME", "soon");
+  store_->setInt("coin", 21);  // the first rewrite prepares what every later one reuses
+  const std::uint64_t before = alloc_counter::heapCount();
+  int sum = 0;
+  for (int i = 0; i < 2500; ++i) {
+    sum += store_->getInt("vibration", 0) + store_->getInt("never_written", 1);
+    store_->setInt("coin", store_->getInt("coin", 0) + 1);
+  }
+  const bool has = store_->hasKey("IAP_TIME");
+  EXPECT_EQ(alloc_counter::heapCount() - before, 0u);
+  EXPECT_EQ(sum, 2 * 2500);
+  EXPECT_TRUE(has);
+  EXPECT_EQ(store_->getInt("coin", 0), 21 + 2500);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, PrefsContract, ::testing::Values(Backend::Memory, Backend::Sqlite),
                          [](const auto& info) { return info.param == Backend::Memory ? "Memory" : "Sqlite"; });
 
@@ -143,10 +165,14 @@ TEST_F(SqlitePrefs, ReopenKeepsValues) {
     auto store = openSqlitePrefs(db);
     store->setInt("level", 4);
     store->setString("IAP_TIME", "later");
+    store->setInt(std::string("a\0b", 3), 8);
   }
   auto store = openSqlitePrefs(db);
   EXPECT_EQ(store->getInt("level", 0), 4);
   EXPECT_EQ(store->getString("IAP_TIME", ""), "later");
+  // The whole key comes back, not the part before a zero byte.
+  EXPECT_EQ(store->getInt(std::string("a\0b", 3), 0), 8);
+  EXPECT_FALSE(store->hasKey("a"));
 }
 
 TEST_F(SqlitePrefs, WriteSurvivesAKilledProcess) {

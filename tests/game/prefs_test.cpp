@@ -14,6 +14,7 @@
 #include "game/data/skin_so.h"
 #include "game/data/slot_so.h"
 #include "game/data/wallet.h"
+#include "tests/support/alloc_counter.h"
 
 using namespace petloom;
 using PM = PreferencesManager;
@@ -146,6 +147,40 @@ TEST_F(PrefsTest, PerIdKeysUsePlainDecimalIncludingNegativeIds) {
   EXPECT_EQ(store_.size(), expected.size());
   EXPECT_FALSE(PM::IsSkinLocking(-3));
   EXPECT_EQ(PM::GetCachedSlot(-1), 7);
+}
+
+TEST_F(PrefsTest, PerIdKeysKeepTheirTextAtAnyLengthAndReadWithoutAllocating) {
+  struct Case {
+    std::string_view prefix;
+    int id;
+    const char* key;
+  };
+  const Case cases[] = {
+      {PM::ITEM_SKIN, 0, "ITEM_SKIN_0"},
+      {PM::ITEM_SKIN, INT_MIN, "ITEM_SKIN_-2147483648"},
+      {PM::CACHED_SLOT, INT_MAX, "CACHED_SLOT_2147483647"},
+      {"a_prefix_far_longer_than_any_key_the_game_uses_", 12, "a_prefix_far_longer_than_any_key_the_game_uses_12"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PM::KeyWithId(c.prefix, c.id).view(), c.key);
+  NestSO nest;
+  nest.id = std::string(60, 'n');
+  nest.SetHasUnlockNest(true);
+  EXPECT_EQ(raw("nest_unlock_" + nest.id), 1);
+
+  nest.id = "land1_b";
+  nest.SetHasUnlockNest(false);
+  PM::SetSkinUnlock(3, false);
+  PM::SetCachedSlot(2, 30);
+  const std::uint64_t before = alloc_counter::heapCount();
+  const bool locked = PM::IsSkinLocking(3);
+  const int slot = PM::GetCachedSlot(2);
+  const bool open = nest.HasUnlockNest();
+  const int mission = MissionDailySO::GetMission(7);
+  EXPECT_EQ(alloc_counter::heapCount() - before, 0u);
+  EXPECT_FALSE(locked);
+  EXPECT_EQ(slot, 30);
+  EXPECT_FALSE(open);
+  EXPECT_EQ(mission, 0);
 }
 
 TEST_F(PrefsTest, RecordsWithKeysOfTheirOwnUseTheirAuthoredDefaults) {

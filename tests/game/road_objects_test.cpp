@@ -266,6 +266,53 @@ TEST_F(RoadObjectsTest, MagnetisedMoneyFliesIntoTheCartAndCountsOnArrival) {
   EXPECT_FALSE(money.IsInUsed()) << "its module let go of it: back in the pool";
 }
 
+// What a coin sets off, in order, with the money stored at each step.
+struct CoinSequence : EventListener<HUDEvent>, EventListener<AudioMainEvent> {
+  std::vector<std::pair<std::string, int>> steps;
+  CoinSequence() {
+    AdvancedObserver::AddListener<HUDEvent>(this);
+    AdvancedObserver::AddListener<AudioMainEvent>(this);
+  }
+  ~CoinSequence() override {
+    AdvancedObserver::RemoveListener<HUDEvent>(this);
+    AdvancedObserver::RemoveListener<AudioMainEvent>(this);
+  }
+  void OnEvent(HUDEvent) override { steps.emplace_back("display", Wallet::Coin()); }
+  void OnEvent(AudioMainEvent e) override {
+    if (e.audioEventType == AudioMainEventType::EatCoin) steps.emplace_back("sound", Wallet::Coin());
+  }
+};
+
+TEST_F(RoadObjectsTest, CoinIsStoredThenShownThenHeardAndTakenOnce) {
+  struct Case {
+    const char* name;
+    bool magnetised;
+    std::vector<std::pair<std::string, int>> steps;  // money relative to the start
+  };
+  const Case cases[] = {
+      {"on foot", false, {{"display", 5}, {"sound", 5}}},
+      // The sound goes with the touch; the money lands with the coin.
+      {"magnetised", true, {{"sound", 0}, {"display", 5}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.magnetised) player().StartMagnetize(10.0f);
+    CoinSequence seen;
+    const int before = Wallet::Coin();
+    auto& money = take<Money>(DynamicObjectType::Money);
+    money.money = 5;
+    putOnRunner(money.gameObject());
+    world.runFor(0.05f);
+    // A contact reported again (another of the runner's volumes) finds the coin spent.
+    player().OnCollideWithMoney(money);
+    world.runFor(0.4f);
+    std::vector<std::pair<std::string, int>> expected;
+    for (const auto& [what, coins] : c.steps) expected.emplace_back(what, before + coins);
+    EXPECT_EQ(seen.steps, expected);
+    EXPECT_EQ(Wallet::Coin(), before + 5);
+  }
+}
+
 TEST_F(RoadObjectsTest, KeyIsStoredBeforeTheCounterAndCannotBeTakenTwice) {
   HudSpy hud;
   const int before = Wallet::Keys();

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "engine/log/log.h"
+#include "engine/storage/backend/sqlite_memory.h"
 #include "engine/storage/backend/sqlite_rows.h"
 #include "engine/storage/files.h"
 
@@ -16,6 +17,10 @@ namespace engine {
 namespace fs = std::filesystem;
 using namespace sqlite_rows;
 namespace {
+
+// Before main, so it comes before any use of SQLite in the process (tests open raw
+// connections of their own too).
+[[maybe_unused]] const bool g_recycledMemory = sqlite_memory::install();
 
 std::function<bool(SqliteStep)>& failureHook() {
   static std::function<bool(SqliteStep)> hook;
@@ -27,22 +32,25 @@ bool simulatedFailure(SqliteStep step) {
   return hook && hook(step);
 }
 
+// Every value lives in memory from the open on: reads never reach SQLite (this process
+// is the only writer of its data folder, see folder_lock.h), and every write is still
+// committed to the file at once. When a write fails, memory keeps the value the player
+// sees and the store turns read-only, saying so once.
 class SqlitePrefs final : public Prefs {
  public:
-  // A writable store on an open connection.
-  SqlitePrefs(sqlite3* db, sqlite3_stmt* select, sqlite3_stmt* upsert, fs::path file)
-      : db_(db), select_(select), upsert_(upsert), file_(std::move(file)) {}
+  // A writable store on an open connection; loadAll() fills memory from it.
+  SqlitePrefs(sqlite3* db, sqlite3_stmt* upsert, fs::path file) : db_(db), upsert_(upsert), file_(std::move(file)) {}
   // A read-only store: the values that could be read from `file`.
-  SqlitePrefs(Rows values, fs::path file) : file_(std::move(file)), readOnly_(true), session_(std::move(values)) {}
+  SqlitePrefs(Rows values, fs::path file) : file_(std::move(file)), readOnly_(true), values_(std::move(values)) {}
   ~SqlitePrefs() override {
-    sqlite3_finalize(select_);
     sqlite3_finalize(upsert_);
     sqlite3_close_v2(db_);
   }
 
   bool readOnly() const override { return readOnly_; }
 
-  // Writes every row in one transaction; false when any fails.
+  // Writes every row in one transaction; false when any fails. Memory is not touched:
+  // this runs before loadAll().
   bool importRows(const Rows& rows) {
     if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
     bool ok = true;
@@ -56,37 +64,54 @@ class SqlitePrefs final : public Prefs {
     return queryText(db_, "SELECT 1 FROM prefs LIMIT 1", any) && any.empty();
   }
 
+  // Reads every row into memory, once, when the store is opened. Damaged rows are
+  // kept aside and reported when their key is first read. When the rows cannot all be
+  // read, the store keeps what it read and stops writing, so a value it missed is
+  // never overwritten by one computed from its default.
+  void loadAll() {
+    if (simulatedFailure(SqliteStep::Load)) {
+      stopSaving("reading the stored values failed: the disk refused the read (simulated)");
+      return;
+    }
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+      while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        if (!text) continue;
+        std::string key(text, static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
+        Damage damage;
+        if (auto value = decodeRow(st, 1, damage))
+          values_.insert_or_assign(std::move(key), std::move(*value));
+        else
+          damaged_.insert_or_assign(std::move(key), damage);
+      }
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) stopSaving(std::string("reading the stored values failed: ") + sqlite3_errmsg(db_));
+    sqlite3_finalize(st);
+  }
+
  protected:
   std::optional<Value> load(std::string_view key) override {
-    if (readOnly_) {
-      if (auto it = session_.find(key); it != session_.end()) return it->second;
-      if (!db_) return std::nullopt;
-    }
-    std::optional<Value> out;
-    sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    const int rc = sqlite3_step(select_);
-    if (rc == SQLITE_ROW) {
-      Damage damage;
-      out = decodeRow(select_, 0, damage);
-      if (!out && reportOnce(key, damage.fingerprint()))
-        Log::warnf("prefs: key '{}' holds {} in '{}': damaged, using the default", key, damage.text(),
-                   file_.string());
-    } else if (rc != SQLITE_DONE) {
-      Log::errorf("prefs: reading key '{}' from '{}' failed: {}", key, file_.string(), sqlite3_errmsg(db_));
-    }
-    sqlite3_reset(select_);
-    sqlite3_clear_bindings(select_);
-    return out;
+    if (auto it = values_.find(key); it != values_.end()) return it->second;
+    if (damaged_.empty()) return std::nullopt;
+    if (auto it = damaged_.find(key); it != damaged_.end() && reportOnce(key, it->second.fingerprint()))
+      Log::warnf("prefs: key '{}' holds {} in '{}': damaged, using the default", key, it->second.text(),
+                 file_.string());
+    return std::nullopt;
   }
 
   void store(std::string_view key, const Value& value) override {
-    if (!readOnly_ && !upsert(key, value))
-      stopSaving("writing key '" + std::string(key) + "' failed: " + sqlite3_errmsg(db_));
-    if (!readOnly_) return;
-    if (auto it = session_.find(key); it != session_.end())
+    if (auto it = values_.find(key); it != values_.end())
       it->second = value;
     else
-      session_.emplace(std::string(key), value);
+      values_.emplace(std::string(key), value);
+    // The write replaces a damaged row.
+    if (!damaged_.empty())
+      if (auto it = damaged_.find(key); it != damaged_.end()) damaged_.erase(it);
+    if (!readOnly_ && !upsert(key, value))
+      stopSaving("writing key '" + std::string(key) + "' failed: " + sqlite3_errmsg(db_));
   }
 
   bool storeDurable(std::string_view key, const Value& value) override {
@@ -128,12 +153,13 @@ class SqlitePrefs final : public Prefs {
   }
 
   sqlite3* db_ = nullptr;
-  sqlite3_stmt* select_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   fs::path file_;
   bool readOnly_ = false;
-  // Values written while read-only (and, with no connection, everything read at open).
-  Rows session_;
+  // What the player sees: every value read at open, with every write since.
+  Rows values_;
+  // Rows that did not hold what their type says, until their key is written.
+  std::map<std::string, Damage, std::less<>> damaged_;
 };
 
 // Opens the file for reading and writing and checks it; on failure closes everything
@@ -177,17 +203,11 @@ std::unique_ptr<SqlitePrefs> tryOpenWritable(const fs::path& file, std::string& 
                    "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID",
                    nullptr, nullptr, nullptr) != SQLITE_OK)
     return failed("create table");
-  sqlite3_stmt* select = nullptr;
   sqlite3_stmt* upsert = nullptr;
-  if (sqlite3_prepare_v3(db, "SELECT type, value FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
-                         &select, nullptr) != SQLITE_OK)
-    return failed("prepare read");
   if (sqlite3_prepare_v3(db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1,
-                         SQLITE_PREPARE_PERSISTENT, &upsert, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(select);
+                         SQLITE_PREPARE_PERSISTENT, &upsert, nullptr) != SQLITE_OK)
     return failed("prepare write");
-  }
-  return std::make_unique<SqlitePrefs>(db, select, upsert, file);
+  return std::make_unique<SqlitePrefs>(db, upsert, file);
 }
 
 
@@ -273,6 +293,7 @@ std::unique_ptr<Prefs> openStore(const fs::path& file) {
   std::string why;
   if (auto store = tryOpenWritable(file, why)) {
     if (store->empty()) restoreFromKeptCopy(*store, file);
+    store->loadAll();
     return store;
   }
 
@@ -302,7 +323,10 @@ std::unique_ptr<Prefs> openStore(const fs::path& file) {
     Log::warnf("prefs: '{}' is damaged ({}); moved it to '{}' and started a fresh store with the {} values "
                "that could still be read",
                file.string(), read.why, keptAs.string(), read.rows.size());
-    if (auto store = tryOpenWritable(file, why)) return store;
+    if (auto store = tryOpenWritable(file, why)) {
+      store->loadAll();
+      return store;
+    }
   } else {
     why = replaceWhy;
   }

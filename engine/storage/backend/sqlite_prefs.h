@@ -3,6 +3,9 @@
 // every write is its own committed transaction, so it survives a killed process;
 // setIntDurable also checkpoints the journal into the file, syncing both, so that
 // write survives a power cut too (see prefs.h for which writes use it).
+// Every value is read into memory once, when the store opens: reads never touch the
+// file (integer reads allocate nothing), which is sound because the folder lock (folder_lock.h)
+// makes this process the file's only writer. Writes update memory and commit at once.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -22,11 +25,16 @@ namespace engine {
 //   its name until the fresh store is complete, so a start never finds neither.
 // - When no file can be made at all, the store is read-only and empty, with an error
 //   saying preferences will not be kept.
+// - When the rows cannot all be read at open, the store keeps what it read and is
+//   read-only for the session (one error), so nothing it missed is overwritten.
+// - A write that fails mid-session keeps the new value in memory (it is what the
+//   player sees from then on) and turns the store read-only with one error; the file
+//   keeps what it had.
 std::unique_ptr<Prefs> openSqlitePrefs(const std::filesystem::path& file);
 
-// Test hook: returning true for a step makes it fail as a full disk or a read-only
-// folder would. Pass an empty function to remove it.
-enum class SqliteStep { OpenWritable, Write };
+// Test hook: returning true for a step makes it fail as a full disk, a read-only
+// folder or a failing disk would. Pass an empty function to remove it.
+enum class SqliteStep { OpenWritable, Load, Write };
 void setSqliteFailureHook(std::function<bool(SqliteStep)> hook);
 
 }  // namespace engine
