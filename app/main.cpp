@@ -7,6 +7,7 @@
 
 #include "engine/app/backend/host.h"
 #include "engine/app/options.h"
+#include "game/battle/battle_request.h"
 #include "game/runner/content_check.h"
 #include "game/scenes/game_options.h"
 #include "game/scenes/register_scenes.h"
@@ -52,6 +53,14 @@ int main(int argc, char** argv) {
   app.add_flag("--autoplay", o.autoplay, "A bot plays the game");
   app.add_option("--levels", o.levels, "With --autoplay: levels to play before quitting (default 12)")
       ->check(CLI::Range(1, 100000));
+  app.add_option("--battle", o.battle, "Open a battle from the main scene: pvp, trainer:ID or wild:PET")
+      ->check([](const std::string& v) {
+        return petloom::ParseBattleRequest(v) ? std::string() : std::string("want pvp, trainer:ID or wild:PET");
+      });
+  app.add_option("--battles", o.battles, "With --autoplay --battle: battles to play before quitting (default 1)")
+      ->check(CLI::Range(1, 100000));
+  app.add_option("--bot-skill", o.botSkill, "With --autoplay: share of timing-bar presses aimed well, 0..1 (default 0.7)")
+      ->check(CLI::Range(0.0f, 1.0f));
   bool checkOnly = false;
   app.add_flag("--check-content", checkOnly, "Check every shipped content file, print the problems and exit");
   app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");

@@ -9,6 +9,7 @@
 #include "engine/render/model_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
+#include "game/battle/battle_start_setup.h"
 #include "game/core/gameplay_controller.h"
 #include "game/core/singleton_scene_manager.h"
 #include "game/runner/level_scene_setup.h"
@@ -57,7 +58,8 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
 
   // The runner first: its templates must exist before the level's pools fill.
   RunnerSetupOptions runnerOptions;
-  runnerOptions.autoplay = gameOptions().autoplay;
+  // With --battle the bot plays battles, not the run.
+  runnerOptions.autoplay = gameOptions().autoplay && gameOptions().battle.empty();
   RunnerSetup runner = BuildRunner(w, &gameplay, nullptr, runnerOptions);
   InstallRoadObjects();
   MonsterSceneSetup monsters = BuildMonstersAndPet(w, &gameplay, *runner.player);
@@ -119,6 +121,8 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   auto& sceneManager = w.create("SingletonSceneManager");
   sceneManager.addComponent<SingletonSceneManager>().gameplayScene.reset(&gameplay);
   w.create("AnalyticsManager").addComponent<AnalyticsManager>();
+
+  BuildBattleStart(w, &gameplay, gameOptions());
 }
 
 }  // namespace petloom
