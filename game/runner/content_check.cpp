@@ -9,6 +9,7 @@
 #include "engine/path/path_asset.h"
 #include "engine/storage/files.h"
 #include "engine/storage/json.h"
+#include "game/battle/battle_content_check.h"
 #include "game/core/pool_data.h"
 #include "game/core/singleton_config_asset.h"
 #include "game/data/content_rules.h"
@@ -280,6 +281,7 @@ int checkContentIn(const fs::path& assets, const RunnerLevelSettings& scene, std
     cfg.Load(*root, cfgFile);
     for (const auto& p : cfg.loadProblems) out.push_back(p);
     for (auto& p : CheckCatalogueRules(cfg)) out.push_back(std::move(p));
+    CheckBattleContent(cfg, assets, out);
   } else {
     out.push_back(std::string("config/GameConfigsSO.json : ") +
                   (engine::files::exists(cfgFile) ? "not valid JSON" : "file missing"));
