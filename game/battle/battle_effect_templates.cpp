@@ -76,7 +76,7 @@ PokemonBall& MakeBall(engine::World& w, GameObject& parent, ObjectPool& pool, Po
 
 PokemonHealthFx& MakeHealthFx(engine::World& w, GameObject& parent, ObjectPool& pool) {
   w.beginBatch();
-  auto& panel = BattleWorldPanel(w, parent, "HealthFx", engine::vec2(320.0f, 360.0f), 0.012f, 6);
+  auto& panel = BattleWorldPanel(w, parent, "HealthFx", engine::vec2(320.0f, 360.0f), 0.008f, 6);
   auto& group = panel.addComponent<engine::CanvasGroup>();
   auto& label = ui::node(w, panel, "Value", {0.5f, 0.3f}, {0, 0}, {320, 110});
   auto& text = ui::text(label, "-0", 92, ui::hex(0xffffff), 7, ui::hex(0x3a1f2b));

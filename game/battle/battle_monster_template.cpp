@@ -30,7 +30,7 @@ const char* skillKindOf(int petId) {
 }
 
 PokemonHealthBar& healthBar(engine::World& w, engine::GameObject& parent, float height) {
-  auto& panel = BattleWorldPanel(w, parent, "HealthBar", engine::vec2(340.0f, 110.0f), 0.01f, 4);
+  auto& panel = BattleWorldPanel(w, parent, "HealthBar", engine::vec2(340.0f, 110.0f), 0.0075f, 4);
   panel.transform().setLocalPosition(vec3(0.0f, height, 0.0f));
   auto& group = panel.addComponent<engine::CanvasGroup>();
   auto& back = ui::node(w, panel, "Back", {0.5f, 0.3f}, {0, 0}, {320, 44});

@@ -42,7 +42,8 @@ void PokemonController::onEnable() {
 
 void PokemonController::SetEmission(bool on) {
   for (engine::ModelRenderer* r : skinnedMeshRenderers_) {
-    r->emissionOverride = true;
+    // Off gives the model its own look back.
+    r->emissionOverride = on;
     r->emissionColor = on ? kFlashColor : engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
   }
 }

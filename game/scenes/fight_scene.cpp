@@ -132,9 +132,9 @@ void buildFightScene(engine::World& w, const engine::Scene&) {
       view(w, views, "GameplayCamera", vec3(2.6f, 6.8f, -11.0f), vec3(0, 1.0f, 0.8f), 50.0f),
       view(w, views, "SkillPlayerCamera", vec3(-2.4f, 3.6f, -8.2f), vec3(0, 1.3f, 1.0f), 46.0f),
       view(w, views, "SkillEnemyCamera", vec3(2.6f, 3.8f, 8.4f), vec3(0, 1.3f, -1.0f), 46.0f),
-      view(w, views, "SkillSpecialCamera", vec3(6.5f, 8.5f, -7.5f), vec3(0, 1.0f, 0.5f), 50.0f),
-      view(w, views, "EndgameCamera", vec3(0.0f, 3.0f, -12.5f), vec3(0, 1.4f, -kStandZ - 2.0f), 42.0f),
-      view(w, views, "BadgeCamera", vec3(0.0f, 2.6f, -10.5f), vec3(0, 1.6f, -kStandZ - 2.6f), 38.0f),
+      view(w, views, "SkillSpecialCamera", vec3(1.2f, 9.8f, -10.8f), vec3(0, 0.8f, 0.6f), 52.0f),
+      view(w, views, "EndgameCamera", vec3(-1.2f, 2.8f, -11.5f), vec3(-1.9f, 1.3f, -kStandZ - 2.6f), 40.0f),
+      view(w, views, "BadgeCamera", vec3(-1.4f, 2.4f, -10.0f), vec3(-1.9f, 1.5f, -kStandZ - 2.6f), 36.0f),
   }});
 
   auto& gameplay = root.addComponent<PokemonGameplay>();

@@ -60,7 +60,9 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   RunnerSetupOptions runnerOptions;
   // With --battle the bot plays battles, not the run.
   runnerOptions.autoplay = gameOptions().autoplay && gameOptions().battle.empty();
-  RunnerSetup runner = BuildRunner(w, &gameplay, nullptr, runnerOptions);
+  // The run's HUD hides with the gameplay while a battle is up.
+  RunnerSetup runner = BuildRunner(w, &gameplay, &ui::canvas(w, "IngameHUD", runnerOptions.hudSortingOrder, &gameplay),
+                                   runnerOptions);
   InstallRoadObjects();
   MonsterSceneSetup monsters = BuildMonstersAndPet(w, &gameplay, *runner.player);
   if (monsters.pet) runner.player->InitMonsterFollowToCart(*monsters.pet, monsters.petData);
