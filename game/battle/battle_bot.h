@@ -42,6 +42,10 @@ class BattleBot : public engine::Component {
   void Init(Parts parts);
 
   void update() override;
+  // Where the lines go (tests and benchmarks); unset: standard output.
+  void SetOutput(std::function<void(const std::string&)> output) {
+    if (parts_) parts_->output = std::move(output);
+  }
   int Played() const { return played_; }
   const BattleBotRecord& Last() const { return last_; }
 

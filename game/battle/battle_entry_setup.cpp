@@ -20,8 +20,9 @@ BattleEntry BuildBattleEntry(engine::World& w, engine::GameObject* parent) {
   ui::text(ui::node(w, card, "Title", {0.5f, 0.78f}, {0, 0}, {780, 110}), "PVP", 96, ui::hex(0xff7a2f), 6,
            ui::hex(0x4a2410));
   auto& text = ui::text(ui::node(w, card, "Text", {0.5f, 0.38f}, {0, 0}, {780, 140}), "匹配.", 100, ui::hex(0x4a3470));
-  auto& screen = matching.addComponent<PokemonMatchingScreen>(PokemonMatchingScreen::Parts{text});
+  // Hidden before the screen is added: it searches only when opened.
   matching.setActive(false);
+  auto& screen = matching.addComponent<PokemonMatchingScreen>(PokemonMatchingScreen::Parts{text});
   out.matching = &screen;
 
   // The battle button, under the money and key counters.

@@ -133,7 +133,7 @@ void buildFightScene(engine::World& w, const engine::Scene&) {
       view(w, views, "SkillPlayerCamera", vec3(-2.4f, 3.6f, -8.2f), vec3(0, 1.3f, 1.0f), 46.0f),
       view(w, views, "SkillEnemyCamera", vec3(2.6f, 3.8f, 8.4f), vec3(0, 1.3f, -1.0f), 46.0f),
       view(w, views, "SkillSpecialCamera", vec3(1.2f, 9.8f, -10.8f), vec3(0, 0.8f, 0.6f), 52.0f),
-      view(w, views, "EndgameCamera", vec3(-1.2f, 2.8f, -11.5f), vec3(-1.9f, 1.3f, -kStandZ - 2.6f), 40.0f),
+      view(w, views, "EndgameCamera", vec3(0.6f, 3.4f, -15.5f), vec3(-1.0f, 1.6f, -kStandZ - 2.0f), 44.0f),
       view(w, views, "BadgeCamera", vec3(-1.4f, 2.4f, -10.0f), vec3(-1.9f, 1.5f, -kStandZ - 2.6f), 36.0f),
   }});
 

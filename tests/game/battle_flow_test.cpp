@@ -8,7 +8,9 @@
 #include "engine/render/model_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/battle/battle_entry_setup.h"
 #include "game/battle/battle_exit.h"
+#include "game/battle/pokemon_matching_screen.h"
 #include "game/battle/pokemon_canvas.h"
 #include "game/battle/pokemon_effect_pool.h"
 #include "game/battle/pokemon_endgame_screen.h"
@@ -61,6 +63,11 @@ TEST_F(BattleTest, TheBadgeScreenComesFirstOnlyForATrainerWithABadge) {
       openTrainer(c.trainer);
     else
       openWild(c.wild);
+    if (c.trainer == 8) {
+      auto* versus = find<PokemonVersusPanel>();
+      ASSERT_NE(versus, nullptr);
+      EXPECT_EQ(versus->LegendShown(), 0) << "the legendary pet 32's picture";
+    }
     ASSERT_TRUE(winBattle({0, 1, 2}));
     EXPECT_EQ(gameplay().Result(), Outcome::Won);
     EXPECT_EQ(find<PokemonCanvas>()->BadgesShown(), c.badges);
@@ -101,6 +108,9 @@ TEST_F(BattleTest, EveryWayOutEndsAtTimeScaleOneWithTheMainSceneShown) {
          EXPECT_TRUE(lose->RewardUnavailableShown());
          EXPECT_EQ(t.gameplay().Result(), Outcome::Lost);
          EXPECT_EQ(t.manager->State(), State::Loaded);
+         EXPECT_TRUE(lose->OfferShown());
+         t.run(5.1f);
+         EXPECT_FALSE(lose->OfferShown()) << "the offer goes after 5 s";
          lose->OnClick_Home();
        },
        0, 1, 0},
@@ -371,4 +381,22 @@ TEST_F(BattleTest, TwoBattlesInARowNeverReuseObjectsOfTheUnloadedScene) {
   world().findAll(numbers, true);
   EXPECT_FALSE(numbers.empty()) << "the second battle made its own damage numbers";
   EXPECT_EQ(gameplay().Result(), Outcome::Won);
+}
+
+TEST(BattleMatching, TheDotsRunOneTwoThreeAndStartAgain) {
+  engine::Engine e;
+  BattleEntry entry = BuildBattleEntry(e.world(), nullptr);
+  ASSERT_NE(entry.matching, nullptr);
+  auto* text = e.world().findPath("BattleEntry/MatchingScreen/Card/Text")->getComponent<engine::Text>();
+  std::vector<std::string> shown;
+  entry.matching->gameObject().setActive(true);
+  for (int i = 0; i < 600 && entry.matching->gameObject().activeSelf(); ++i) {
+    if (shown.empty() || shown.back() != text->text) shown.push_back(text->text);
+    e.frame(0.02f);
+  }
+  EXPECT_FALSE(entry.matching->gameObject().activeSelf()) << "it hides when the search is over (no manager here)";
+  ASSERT_GE(shown.size(), 7u);
+  const char* cycle[] = {"匹配.", "匹配..", "匹配..."};
+  for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], cycle[i % 3]) << i;
+  EXPECT_LE(shown.size(), 13u) << "7 to 13 steps";
 }
