@@ -2,7 +2,8 @@
 // playing pvp battles from the main scene with the whole runtime: game seconds per
 // wall-clock second, the cost of the frames while an attack is live (the busiest
 // moments: a monster moving, its skill or spark, a damage number, camera noise), and
-// heap allocations per battle frame once the first battle is over.
+// heap allocations per fight frame (from the frame after Fight to the unload) once the
+// first battle is over.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "engine/scene/world.h"
 #include "engine/storage/memory_prefs.h"
 #include "engine/storage/prefs.h"
+#include "engine/time/time.h"
 #include "game/battle/battle_bot.h"
 #include "game/battle/pokemon_gameplay.h"
 #include "game/core/singleton_scene_manager.h"
@@ -102,9 +104,10 @@ void BM_PvpBattlesByTheBot(benchmark::State& state) {
       const std::uint64_t guard = static_cast<std::uint64_t>(battles * 600.0 / dt);
       std::uint64_t n = 1;
       while (n < guard && !engine::Application::quitRequested()) {
-        const bool warm = bot && bot->Played() >= 1 && Manager::HasInstance() &&
-                          Manager::Instance()->State() == Manager::BattleState::Loaded;
         petloom::PokemonGameplay* g = petloom::PokemonGameplay::Instance();
+        // The fight's frames: from the frame after Fight (time runs again) to the unload.
+        const bool warm = bot && bot->Played() >= 1 && g && engine::Time::timeScale() > 0.0f &&
+                          Manager::Instance()->State() == Manager::BattleState::Loaded;
         const bool attack = g && g->AttackLive();
         const std::uint64_t a0 = alloc_counter::count();
         if (warm && trace) alloc_counter::setTrace(true);

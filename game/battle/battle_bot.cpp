@@ -53,18 +53,52 @@ void BattleBot::update() {
   if (PokemonGameplay* g = PokemonGameplay::Instance()) Play(*g);
 }
 
-void BattleBot::Play(PokemonGameplay& g) {
+namespace {
+template <class T>
+T* firstOf(engine::World& w) {
+  std::vector<T*> all;
+  w.findAll(all, true);
+  return all.empty() ? nullptr : all.front();
+}
+template <class T>
+T* shown(const engine::Ref<T>& r) {
+  T* p = r.get();
+  return p && p->gameObject().activeInHierarchy() ? p : nullptr;
+}
+engine::GameObject* shown(const engine::Ref<engine::GameObject>& r) {
+  engine::GameObject* o = r.get();
+  return o && o->activeInHierarchy() ? o : nullptr;
+}
+}  // namespace
+
+void BattleBot::FindScreens(PokemonGameplay& g) {
   engine::World& w = gameObject().world();
+  screens_ = Screens{};
+  screens_.gameplay.reset(&g);
+  screens_.chooser.reset(firstOf<PokemonChoosePanel>(w));
+  screens_.versus.reset(firstOf<PokemonVersusScreen>(w));
+  screens_.ingame.reset(firstOf<PokemonIngameScreen>(w));
+  screens_.tick.reset(firstOf<PokemonTickFrame>(w));
+  screens_.end.reset(firstOf<PokemonEndgameScreen>(w));
+  screens_.win.reset(firstOf<PokemonWinPanel>(w));
+  screens_.lose.reset(firstOf<PokemonLosePanel>(w));
+  screens_.board.reset(firstOf<PokemonFakeLeaderboard>(w));
+  screens_.winPvp.reset(w.findPath("PokemonCanvas/EndgameScreen/WinPvpPanel"));
+}
+
+void BattleBot::Play(PokemonGameplay& g) {
+  if (screens_.gameplay.get() != &g) FindScreens(g);
   current_.turns = g.Turns();
   if (g.Result() != PokemonGameplay::Outcome::Running) current_.won = g.Result() == PokemonGameplay::Outcome::Won;
 
-  if (auto* chooser = w.findFirst<PokemonChoosePanel>()) {
-    // The strongest pets first, as many as the places hold.
+  if (auto* chooser = shown(screens_.chooser)) {
+    auto* versus = screens_.versus.get();
     if (chooser->Cards().empty()) {
       // No pet can battle: the only way on is No Thanks.
-      if (auto* versus = w.findFirst<PokemonVersusScreen>()) versus->OnClick_NoThanks();
+      if (versus) versus->OnClick_NoThanks();
       return;
     }
+    // The strongest pets first, as many as the places hold.
     const GameConfigsSO& cfg = chooser->Config();
     std::vector<int> best;
     for (auto* c : chooser->Cards()) best.push_back(c->id);
@@ -73,14 +107,14 @@ void BattleBot::Play(PokemonGameplay& g) {
     for (int id : std::vector<int>(chooser->selectedIds()))
       if (std::find(best.begin(), best.end(), id) == best.end()) chooser->UnselectMonster(id);
     for (int id : best) chooser->SelectMonster(id);
-    if (auto* versus = w.findFirst<PokemonVersusScreen>()) versus->OnClick_Fight();
+    if (versus) versus->OnClick_Fight();
     return;
   }
-  if (auto* versus = w.findFirst<PokemonVersusScreen>()) {
+  if (auto* versus = shown(screens_.versus)) {
     versus->OnClick_Continue();
     return;
   }
-  if (auto* screen = w.findFirst<PokemonIngameScreen>()) {
+  if (auto* screen = shown(screens_.ingame)) {
     if (screen->SelectionPanelUp()) {
       for (PokemonSelectionGUI* card : screen->Selections())
         if (card->Alive()) {
@@ -101,31 +135,29 @@ void BattleBot::Play(PokemonGameplay& g) {
       static constexpr int kOthers[] = {0, 1, 3, 4};
       aimed_ = rng_.value01() < parts_->skill ? 2 : kOthers[rng_.range(0, 4)];
     }
-    auto* tick = w.findFirst<PokemonTickFrame>();
+    auto* tick = screens_.tick.get();
     if (tick && tick->CurElement() == aimed_) {
       screen->OnClick_Attack();
       aimed_ = -1;
     }
     return;
   }
-  if (w.findFirst<PokemonEndgameScreen>()) {
+  if (auto* end = shown(screens_.end)) {
     endWait_ += engine::Time::unscaledDeltaTime();
     // The board stores the new place when its count starts; let it count first.
-    if (auto* board = w.findFirst<PokemonFakeLeaderboard>(); board && (board->Counting() || endWait_ < 0.6f)) return;
-    if (auto* win = w.findFirst<PokemonWinPanel>()) {
+    if (auto* board = shown(screens_.board); board && (board->Counting() || endWait_ < 0.6f)) return;
+    if (auto* win = shown(screens_.win)) {
       if (endWait_ < 3.1f) return;  // the plain claim shows after 3 s
       if (PreferencesManager::FreeSpinCount() <= 0)
         win->OnClick_AdsClaim();
       else
         win->OnClick_Claim();
-    } else if (auto* lose = w.findFirst<PokemonLosePanel>()) {
+    } else if (auto* lose = shown(screens_.lose)) {
       lose->OnClick_Home();
-    } else if (auto* end = w.findFirst<PokemonEndgameScreen>()) {
-      if (w.findPath("PokemonCanvas/EndgameScreen/WinPvpPanel") &&
-          w.findPath("PokemonCanvas/EndgameScreen/WinPvpPanel")->activeSelf())
-        end->OnClick_ClaimPvp();
-      else
-        end->OnClick_HomePvp();
+    } else if (shown(screens_.winPvp)) {
+      end->OnClick_ClaimPvp();
+    } else {
+      end->OnClick_HomePvp();
     }
     return;
   }

@@ -13,11 +13,21 @@
 
 #include "engine/device/rng.h"
 #include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/handle.h"
 
 namespace petloom {
 
 class BattleLauncher;
+class PokemonChoosePanel;
+class PokemonEndgameScreen;
+class PokemonFakeLeaderboard;
 class PokemonGameplay;
+class PokemonIngameScreen;
+class PokemonLosePanel;
+class PokemonTickFrame;
+class PokemonVersusScreen;
+class PokemonWinPanel;
 
 struct BattleBotRecord {
   std::string battle;
@@ -51,6 +61,22 @@ class BattleBot : public engine::Component {
 
  private:
   void Play(PokemonGameplay& g);
+  // The battle's screens, looked up once per battle (a lookup each frame would cost more
+  // than the battle itself).
+  struct Screens {
+    engine::Ref<PokemonGameplay> gameplay;
+    engine::Ref<PokemonChoosePanel> chooser;
+    engine::Ref<PokemonVersusScreen> versus;
+    engine::Ref<PokemonIngameScreen> ingame;
+    engine::Ref<PokemonTickFrame> tick;
+    engine::Ref<PokemonEndgameScreen> end;
+    engine::Ref<PokemonWinPanel> win;
+    engine::Ref<PokemonLosePanel> lose;
+    engine::Ref<PokemonFakeLeaderboard> board;
+    engine::Ref<engine::GameObject> winPvp;
+  };
+  void FindScreens(PokemonGameplay& g);
+  Screens screens_;
   void Finish();
   std::optional<Parts> parts_;
   engine::Rng rng_;

@@ -23,11 +23,6 @@ using engine::vec3;
 namespace {
 // Battle monsters stand bigger than the pets riding on the cart.
 constexpr float kBattleScale = 1.7f;
-// The three kinds of ranged skill, by the pet's element (its id).
-const char* skillKindOf(int petId) {
-  static const char* kinds[] = {"Skill_01", "Skill_02", "Skill_03"};
-  return kinds[((petId % 3) + 3) % 3];
-}
 
 PokemonHealthBar& healthBar(engine::World& w, engine::GameObject& parent, float height) {
   auto& panel = BattleWorldPanel(w, parent, "HealthBar", engine::vec2(340.0f, 110.0f), 0.0075f, 4);
@@ -45,6 +40,11 @@ PokemonHealthBar& healthBar(engine::World& w, engine::GameObject& parent, float 
   return panel.addComponent<PokemonHealthBar>(PokemonHealthBar::Parts{text, bar, group});
 }
 }  // namespace
+
+const char* BattleSkillKindOf(int petId) {
+  static const char* kinds[] = {"Skill_01", "Skill_02", "Skill_03"};
+  return kinds[((petId % 3) + 3) % 3];
+}
 
 PokemonController& MakeBattleMonster(engine::World& w, engine::GameObject& parent, PokemonGameplay& gameplay,
                                      const PetSO& pet, int form) {
@@ -68,7 +68,7 @@ PokemonController& MakeBattleMonster(engine::World& w, engine::GameObject& paren
   auto& animCtl = figure.addComponent<PokemonAnimatorController>(*animator);
   PokemonHealthBar& bar = healthBar(w, root, height + 0.9f);
   auto& controller = root.addComponent<PokemonController>(
-      PokemonController::Parts{gameplay, model, hit, fire, animCtl, bar, skillKindOf(pet.petID)});
+      PokemonController::Parts{gameplay, model, hit, fire, animCtl, bar, BattleSkillKindOf(pet.petID)});
   w.endBatch();
   return controller;
 }

@@ -9,6 +9,9 @@ class PetSO;
 class PokemonController;
 class PokemonGameplay;
 
+// The kind of ranged skill a pet fires (by its element, its id).
+const char* BattleSkillKindOf(int petId);
+
 // Made inactive under `parent`; the caller activates it.
 PokemonController& MakeBattleMonster(engine::World& w, engine::GameObject& parent, PokemonGameplay& gameplay,
                                      const PetSO& pet, int form);

@@ -63,6 +63,32 @@ PokemonSpecialSkill* PokemonEffectPool::GetSkill(std::string_view skillTemplate)
   return skill;
 }
 
+void PokemonEffectPool::Prewarm(const std::vector<std::string>& skillKinds) {
+  if (!parts_) return;
+  engine::World& w = gameObject().world();
+  ObjectPool& pool = parts_->objectPool;
+  for (int i = 0; i < 2; ++i) {
+    PokemonBall& ball = MakeBall(w, gameObject(), pool, parts_->gameplay);
+    ball.gameObject().setActive(false);
+    pool.Set(ball);
+  }
+  for (int i = 0; i < 3; ++i) {
+    PokemonHealthFx& fx = MakeHealthFx(w, gameObject(), pool);
+    fx.gameObject().setActive(false);
+    pool.Set(fx);
+  }
+  for (bool death : {false, false, true}) {
+    PokemonNormalSkill& fx = MakeShortLivedFx(w, gameObject(), pool, death ? kDeathFxKey : kHitSparkKey, death);
+    fx.gameObject().setActive(false);
+    pool.Set(fx.uniqueID, fx);
+  }
+  for (const std::string& kind : skillKinds) {
+    if (pool.CountOf(kind) > 0) continue;
+    PokemonSpecialSkill& skill = MakeSkill(w, gameObject(), parts_->gameplay, kind);
+    pool.Set(skill.uniqueID, skill);
+  }
+}
+
 void PokemonEffectPool::SetNormalHit(PokemonNormalSkill& hit) {
   if (parts_) parts_->objectPool.Set(hit.uniqueID, hit);
   hit.gameObject().setActive(false);

@@ -3,7 +3,9 @@
 // ranged-attack skills come from the scene's ObjectPool or are made once; sounds play
 // on the effect source only when sound is on.
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/scene/component.h"
 
@@ -52,6 +54,9 @@ class PokemonEffectPool : public engine::Component {
   PokemonSpecialSkill* GetSkill(std::string_view skillTemplate);
   void SetNormalHit(PokemonNormalSkill& hit);
   void SetSkill(PokemonSpecialSkill& skill);
+  // Makes the effects a battle uses up front (balls, sparks, puffs, numbers, these skill
+  // kinds), so the fight itself makes none.
+  void Prewarm(const std::vector<std::string>& skillKinds);
 
   // Sounds asked for so far (played or not); for tests.
   int SoundRequests() const { return soundRequests_; }

@@ -1,9 +1,12 @@
 #include "game/battle/pokemon_gameplay.h"
 
+#include <algorithm>
+
 #include "engine/device/rng.h"
 #include "engine/log/log.h"
 #include "engine/render/model_renderer.h"
 #include "engine/scene/game_object.h"
+#include "game/battle/battle_monster_template.h"
 #include "game/battle/battle_screens.h"
 #include "game/battle/object_pool.h"
 #include "game/battle/pokemon_camera.h"
@@ -59,6 +62,26 @@ void PokemonGameplay::start() {
     m.texture = f.texture;
     m.baseColor = f.tint;
   }
+}
+
+void PokemonGameplay::PrepareFight() {
+  if (!parts_) return;
+  std::vector<PokemonConfig> all = parts_->turnBase.playerIds;
+  // The whole enemy line-up: its first monster may still be in the air.
+  all.insert(all.end(), parts_->turnBase.enemyIds.begin(), parts_->turnBase.enemyIds.end());
+  std::vector<std::string> kinds;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    int count = 0;
+    for (const PokemonConfig& c : all) count += c == all[i];
+    parts_->pokemonPool.Prewarm(all[i].id, all[i].level, count);
+    const std::string kind = BattleSkillKindOf(all[i].id);
+    if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
+  }
+  if (PokemonController* e = currentPokemonEnemy.get()) {
+    const std::string kind = BattleSkillKindOf(e->ID);
+    if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
+  }
+  parts_->effectPool.Prewarm(kinds);
 }
 
 const std::string& PokemonGameplay::GetPvpName() {

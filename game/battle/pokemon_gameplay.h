@@ -81,6 +81,9 @@ class PokemonGameplay : public engine::Component {
   void ResetCharacter();
   void SetCharacterToOriginState();
   void ShowWin();
+  // When the fight begins (both line-ups known): every monster and effect it can use is
+  // made now, so the fight's frames make nothing.
+  void PrepareFight();
 
   // From the monsters, their animations and their skills.
   void OnNormalAttackEvent(PokemonController& attacker);

@@ -45,6 +45,25 @@ void PokemonPool::SetPokemon(PokemonController& pokemon) {
   parts_->objectPool.Set(PokemonPoolKey(buf, pokemon.ID, pokemon.Level), pokemon);
 }
 
+void PokemonPool::Prewarm(int id, int level, int count) {
+  if (!parts_) return;
+  char buf[40];
+  const std::string_view key = PokemonPoolKey(buf, id, level);
+  const PetSO* pet = parts_->cfg.Pet(id);
+  if (!pet) return;
+  const int form = pet->FormIndexOfLevel(level);
+  if (form < 0 || form >= static_cast<int>(pet->pokemonData.size())) return;
+  for (int have = static_cast<int>(parts_->objectPool.CountOf(key)); have < count; ++have) {
+    PokemonController& m = MakeBattleMonster(gameObject().world(), gameObject(), parts_->gameplay, *pet, form);
+    m.ID = id;
+    m.Level = level;
+    // Shown once while nobody looks, so its first use sets nothing up.
+    m.gameObject().setActive(true);
+    m.gameObject().setActive(false);
+    parts_->objectPool.Set(key, m);
+  }
+}
+
 engine::GameObject* PokemonPool::Point(bool isPlayer) const {
   if (!parts_) return nullptr;
   return isPlayer ? &parts_->playerTransform : &parts_->enemyTransform;

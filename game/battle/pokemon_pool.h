@@ -37,6 +37,8 @@ class PokemonPool : public engine::Component {
   // Deactivates it and stores it under its key.
   void SetPokemon(PokemonController& pokemon);
   engine::vec3 GetPoint(bool isPlayer) const;
+  // Makes and stores monsters so that `count` of that pet and level wait in the store.
+  void Prewarm(int id, int level, int count);
   engine::GameObject* Point(bool isPlayer) const;
 
  private:

@@ -153,6 +153,7 @@ void PokemonVersusScreen::OnClick_Fight() {
   g.TurnBase().LoadPlayerData(chosen);
   if (g.TurnBase().Opponent().pvp)
     g.TurnBase().LoadEnemyData(g.Config().GetRandomMonsters(chosen, engine::Rng::gameplay().range(30, 70)));
+  g.PrepareFight();
   parts_->canvas.ShowIngameScreen();
   engine::Time::setTimeScale(1.0f);
   PreferencesManager::SetChooseMonsterTut(true);
