@@ -66,7 +66,8 @@ void PokemonVersusPanel::LoadTier2(const std::string& namee, const engine::Color
   if (parts_.legendObj) parts_.legendObj->setActive(false);
   if (parts_.trainerObj) parts_.trainerObj->setActive(status == 0);
   if (parts_.petObj) parts_.petObj->setActive(status == 1);
-  if (parts_.opponentPicture) parts_.opponentPicture->color = *iconn;
+  engine::Image* picture = status == 1 ? parts_.petPicture : parts_.opponentPicture;
+  if (picture) picture->color = *iconn;
 }
 
 void PokemonVersusPanel::onEnable() { ie_enable(); }

@@ -36,7 +36,8 @@ class PokemonVersusPanel : public engine::Component {
     engine::GameObject* trainerObj = nullptr;  // the opponent pictures (the pvp panel has none)
     engine::GameObject* petObj = nullptr;
     engine::GameObject* legendObj = nullptr;  // one child per legendary pet, from id 32
-    engine::Image* opponentPicture = nullptr;
+    engine::Image* opponentPicture = nullptr;  // the trainer's portrait
+    engine::Image* petPicture = nullptr;       // the wild pet's picture
     bool horizontal = false;  // the pvp panel's bands move sideways
   };
   explicit PokemonVersusPanel(const Parts& parts) : parts_(parts) {}

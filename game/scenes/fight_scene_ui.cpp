@@ -23,6 +23,8 @@
 #include "game/battle/pokemon_tick_frame.h"
 #include "game/battle/pokemon_versus_screen.h"
 #include "game/battle/pvp_names.h"
+#include "game/core/localization_data.h"
+#include "game/core/localization_text.h"
 #include "game/data/game_configs_so.h"
 #include "game/scenes/ui_build.h"
 
@@ -54,6 +56,19 @@ engine::Button& button(World& w, GameObject& parent, const char* name, vec2 anch
   auto& o = panel(w, parent, name, anchor, pos, size, rgb, 1.0f, size.y * 0.5f);
   ui::text(ui::fill(w, o, "Label"), text, fontSize, ui::hex(0xffffff), 5, ui::hex(kInk));
   return o.addComponent<engine::Button>(std::move(fn));
+}
+
+// The text follows the device language: its caption file assets/captions/<key>.json.
+engine::Text& captioned(engine::Text& t, const char* key) {
+  auto& c = t.gameObject().addComponent<LocalizationText>(LocalizationData::Load(key));
+  c.text = &t;
+  return t;
+}
+// A button's label is its "Label" child.
+engine::Button& captioned(engine::Button& b, const char* key) {
+  if (engine::GameObject* l = b.gameObject().find("Label"))
+    if (auto* t = l->getComponent<engine::Text>()) captioned(*t, key);
+  return b;
 }
 
 struct Icon {
@@ -88,7 +103,8 @@ PokemonVersusPanel& versusBands(World& w, GameObject& parent, bool pvp) {
     parts.opponentPicture = &ui::image(trainerObj, ui::hex(0xffd6a5), 85);
     label(w, trainerObj, "T", {0.5f, 0.5f}, {0, 0}, {170, 170}, "T", 90);
     auto& petObj = ui::node(w, picture, "Pet", {0.5f, 0.5f}, {0, 0}, {170, 170});
-    ui::image(petObj, ui::hex(0xffffff, 0.0f), 85);
+    parts.petPicture = &ui::image(petObj, ui::hex(0xffffff), 85);
+    label(w, petObj, "P", {0.5f, 0.5f}, {0, 0}, {170, 170}, "?", 90);
     auto& legend = ui::node(w, picture, "Legend", {0.5f, 0.5f}, {0, 0}, {170, 170});
     // One picture per legendary pet, from pet 32 on.
     const auto& pets = GameConfigsSO::Instance().petDatas;
@@ -116,7 +132,7 @@ PokemonChoosePanel& choosePanel(World& w, GameObject& parent, const GameConfigsS
                                 PokemonVersusScreen& versus) {
   auto& root = ui::fill(w, parent, "ChoosePanel");
   ui::image(root, ui::hex(0x231a3a, 0.88f), 0, true);
-  label(w, root, "Title", {0.5f, 0.93f}, {0, 0}, {1000, 120}, "Choose your team", 80);
+  captioned(label(w, root, "Title", {0.5f, 0.93f}, {0, 0}, {1000, 120}, "Choose your team", 80), "battle_choose_team");
   auto& counter = label(w, root, "Counter", {0.5f, 0.875f}, {0, 0}, {600, 80}, "", 60);
   auto& cards = ui::node(w, root, "Cards", {0.5f, 0.83f}, {0, 0}, {1000, 10});
   // The line-up places.
@@ -134,9 +150,9 @@ PokemonChoosePanel& choosePanel(World& w, GameObject& parent, const GameConfigsS
     places[static_cast<std::size_t>(i)] = &gui;
   }
   engine::Ref<PokemonVersusScreen> vs(&versus);
-  auto& fight = button(w, root, "Fight", {0.5f, 0.07f}, {0, 0}, {460, 140}, "Fight!", 0x3fb950, [vs] {
+  auto& fight = captioned(button(w, root, "Fight", {0.5f, 0.07f}, {0, 0}, {460, 140}, "Fight!", 0x3fb950, [vs] {
     if (auto* v = vs.get()) v->OnClick_Fight();
-  }, 70);
+  }, 70), "battle_fight");
   auto& fightTut = panel(w, fight.gameObject(), "FightTut", {0.5f, 1.0f}, {0, 60}, {140, 70}, 0xffd43b, 1.0f, 35);
   label(w, fightTut, "Arrow", {0.5f, 0.5f}, {0, 0}, {140, 70}, "v", 50, kInk, 0);
   chooser->Init(PokemonChoosePanel::Parts{cfg, cards, counter, fight.gameObject(), fightTut, places});
@@ -194,15 +210,15 @@ PokemonIngameScreen& ingameScreen(World& w, GameObject& parent, PokemonGameplay&
 
   auto& selection = ui::node(w, root, "SelectionPanel", {0.5f, 0.0f}, {0, 400}, {1060, 330});
   ui::image(selection, ui::hex(0x231a3a, 0.7f), 50, true);
-  label(w, selection, "Title", {0.5f, 0.9f}, {0, 0}, {900, 70}, "Send a pet in", 50);
+  captioned(label(w, selection, "Title", {0.5f, 0.9f}, {0, 0}, {900, 70}, "Send a pet in", 50), "battle_send_in");
   auto& cards = ui::node(w, selection, "Cards", {0.5f, 0.42f}, {0, 0}, {1000, 240});
   selection.setActive(false);
 
   auto& attack = ui::node(w, root, "AttackPanel", {0.5f, 0.0f}, {0, 400}, {1060, 520});
   auto& btns = ui::node(w, attack, "Buttons", {0.5f, 0.5f}, {0, 0}, {1060, 520});
-  button(w, btns, "Attack", {0.5f, 0.5f}, {-230, -130}, {420, 150}, "Attack", 0xe5484d, [s] {
+  captioned(button(w, btns, "Attack", {0.5f, 0.5f}, {-230, -130}, {420, 150}, "Attack", 0xe5484d, [s] {
     if (auto* x = s.get()) x->OnClick_Attack();
-  }, 64);
+  }, 64), "battle_attack");
   auto& special = button(w, btns, "TripleDamage", {0.5f, 0.5f}, {230, -130}, {420, 150}, "", 0x9b59ff, [s] {
     if (auto* x = s.get()) x->OnClick_SpecialAttack();
   });
@@ -215,7 +231,7 @@ PokemonIngameScreen& ingameScreen(World& w, GameObject& parent, PokemonGameplay&
   attack.setActive(false);
 
   auto& wait = panel(w, root, "WaitPanel", {0.5f, 0.0f}, {0, 420}, {760, 130}, 0x231a3a, 0.7f, 65);
-  label(w, wait, "Text", {0.5f, 0.5f}, {0, 0}, {740, 120}, "Enemy's turn...", 60);
+  captioned(label(w, wait, "Text", {0.5f, 0.5f}, {0, 0}, {740, 120}, "Enemy's turn...", 60), "battle_enemy_turn");
   wait.setActive(false);
 
   auto& home = button(w, root, "Home", {0.0f, 1.0f}, {90, -390}, {130, 110}, "<", 0x8b949e, [s] {
@@ -233,7 +249,7 @@ PokemonIngameScreen& ingameScreen(World& w, GameObject& parent, PokemonGameplay&
 
 PokemonFakeLeaderboard& leaderboard(World& w, GameObject& parent) {
   auto& root = panel(w, parent, "Leaderboard", {0.5f, 0.5f}, {0, 40}, {900, 820}, 0xffffff, 0.96f, 50);
-  label(w, root, "Title", {0.5f, 0.93f}, {0, 0}, {800, 90}, "Ranking", 64, 0x4a3470, 0);
+  captioned(label(w, root, "Title", {0.5f, 0.93f}, {0, 0}, {800, 90}, "Ranking", 64, 0x4a3470, 0), "battle_ranking");
   auto& rowsArea = ui::node(w, root, "Rows", {0.5f, 0.45f}, {0, 0}, {860, 640});
   std::array<PokemonFakeLeaderboardElement*, PokemonFakeLeaderboard::kRows> rows{};
   for (int i = 0; i < PokemonFakeLeaderboard::kRows; ++i) {
@@ -275,7 +291,7 @@ PokemonEndgameScreen& endgameScreen(World& w, GameObject& parent, PokemonGamepla
   engine::Ref<PokemonWinPanel> wp(&winPanel);
   auto& winCard = panel(w, win, "Card", {0.5f, 0.55f}, {0, 0}, {900, 900}, 0xffffff, 0.97f, 60);
   auto& winTitle = panel(w, winCard, "Title", {0.5f, 1.0f}, {0, -10}, {760, 170}, 0xffb347, 1.0f, 70);
-  label(w, winTitle, "Text", {0.5f, 0.5f}, {0, 0}, {740, 160}, "Victory!", 100);
+  captioned(label(w, winTitle, "Text", {0.5f, 0.5f}, {0, 0}, {740, 160}, "Victory!", 100), "battle_victory");
   auto& total = label(w, winCard, "TotalCoin", {0.5f, 0.72f}, {0, 0}, {700, 110}, "", 90, 0xffc93c, 6);
   auto& spin = panel(w, winCard, "Spinner", {0.5f, 0.47f}, {0, 0}, {760, 170}, 0x4a3470, 1.0f, 85);
   auto& spinText = label(w, spin, "Coins", {0.5f, 0.5f}, {0, 0}, {740, 160}, "", 76, 0xffd43b);
@@ -303,21 +319,21 @@ PokemonEndgameScreen& endgameScreen(World& w, GameObject& parent, PokemonGamepla
   engine::Ref<PokemonLosePanel> lp(&losePanel);
   auto& loseCard = panel(w, lose, "Card", {0.5f, 0.55f}, {0, 0}, {900, 900}, 0xffffff, 0.97f, 60);
   auto& loseTitle = panel(w, loseCard, "Title", {0.5f, 1.0f}, {0, -10}, {760, 170}, 0x8b949e, 1.0f, 70);
-  label(w, loseTitle, "Text", {0.5f, 0.5f}, {0, 0}, {740, 160}, "Defeat", 100);
+  captioned(label(w, loseTitle, "Text", {0.5f, 0.5f}, {0, 0}, {740, 160}, "Defeat", 100), "battle_defeat");
   auto& revive = ui::node(w, loseCard, "Revive", {0.5f, 0.58f}, {0, 0}, {600, 380});
   auto& ring = ui::node(w, revive, "Countdown", {0.5f, 0.6f}, {0, 0}, {260, 260});
   auto& ringImg = ui::image(ring, ui::hex(0xffd43b), 130);
   ringImg.fill = engine::FillMethod::Radial;
   Icon rev = icon(w, ring, "Icon", {0.5f, 0.5f}, {0, 0}, 200);
-  auto& reviveBtn = button(w, revive, "ReviveButton", {0.5f, 0.08f}, {0, 0}, {460, 110}, "Revive (AD)", 0x9b59ff, [lp] {
+  auto& reviveBtn = captioned(button(w, revive, "ReviveButton", {0.5f, 0.08f}, {0, 0}, {460, 110}, "Revive (AD)", 0x9b59ff, [lp] {
     if (auto* p = lp.get()) p->OnClick_Revive();
-  }, 52);
-  auto& home = button(w, loseCard, "Home", {0.5f, 0.2f}, {-200, 0}, {360, 120}, "Home", 0x8b949e, [lp] {
+  }, 52), "battle_revive");
+  auto& home = captioned(button(w, loseCard, "Home", {0.5f, 0.2f}, {-200, 0}, {360, 120}, "Home", 0x8b949e, [lp] {
     if (auto* p = lp.get()) p->OnClick_Home();
-  });
-  auto& replay = button(w, loseCard, "Replay", {0.5f, 0.2f}, {200, 0}, {360, 120}, "Replay", 0x3d7bff, [lp] {
+  }), "battle_home");
+  auto& replay = captioned(button(w, loseCard, "Replay", {0.5f, 0.2f}, {200, 0}, {360, 120}, "Replay", 0x3d7bff, [lp] {
     if (auto* p = lp.get()) p->OnClick_Replay();
-  });
+  }), "battle_replay");
   exits.AddButton(home);
   exits.AddButton(replay);
   losePanel.Init(PokemonLosePanel::Parts{gameplay, exits, loseTitle, ringImg, *rev.disc, *rev.letter, revive, reviveBtn});
@@ -327,7 +343,7 @@ PokemonEndgameScreen& endgameScreen(World& w, GameObject& parent, PokemonGamepla
   PokemonFakeLeaderboard& board = leaderboard(w, root);
   auto& winPvp = ui::fill(w, root, "WinPvpPanel");
   auto& wpTitle = panel(w, winPvp, "Title", {0.5f, 0.86f}, {0, 0}, {760, 170}, 0xffb347, 1.0f, 70);
-  label(w, wpTitle, "Text", {0.5f, 0.5f}, {0, 0}, {740, 160}, "You win!", 100);
+  captioned(label(w, wpTitle, "Text", {0.5f, 0.5f}, {0, 0}, {740, 160}, "You win!", 100), "battle_you_win");
   auto& claimPvp = button(w, winPvp, "ClaimPvp", {0.5f, 0.16f}, {-230, 0}, {420, 130}, "+300", 0x3fb950, [es] {
     if (auto* e = es.get()) e->OnClick_ClaimPvp();
   });
@@ -337,10 +353,10 @@ PokemonEndgameScreen& endgameScreen(World& w, GameObject& parent, PokemonGamepla
   winPvp.setActive(false);
   auto& losePvp = ui::fill(w, root, "LosePvpPanel");
   auto& lpTitle = panel(w, losePvp, "Title", {0.5f, 0.86f}, {0, 0}, {760, 170}, 0x8b949e, 1.0f, 70);
-  label(w, lpTitle, "Text", {0.5f, 0.5f}, {0, 0}, {740, 160}, "You lose", 100);
-  auto& homePvp = button(w, losePvp, "HomePvp", {0.5f, 0.16f}, {0, 0}, {420, 130}, "Home", 0x8b949e, [es] {
+  captioned(label(w, lpTitle, "Text", {0.5f, 0.5f}, {0, 0}, {740, 160}, "You lose", 100), "battle_you_lose");
+  auto& homePvp = captioned(button(w, losePvp, "HomePvp", {0.5f, 0.16f}, {0, 0}, {420, 130}, "Home", 0x8b949e, [es] {
     if (auto* e = es.get()) e->OnClick_HomePvp();
-  });
+  }), "battle_home");
   losePvp.setActive(false);
   exits.AddButton(claimPvp);
   exits.AddButton(adsPvp);
@@ -367,14 +383,14 @@ PokemonCanvas& BuildFightInterface(World& w, PokemonGameplay& gameplay, ObjectPo
   ui::image(versusPanel, ui::hex(0x231a3a, 0.8f), 0, true);
   PokemonVersusPanel& bands = versusBands(w, versusPanel, false);
   PokemonVersusPanel& bandsPvp = versusBands(w, versusPanel, true);
-  auto& ready = label(w, versusPanel, "Ready", {0.5f, 0.78f}, {0, 0}, {900, 120}, "Ready to battle?", 76, 0xffd43b);
-  auto& catchText = label(w, versusPanel, "Catch", {0.5f, 0.78f}, {0, 0}, {900, 120}, "Catch it!", 76, 0xffd43b);
-  button(w, versusPanel, "Continue", {0.5f, 0.2f}, {0, 0}, {520, 150}, "Continue", 0x3fb950, [vs] {
+  auto& ready = captioned(label(w, versusPanel, "Ready", {0.5f, 0.78f}, {0, 0}, {900, 120}, "Ready to battle?", 76, 0xffd43b), "battle_ready");
+  auto& catchText = captioned(label(w, versusPanel, "Catch", {0.5f, 0.78f}, {0, 0}, {900, 120}, "Catch it!", 76, 0xffd43b), "battle_catch");
+  captioned(button(w, versusPanel, "Continue", {0.5f, 0.2f}, {0, 0}, {520, 150}, "Continue", 0x3fb950, [vs] {
     if (auto* v = vs.get()) v->OnClick_Continue();
-  }, 70);
-  auto& noThanks = button(w, versusPanel, "NoThanks", {0.5f, 0.1f}, {0, 0}, {380, 100}, "No Thanks", 0x8b949e, [vs] {
+  }, 70), "battle_continue");
+  auto& noThanks = captioned(button(w, versusPanel, "NoThanks", {0.5f, 0.1f}, {0, 0}, {380, 100}, "No Thanks", 0x8b949e, [vs] {
     if (auto* v = vs.get()) v->OnClick_NoThanks();
-  }, 48);
+  }, 48), "battle_no_thanks");
   exits.AddButton(noThanks);
   PokemonChoosePanel& chooser = choosePanel(w, versusRoot, cfg, versus);
   chooser.gameObject().setActive(false);
