@@ -20,6 +20,7 @@ namespace petloom {
 namespace {
 int formOf(const PetSO* pet, int level) { return pet ? pet->FormIndexOfLevel(level) : 0; }
 constexpr int kColumns = 4;
+constexpr int kFullSizeRows = 4;
 }  // namespace
 
 // ---- cards ----
@@ -96,10 +97,17 @@ void PokemonChoosePanel::onEnable() {
       PokemonSelectionChooseGUI& card = MakeChooseCard(gameObject().world(), parts_->chooseParent, *this);
       card.Show(pet->petID);
       card.gameObject().setActive(true);
-      const int n = static_cast<int>(cards_.size());
-      if (auto* r = card.gameObject().getComponent<engine::RectNode>())
-        r->anchoredPosition = engine::vec2((n % kColumns - (kColumns - 1) * 0.5f) * 225.0f, -150.0f - (n / kColumns) * 265.0f);
       cards_.push_back(&card);
+    }
+    // Four rows of cards fit above the line-up at full size; more rows shrink them all.
+    const int rows = (static_cast<int>(cards_.size()) + kColumns - 1) / kColumns;
+    const float scale = rows > kFullSizeRows ? static_cast<float>(kFullSizeRows) / static_cast<float>(rows) : 1.0f;
+    for (int n = 0; n < static_cast<int>(cards_.size()); ++n) {
+      engine::GameObject& o = cards_[static_cast<std::size_t>(n)]->gameObject();
+      o.transform().setLocalScale(engine::vec3(scale, scale, 1.0f));
+      if (auto* r = o.getComponent<engine::RectNode>())
+        r->anchoredPosition = engine::vec2((n % kColumns - (kColumns - 1) * 0.5f) * 225.0f * scale,
+                                           -150.0f * scale - (n / kColumns) * 265.0f * scale);
     }
   } else {
     for (auto* c : cards_) c->Show(c->id);
