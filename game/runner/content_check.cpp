@@ -13,6 +13,7 @@
 #include "engine/storage/assets_dir.h"
 #include "engine/storage/files.h"
 #include "engine/storage/json.h"
+#include "game/battle/battle_content_check.h"
 #include "game/core/pool_data.h"
 #include "game/core/singleton_config_asset.h"
 #include "game/data/content_rules.h"
@@ -349,6 +350,7 @@ int checkContentIn(const fs::path& assets, const RunnerLevelSettings& scene, std
     const bool haveLooks = LoadPetLooksIn(assets, looks, out);
     if (whole && haveLooks)
       for (auto& p : CheckCatalogueRules(cfg, looks)) out.push_back(std::move(p));
+    CheckBattleContent(cfg, assets, out);
   } else {
     out.push_back(std::string("config/GameConfigsSO.json : ") +
                   (!engine::files::exists(cfgFile) ? "file missing"

@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "engine/device/language.h"
+#include "game/battle/battle_request.h"
 
 namespace petloom {
 namespace {
@@ -133,6 +134,16 @@ Flags addFlags(CLI::App& app, CommandLine& line) {
       ->check(CLI::IsMember({"services", "pets"}));
   app.add_flag("--autoplay", o.autoplay, "A bot plays the game");
   addNumber(app, "--levels", o.levels, 1, 100000, "With --autoplay: levels to play before quitting (default 12)");
+  app.add_option("--battle", o.battle, "Open a battle from the main scene: pvp, trainer:ID or wild:PET")
+      ->check(CLI::Validator(
+          [](const std::string& v) {
+            return ParseBattleRequest(v) ? std::string() : std::string("wants pvp, trainer:ID or wild:PET");
+          },
+          "pvp|trainer:ID|wild:PET"));
+  addNumber(app, "--battles", o.battles, 1, 100000,
+            "With --autoplay --battle: battles to play before quitting (default 1)");
+  addNumber(app, "--bot-skill", o.botSkill, 0.0f, 1.0f,
+            "With --autoplay: share of timing-bar presses aimed well, 0..1 (default 0.7)");
   app.add_option("--check-content", line.checkDir,
                  "Check every content file (of DIR, default the game's content), print the problems and exit, 1 on "
                  "an error")

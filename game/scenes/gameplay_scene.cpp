@@ -9,6 +9,7 @@
 #include "engine/render/model_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
+#include "game/battle/battle_start_setup.h"
 #include "game/core/gameplay_controller.h"
 #include "game/core/singleton_scene_manager.h"
 #include "game/runner/level_scene_setup.h"
@@ -59,8 +60,11 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
 
   // The runner first: its templates must exist before the level's pools fill.
   RunnerSetupOptions runnerOptions;
-  runnerOptions.autoplay = gameOptions().autoplay;
-  RunnerSetup runner = BuildRunner(w, &gameplay, nullptr, runnerOptions);
+  // With --battle the bot plays battles, not the run.
+  runnerOptions.autoplay = gameOptions().autoplay && gameOptions().battle.empty();
+  // The run's HUD hides with the gameplay while a battle is up.
+  RunnerSetup runner = BuildRunner(w, &gameplay, &ui::canvas(w, "IngameHUD", runnerOptions.hudSortingOrder, &gameplay),
+                                   runnerOptions);
   InstallRoadObjects();
   MonsterSceneSetup monsters = BuildMonstersAndPet(w, &gameplay, *runner.player);
   if (monsters.pet) runner.player->InitMonsterFollowToCart(*monsters.pet, monsters.petData);
@@ -123,6 +127,8 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   w.create("AnalyticsManager").addComponent<AnalyticsManager>();
   BuildAdsServices(w, {gameOptions().seedGiven ? std::optional(gameOptions().seed) : std::nullopt});
   gameplay.addComponent<InitBanner>();
+
+  BuildBattleStart(w, &gameplay, gameOptions());
 }
 
 }  // namespace petloom

@@ -11,6 +11,7 @@
 #include "engine/log/log.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
+#include "game/battle/battle_exit.h"
 #include "game/core/advanced_observer.h"
 #include "game/core/event_register.h"
 #include "game/core/game_events.h"
@@ -89,6 +90,14 @@ struct HandOverTest : ::testing::Test {
     ASSERT_NE(obj, nullptr) << path;
     obj->getComponent<engine::Button>()->click();
   }
+  // Leaves the battle the way its screens do: No Thanks on the versus screen for no
+  // outcome, the end screens' exit (outcome set, unload asked) for a win or a loss.
+  void endWith(std::uint8_t status) {
+    if (status == Manager::BATTLE_NONE)
+      click("PokemonCanvas/VersusScreen/VersusPanel/NoThanks");
+    else
+      BattleExit::Unload(status);
+  }
 };
 
 }  // namespace
@@ -109,7 +118,7 @@ TEST_F(HandOverTest, LoadFreezesTimeThenRunsOnDoneAndHidesTheGameplay) {
   EXPECT_EQ(got.done, 1);
   EXPECT_TRUE(gameplayShownAtDone) << "onDone runs before the gameplay is hidden";
   EXPECT_FALSE(gameplay->activeSelf());
-  EXPECT_NE(engine.world().findRoot("FightArena"), nullptr);
+  EXPECT_NE(engine.world().findRoot("PokemonGameplay"), nullptr);
   EXPECT_NE(engine.world().findRoot("GameplayController"), nullptr) << "the main scene stays below";
 }
 
@@ -119,17 +128,17 @@ TEST_F(HandOverTest, EachOutcomeReachesOnlyItsCallbackOnceAndMoneyCatchesUp) {
     std::uint8_t status;
     int win, lose, none;
   };
-  const Case cases[] = {{"FightScene/Win", Manager::BATTLE_WIN, 1, 0, 0},
-                        {"FightScene/Lose", Manager::BATTLE_LOSE, 0, 1, 0},
-                        {"FightScene/Decline", Manager::BATTLE_NONE, 0, 0, 1}};
+  const Case cases[] = {{"win", Manager::BATTLE_WIN, 1, 0, 0},
+                        {"lose", Manager::BATTLE_LOSE, 0, 1, 0},
+                        {"decline", Manager::BATTLE_NONE, 0, 0, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     got = {};
     money.slowUpdates = 0;
     ASSERT_TRUE(load());
     stepUntil(State::Loaded);
-    engine.frame(0.02f);  // the fight runs
-    click(c.button);
+    engine.frame(0.02f);  // the versus screen shows
+    endWith(c.status);
     EXPECT_EQ(manager->battleStatus, c.status);
     EXPECT_EQ(manager->State(), State::Unloading);
     stepUntil(State::None, [&] {
@@ -179,7 +188,7 @@ TEST_F(HandOverTest, ReplayKeepsTheGameplayHiddenAndTheSameCallbacks) {
   EXPECT_EQ(got.done, 1) << "a replay has no onDone";
   EXPECT_EQ(money.slowUpdates, 0) << "a replay is not a return";
 
-  click("FightScene/Lose");
+  endWith(Manager::BATTLE_LOSE);
   stepUntil(State::None);
   EXPECT_EQ(got.lose, 1);
   EXPECT_EQ(got.win + got.none, 0);
@@ -234,7 +243,7 @@ TEST_F(HandOverTest, ASecondManagerInALaterSceneLeavesTheFirstInCharge) {
   EXPECT_EQ(manager->currentNestSO, nest);
   EXPECT_EQ(manager->GetArenaIndex(), 3);
 
-  click("FightScene/Win");
+  endWith(Manager::BATTLE_WIN);
   stepUntil(State::None);
   EXPECT_EQ(got.win, 1);
 }

@@ -1,0 +1,189 @@
+#include "game/battle/battle_bot.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <fmt/format.h>
+
+#include "engine/app/application.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "engine/time/time.h"
+#include "game/battle/battle_launcher.h"
+#include "game/battle/pokemon_choose_panel.h"
+#include "game/battle/pokemon_endgame_screen.h"
+#include "game/battle/pokemon_fake_leaderboard.h"
+#include "game/battle/pokemon_gameplay.h"
+#include "game/battle/pokemon_ingame_screen.h"
+#include "game/battle/pokemon_selection_gui.h"
+#include "game/battle/pokemon_tick_frame.h"
+#include "game/battle/pokemon_versus_screen.h"
+#include "game/core/singleton_scene_manager.h"
+#include "game/data/game_configs_so.h"
+#include "game/data/preferences_manager.h"
+
+namespace petloom {
+
+std::string FormatBattleLine(const BattleBotRecord& r) {
+  return fmt::format(R"({{"battle": "{}", "result": "{}", "turns": {}, "frames": {}, "ranking": {}}})", r.battle,
+                     r.won ? "won" : "lost", r.turns, r.frames, r.ranking);
+}
+
+void BattleBot::Init(Parts parts) {
+  rng_.seed(parts.seed, 0xb077);
+  parts_.emplace(std::move(parts));
+}
+
+void BattleBot::update() {
+  if (!parts_ || done_ || !SingletonSceneManager::HasInstance()) return;
+  const auto state = SingletonSceneManager::Instance()->State();
+  if (state == SingletonSceneManager::BattleState::None) {
+    if (inBattle_) Finish();
+    // A pvp battle opens through the matching screen: the scene loads a few seconds later.
+    if (!done_ && !inBattle_ && !opening_ && parts_->launcher.OpenBattle()) {
+      opening_ = true;
+      startFrame_ = engine::Time::frameCount();
+      current_ = BattleBotRecord{parts_->launcher.Request().text};
+    }
+    return;
+  }
+  opening_ = false;
+  inBattle_ = true;
+  if (state != SingletonSceneManager::BattleState::Loaded) return;
+  if (PokemonGameplay* g = PokemonGameplay::Instance()) Play(*g);
+}
+
+namespace {
+template <class T>
+T* firstOf(engine::World& w) {
+  std::vector<T*> all;
+  w.findAll(all, true);
+  return all.empty() ? nullptr : all.front();
+}
+template <class T>
+T* shown(const engine::Ref<T>& r) {
+  T* p = r.get();
+  return p && p->gameObject().activeInHierarchy() ? p : nullptr;
+}
+engine::GameObject* shown(const engine::Ref<engine::GameObject>& r) {
+  engine::GameObject* o = r.get();
+  return o && o->activeInHierarchy() ? o : nullptr;
+}
+}  // namespace
+
+void BattleBot::FindScreens(PokemonGameplay& g) {
+  engine::World& w = gameObject().world();
+  screens_ = Screens{};
+  screens_.gameplay.reset(&g);
+  screens_.chooser.reset(firstOf<PokemonChoosePanel>(w));
+  screens_.versus.reset(firstOf<PokemonVersusScreen>(w));
+  screens_.ingame.reset(firstOf<PokemonIngameScreen>(w));
+  screens_.tick.reset(firstOf<PokemonTickFrame>(w));
+  screens_.end.reset(firstOf<PokemonEndgameScreen>(w));
+  screens_.win.reset(firstOf<PokemonWinPanel>(w));
+  screens_.lose.reset(firstOf<PokemonLosePanel>(w));
+  screens_.board.reset(firstOf<PokemonFakeLeaderboard>(w));
+  screens_.winPvp.reset(w.findPath("PokemonCanvas/EndgameScreen/WinPvpPanel"));
+}
+
+void BattleBot::Play(PokemonGameplay& g) {
+  if (screens_.gameplay.get() != &g) FindScreens(g);
+  current_.turns = g.Turns();
+  if (g.Result() != PokemonGameplay::Outcome::Running) current_.won = g.Result() == PokemonGameplay::Outcome::Won;
+
+  if (auto* chooser = shown(screens_.chooser)) {
+    auto* versus = screens_.versus.get();
+    if (chooser->Cards().empty()) {
+      // No pet can battle: the only way on is No Thanks.
+      if (versus) versus->OnClick_NoThanks();
+      return;
+    }
+    // The strongest pets first, as many as the places hold.
+    const GameConfigsSO& cfg = chooser->Config();
+    std::vector<int> best;
+    for (auto* c : chooser->Cards()) best.push_back(c->id);
+    std::stable_sort(best.begin(), best.end(), [&](int a, int b) { return cfg.PowerOf(a) > cfg.PowerOf(b); });
+    if (best.size() > PokemonChoosePanel::kPlaces) best.resize(PokemonChoosePanel::kPlaces);
+    for (int id : std::vector<int>(chooser->selectedIds()))
+      if (std::find(best.begin(), best.end(), id) == best.end()) chooser->UnselectMonster(id);
+    for (int id : best) chooser->SelectMonster(id);
+    if (versus) versus->OnClick_Fight();
+    return;
+  }
+  if (auto* versus = shown(screens_.versus)) {
+    versus->OnClick_Continue();
+    return;
+  }
+  if (auto* screen = shown(screens_.ingame)) {
+    if (screen->SelectionPanelUp()) {
+      for (PokemonSelectionGUI* card : screen->Selections())
+        if (card->Alive()) {
+          card->OnClick_Select();
+          break;
+        }
+      return;
+    }
+    if (!screen->AttackButtonsShown() || g.AttackLive()) {
+      aimed_ = -1;
+      return;
+    }
+    if (PreferencesManager::HasTutX3Damage()) {
+      screen->OnClick_SpecialAttack();
+      return;
+    }
+    if (aimed_ < 0) {
+      static constexpr int kOthers[] = {0, 1, 3, 4};
+      aimed_ = rng_.value01() < parts_->skill ? 2 : kOthers[rng_.range(0, 4)];
+    }
+    auto* tick = screens_.tick.get();
+    if (tick && tick->CurElement() == aimed_) {
+      screen->OnClick_Attack();
+      aimed_ = -1;
+    }
+    return;
+  }
+  if (auto* end = shown(screens_.end)) {
+    endWait_ += engine::Time::unscaledDeltaTime();
+    // The board stores the new place when its count starts; let it count first.
+    if (auto* board = shown(screens_.board); board && (board->Counting() || endWait_ < 0.6f)) return;
+    if (auto* win = shown(screens_.win)) {
+      if (endWait_ < 3.1f) return;  // the plain claim shows after 3 s
+      if (PreferencesManager::FreeSpinCount() <= 0)
+        win->OnClick_AdsClaim();
+      else
+        win->OnClick_Claim();
+    } else if (auto* lose = shown(screens_.lose)) {
+      lose->OnClick_Home();
+    } else if (shown(screens_.winPvp)) {
+      end->OnClick_ClaimPvp();
+    } else {
+      end->OnClick_HomePvp();
+    }
+    return;
+  }
+  endWait_ = 0.0f;
+}
+
+void BattleBot::Finish() {
+  inBattle_ = false;
+  endWait_ = 0.0f;
+  aimed_ = -1;
+  current_.frames = engine::Time::frameCount() - startFrame_;
+  current_.ranking = PreferencesManager::PlayerRanking();
+  last_ = current_;
+  ++played_;
+  const std::string line = FormatBattleLine(current_);
+  if (parts_->output) {
+    parts_->output(line);
+  } else {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  }
+  if (played_ >= parts_->battles) {
+    done_ = true;
+    if (parts_->quitWhenDone) engine::Application::quit();
+  }
+}
+
+}  // namespace petloom

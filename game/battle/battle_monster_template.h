@@ -1,0 +1,19 @@
+#pragma once
+// A battle monster: the pet's own model for the form, posed by the battle monster
+// animations, with its hit and fire points and its health bar.
+#include "engine/scene/world.h"
+
+namespace petloom {
+
+class PetSO;
+class PokemonController;
+class PokemonGameplay;
+
+// The kind of ranged skill a pet fires (by its element, its id).
+const char* BattleSkillKindOf(int petId);
+
+// Made inactive under `parent`; the caller activates it.
+PokemonController& MakeBattleMonster(engine::World& w, engine::GameObject& parent, PokemonGameplay& gameplay,
+                                     const PetSO& pet, int form);
+
+}  // namespace petloom

@@ -1,0 +1,29 @@
+#include "game/battle/battle_start_setup.h"
+
+#include "engine/log/log.h"
+#include "engine/scene/game_object.h"
+#include "game/battle/battle_bot.h"
+#include "game/battle/battle_entry_setup.h"
+#include "game/battle/battle_launcher.h"
+#include "game/battle/battle_request.h"
+
+namespace petloom {
+
+void BuildBattleStart(engine::World& w, engine::GameObject* gameplayRoot, const engine::Options& options) {
+  BattleEntry entry = BuildBattleEntry(w, gameplayRoot);
+  if (options.battle.empty() || !entry.matching) return;
+  auto request = ParseBattleRequest(options.battle);
+  if (!request) {
+    engine::Log::warnf("--battle \"{}\" is not pvp, trainer:ID or wild:PET; a pvp battle opens", options.battle);
+    request = ParseBattleRequest("pvp");
+  }
+  // Outside the gameplay root: it keeps running while the battle hides the main scene.
+  auto& obj = w.create("BattleStart");
+  auto& launcher = obj.addComponent<BattleLauncher>();
+  launcher.Init(BattleLauncher::Parts{*entry.matching, *request, !options.autoplay});
+  if (!options.autoplay) return;
+  auto& bot = obj.addComponent<BattleBot>();
+  bot.Init(BattleBot::Parts{launcher, options.botSkill, options.battles, options.seed, true, {}});
+}
+
+}  // namespace petloom
