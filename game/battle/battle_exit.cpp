@@ -46,6 +46,6 @@ void BattleExit::Reload() {
 
 void PayBattleCoins(int coins) { Wallet::AddCoin(coins); }
 
-void grantAfterReward(int coins) { Wallet::AddCoin(coins); }
+void grantAfterReward(int coins) { Wallet::AddCoinGranted(coins); }
 
 }  // namespace petloom

@@ -15,6 +15,12 @@ int Wallet::AddCoin(std::int64_t delta) {
   return next;
 }
 
+int Wallet::AddCoinGranted(std::int64_t delta) {
+  const int next = SaturatingAdd(Coin(), delta);
+  PreferencesManager::SetIntDurable(PreferencesManager::COIN_KEY_PREF, next);
+  return next;
+}
+
 int Wallet::AddCoinAndShow(std::int64_t delta, const HUDEvent& show) {
   const int next = AddCoin(delta);
   AdvancedObserver::TriggerEvent(show);

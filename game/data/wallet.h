@@ -27,6 +27,9 @@ class Wallet {
   // Money (the stored "coin").
   static int Coin();
   static int AddCoin(std::int64_t delta);  // returns the new balance
+  // Money a player watched an advert or paid for: AddCoin with the store's durable
+  // write, so the grant survives a power cut before it is shown.
+  static int AddCoinGranted(std::int64_t delta);
   // AddCoin, then raises `show` (the HUDEvent that lets the display catch up).
   static int AddCoinAndShow(std::int64_t delta, const HUDEvent& show);
   static bool CanAfford(std::int64_t price);

@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -323,3 +325,44 @@ TEST_F(PrefsTest, SpendingNeverGoesBelowZeroAndProductsSaturate) {
 }
 
 }  // namespace
+
+namespace {
+
+// A memory store that remembers which keys were written durably.
+class DurableRecordingPrefs : public engine::Prefs {
+ public:
+  std::vector<std::string> durableKeys;
+
+ protected:
+  std::optional<Value> load(std::string_view key) override {
+    auto it = values_.find(key);
+    return it == values_.end() ? std::nullopt : std::optional<Value>(it->second);
+  }
+  void store(std::string_view key, const Value& value) override { values_.insert_or_assign(std::string(key), value); }
+  bool storeDurable(std::string_view key, const Value& value) override {
+    durableKeys.emplace_back(key);
+    store(key, value);
+    return true;
+  }
+
+ private:
+  std::map<std::string, Value, std::less<>> values_;
+};
+
+}  // namespace
+
+TEST(PrefsGrants, WhatAPlayerPaidOrWatchedForIsWrittenDurablyAndOrdinaryMoneyIsNot) {
+  DurableRecordingPrefs store;
+  engine::setPrefs(&store);
+  PM::SetCoin(10);
+  Wallet::AddCoin(5);  // a coin on the road: the ordinary write
+  EXPECT_TRUE(store.durableKeys.empty());
+  EXPECT_EQ(Wallet::AddCoinGranted(40), 55);
+  PM::SetIsAdsRemoved(true);
+  PM::SetSkinUnlock(3, false);
+  EXPECT_EQ(PM::Coin(), 55);
+  EXPECT_TRUE(PM::IsAdsRemoved());
+  EXPECT_EQ(store.durableKeys, (std::vector<std::string>{std::string(PM::COIN_KEY_PREF), std::string(PM::ADS_REMOVE),
+                                                          std::string(PM::KeyWithId(PM::ITEM_SKIN, 3).view())}));
+  engine::setPrefs(nullptr);
+}
