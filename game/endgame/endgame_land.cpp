@@ -35,7 +35,17 @@ void EndgameLand::Connect(const Links& links) {
   _root.reset(links.landsTransform);
   _shops.reset(links.endgameShopController);
   _finish.reset(links.finishArea);
+  _gate.reset(links.gateWhileDown);
   if (auto* r = _root.get()) _builtPosition = r->transform().localPosition();
+  if (auto* g = _gate.get()) g->setActive(!gameObject().activeInHierarchy());
+}
+
+void EndgameLand::onEnable() {
+  if (auto* g = _gate.get()) g->setActive(false);
+}
+
+void EndgameLand::onDisable() {
+  if (auto* g = _gate.get()) g->setActive(true);
 }
 
 void EndgameLand::Init() {

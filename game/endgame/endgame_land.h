@@ -56,6 +56,7 @@ class EndgameLand : public engine::Component {
     engine::GameObject* landsTransform = nullptr;  // the island's root
     EndgameShopController* endgameShopController = nullptr;
     FinishLevelInteraction* finishArea = nullptr;  // the island that ends the visit has one
+    engine::GameObject* gateWhileDown = nullptr;   // a wall shown while this island is hidden
   };
   void Connect(const Links& links);
   void Init();
@@ -68,12 +69,15 @@ class EndgameLand : public engine::Component {
   FinishLevelInteraction* FinishArea() const { return _finish.get(); }
   engine::vec3 BuiltPosition() const { return _builtPosition; }
 
+  void onEnable() override;
+  void onDisable() override;
   void onDestroy() override { _rise.kill(); }
 
  private:
   engine::Ref<engine::GameObject> _root;
   engine::Ref<EndgameShopController> _shops;
   engine::Ref<FinishLevelInteraction> _finish;
+  engine::Ref<engine::GameObject> _gate;
   engine::vec3 _builtPosition{0.0f};
   engine::Tween _rise;
 };

@@ -7,6 +7,7 @@
 #include "engine/math/mathf.h"
 #include "engine/path/spline_path.h"
 #include "engine/physics/body.h"
+#include "engine/physics/volume.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
 #include "engine/tween/builders.h"
@@ -31,6 +32,8 @@ void EndgamePlayerMovement::Connect(const Links& links) {
   _gameCamera.reset(links.gameCamera);
   _playerAnimation.reset(links.playerAnimation);
   _playerRigidBody.reset(links.playerRigidBody);
+  _bodyCollider.reset(links.bodyCollider);
+  if (auto* v = _bodyCollider.get()) v->setEnabled(isActiveAndEnabled());
   _movementStep = links.movementStep;
   _buffMovementStep = links.buffMovementStep;
   _rotationStep = links.rotationStep;
@@ -48,6 +51,11 @@ engine::vec2 EndgamePlayerMovement::CharacterMoveDirection() const {
 bool EndgamePlayerMovement::IsMove() const { return glm::length(CharacterMoveDirection()) > kStickDeadZone; }
 
 void EndgamePlayerMovement::SetStep(bool buff) { _currentStep = buff ? _buffMovementStep : _movementStep; }
+
+float EndgamePlayerMovement::CameraYaw() const {
+  const engine::GameObject* cam = _gameCamera.get();
+  return cam ? cam->transform().eulerAngles().y : 0.0f;
+}
 
 engine::quat EndgamePlayerMovement::ConvertDirToQuatByCam(engine::vec2 direction,
                                                           const engine::GameObject* characterCamera) {
@@ -131,6 +139,7 @@ void EndgamePlayerMovement::fixedUpdate() {
 }
 
 void EndgamePlayerMovement::onEnable() {
+  if (auto* v = _bodyCollider.get()) v->setEnabled(true);
   _path.reset();
   _canMove = true;
   _isMovingPath = false;
@@ -138,6 +147,7 @@ void EndgamePlayerMovement::onEnable() {
 }
 
 void EndgamePlayerMovement::onDisable() {
+  if (auto* v = _bodyCollider.get()) v->setEnabled(false);
   _pathMove.kill();
   _pathTurn.kill();
   CharacterStop();

@@ -20,6 +20,7 @@ class Body;
 class GameObject;
 class Joystick;
 class SplinePath;
+class Volume;
 }  // namespace engine
 
 namespace petloom {
@@ -33,6 +34,7 @@ class EndgamePlayerMovement : public engine::Component {
     engine::GameObject* gameCamera = nullptr;  // its yaw turns the stick's heading
     PlayerAnimation* playerAnimation = nullptr;
     engine::Body* playerRigidBody = nullptr;   // on the object that walks
+    engine::Volume* bodyCollider = nullptr;    // solid; on only while the walk is
     float movementStep = 10.0f;
     float buffMovementStep = 30.0f;
     float rotationStep = 180.0f;  // degrees per second
@@ -53,6 +55,8 @@ class EndgamePlayerMovement : public engine::Component {
   // Camera-relative heading of a stick direction.
   static engine::quat ConvertDirToQuatByCam(engine::vec2 direction, const engine::GameObject* characterCamera);
 
+  // The yaw (degrees) the stick's heading is turned by.
+  float CameraYaw() const;
   // Drives the walk as a held stick would (the bot, tests); zero releases it.
   void SetScriptedDirection(engine::vec2 dir) { _scripted = dir; }
 
@@ -65,6 +69,7 @@ class EndgamePlayerMovement : public engine::Component {
   engine::Ref<engine::GameObject> _gameCamera;
   engine::Ref<PlayerAnimation> _playerAnimation;
   engine::Ref<engine::Body> _playerRigidBody;
+  engine::Ref<engine::Volume> _bodyCollider;
   float _movementStep = 10.0f;
   float _buffMovementStep = 30.0f;
   float _rotationStep = 180.0f;
