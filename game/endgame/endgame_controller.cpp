@@ -126,8 +126,8 @@ void EndgameController::InitEndgame(LevelRunner& runner) {
   }
   if (EndgameHUDController* hud = _hud.get()) hud->Init();
   SetCamera(_endgameCamera.get(), false);
-  SetCamera(LandCamera(2), false);
-  SetCamera(LandCamera(3), false);
+  // Every island camera, 4 and 5 too: one left on from a rise cut short would hold the view.
+  for (int n = 2; n <= 5; ++n) SetCamera(LandCamera(n), false);
   SetCamera(_inspectCamera.get(), false);
   for (auto& c : _confetti) setShown(c.get(), false);
   if (EndgamePlayerMovement* walk = _movement.get()) walk->SetStep(false);

@@ -178,6 +178,7 @@ engine::VirtualCamera& landCamera(World& w, GameObject& parent, const char* name
   auto& v = o.addComponent<engine::VirtualCamera>();
   v.lens.fov = 55.0f;
   v.priority = priority;
+  o.setActive(false);  // shown only while its view plays
   return v;
 }
 
@@ -424,6 +425,7 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
   auto& endgameCamera = cameras.addComponent<engine::VirtualCamera>();
   endgameCamera.lens.fov = 50.0f;
   endgameCamera.priority = 10;
+  cameras.setActive(false);
   ml.gameCamera = &cameras;
   movement.Connect(ml);
   movement.setEnabled(false);
