@@ -410,6 +410,10 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
   out.hud = hud.controller;
   out.stick = hud.stick;
   out.hudRoot = hud.root;
+  out.buyPopup = hud.buy;
+  out.exchangePopup = hud.exchange;
+  out.speedPopup = hud.speed;
+  out.doublingPopup = hud.doubling;
   EndgamePlayerMovement::Links ml;
   ml.joystick = hud.stick;
   ml.playerAnimation = runner.playerAnimation.get();
