@@ -5,6 +5,7 @@
 #include "engine/camera/camera.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/fx/particle_effect.h"
+#include "engine/log/log.h"
 #include "engine/physics/body.h"
 #include "engine/physics/volume.h"
 #include "engine/render/model_renderer.h"
@@ -291,8 +292,8 @@ Hud buildHud(World& w, GameObject* parent, PlayerController& runner, const LandS
   auto& wheel = ui::node(w, panelRoot, "Wheel", {0.5f, 0.56f}, {0, 0}, {720, 720});
   const Color bands[5] = {ui::hex(0x66bb6a), ui::hex(0x42a5f5), ui::hex(0xef5350), ui::hex(0x42a5f5),
                           ui::hex(0x66bb6a)};
-  for (std::size_t i = 0; i < opt.wheel.size(); ++i) {
-    const WheelInfo& band = opt.wheel[i];
+  for (std::size_t i = 0; i < opt.settings.wheelInfos.size(); ++i) {
+    const WheelInfo& band = opt.settings.wheelInfos[i];
     // A radial fill runs clockwise from the node's top; turn the node so it starts at the band's larger angle.
     auto& wedge = ui::fill(w, wheel, "Band");
     wedge.transform().setLocalEulerAngles(vec3(0, 0, band.lowerAngle - 90.0f));
@@ -336,7 +337,10 @@ Hud buildHud(World& w, GameObject* parent, PlayerController& runner, const LandS
   pl.textClaim = x3Label;
   pl.moneyText = &money;
   pl.wheelPointerTransform = &pointer;
-  pl.wheelInfos = opt.wheel;
+  pl.wheelInfos = opt.settings.wheelInfos;
+  pl.swingFromAngle = opt.settings.swingFromAngle;
+  pl.swingToAngle = opt.settings.swingToAngle;
+  pl.swingTime = opt.settings.swingTime;
   pl.runner = &runner;
   panel.Connect(std::move(pl));
   out.panel = &panel;
@@ -419,9 +423,10 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
   ml.playerAnimation = runner.playerAnimation.get();
   ml.playerRigidBody = runner.cartRigidBody.get();
   ml.bodyCollider = solid.getComponent<engine::Volume>();
-  ml.movementStep = opt.movementStep;
-  ml.buffMovementStep = opt.buffMovementStep;
-  ml.rotationStep = opt.rotationStep;
+  const LandSettings& set = opt.settings;
+  ml.movementStep = set.movementStep;
+  ml.buffMovementStep = set.buffMovementStep;
+  ml.rotationStep = set.rotationStep;
   out.movement = &movement;
   runner.endgameMovement.reset(&movement);
 
@@ -430,7 +435,9 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
   endgameCamera.lens.fov = 50.0f;
   endgameCamera.priority = 10;
   cameras.setActive(false);
-  ml.gameCamera = &cameras;
+  if (set.stickCamera == cameras.name()) ml.gameCamera = &cameras;
+  else engine::Log::warnf("EndgameLand: no camera \"{}\" for the stick; it steers in the land's own axes",
+                          set.stickCamera);
   movement.Connect(ml);
   movement.setEnabled(false);
 
@@ -439,7 +446,7 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
   cl.endgameCamera = &endgameCamera;
   cl.endgameHUD = hud.controller;
   cl.movement = &movement;
-  cl.transactionTime = opt.transactionTime;
+  cl.transactionTime = set.transactionTime;
 
   engine::Image* finishRingOut = nullptr;
   for (int n = 1; n <= 5; ++n) {
@@ -470,14 +477,16 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
     ll.gateWhileDown = gate;
     auto& shops = island.addComponent<EndgameShopController>();
     EndgameShopController::Links sl;
-    sl.buyItemPopup = hud.buy;
-    sl.exchangeFoodPopup = hud.exchange;
-    sl.speedX3Popup = hud.speed;
-    sl.foodX2Popup = hud.doubling;
+    // A shop whose popup the screen lacks gets none, and stays hidden.
+    sl.buyItemPopup = set.HasPopup("ShopBuyItem") ? hud.buy : nullptr;
+    sl.exchangeFoodPopup = set.HasPopup("ShopExchangeItem") ? hud.exchange : nullptr;
+    sl.speedX3Popup = set.HasPopup("ShopSpeed") ? hud.speed : nullptr;
+    sl.foodX2Popup = set.HasPopup("Shopx2Fruit") ? hud.doubling : nullptr;
 
     if (n == 1) {
       // The buy shop along the left fence, the exchange shop along the right one,
-      // speed and doubling near the finish pad at the far end.
+      // speed and doubling near the finish pad at the far end. Island 1 is the only
+      // one with room for them in this layout.
       const Color kinds[kShopKinds] = {ItemKindColor(kShopKindOrder[0]), ItemKindColor(kShopKindOrder[1]),
                                        ItemKindColor(kShopKindOrder[2]), ItemKindColor(kShopKindOrder[3]),
                                        ItemKindColor(kShopKindOrder[4])};
@@ -486,13 +495,14 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
       ShopBuyItem::Links bl;
       bl.interacableCanvas = &buyGroup;
       for (int k = 0; k < kShopKinds; ++k)
-        bl.areas[k] = &area(w, buyGroup, "BuyArea", vec3(-7.5f, 0, -9.0f + 3.0f * k), kinds[k], opt.areaTime, areas);
+        bl.areas[k] = &area(w, buyGroup, "BuyArea", vec3(-7.5f, 0, -9.0f + 3.0f * k), kinds[k], set.areaTime, areas);
       auto& buyAt = w.create("ShopPosition", &buyGroup);
       buyAt.transform().setLocalPosition(vec3(-10.5f, 1.4f, -3.0f));
       bl.shopPosition = &buyAt;
       auto& buy = buyGroup.addComponent<ShopBuyItem>();
       buy.Connect(bl);
-      sl.shopBuyItems.push_back(&buy);
+      if (set.HasShop(1, "ShopBuyItem")) sl.shopBuyItems.push_back(&buy);
+      else buyGroup.setActive(false);
       out.buyShop = &buy;
 
       auto& exGroup = w.create("ShopExchangeItem", &island);
@@ -500,30 +510,33 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
       ShopExchangeItem::Links el;
       el.interacableCanvas = &exGroup;
       for (int k = 0; k < kShopKinds; ++k)
-        el.areas[k] = &area(w, exGroup, "ExchangeArea", vec3(7.5f, 0, -9.0f + 3.0f * k), kinds[k], opt.areaTime, areas);
+        el.areas[k] = &area(w, exGroup, "ExchangeArea", vec3(7.5f, 0, -9.0f + 3.0f * k), kinds[k], set.areaTime, areas);
       auto& exAt = w.create("ShopTransform", &exGroup);
       exAt.transform().setLocalPosition(vec3(10.5f, 1.4f, -3.0f));
       el.shopTransform = &exAt;
       auto& exchange = exGroup.addComponent<ShopExchangeItem>();
       exchange.Connect(el);
-      sl.shopExchangeItem.push_back(&exchange);
+      if (set.HasShop(1, "ShopExchangeItem")) sl.shopExchangeItem.push_back(&exchange);
+      else exGroup.setActive(false);
       out.exchangeShop = &exchange;
 
       auto& speedGroup = w.create("ShopSpeed", &island);
       stand(w, speedGroup, vec3(-7.0f, 0, 9.5f), ui::hex(0xffca28), 180.0f);
       auto& speed = speedGroup.addComponent<ShopSpeed>();
       speed.Connect({&speedGroup, &area(w, speedGroup, "SpeedArea", vec3(-7.0f, 0, 6.5f), ui::hex(0xffca28),
-                                        opt.areaTime, areas),
+                                        set.areaTime, areas),
                      &movement});
-      sl.shopSpeeds.push_back(&speed);
+      if (set.HasShop(1, "ShopSpeed")) sl.shopSpeeds.push_back(&speed);
+      else speedGroup.setActive(false);
       out.speedShop = &speed;
 
       auto& dblGroup = w.create("Shopx2Fruit", &island);
       stand(w, dblGroup, vec3(7.0f, 0, 9.5f), ui::hex(0xab47bc), 180.0f);
       auto& dbl = dblGroup.addComponent<Shopx2Fruit>();
       dbl.Connect({&dblGroup, &area(w, dblGroup, "X2FruitArea", vec3(7.0f, 0, 6.5f), ui::hex(0xab47bc),
-                                    opt.areaTime, areas)});
-      sl.shopx2Fruits.push_back(&dbl);
+                                    set.areaTime, areas)});
+      if (set.HasShop(1, "Shopx2Fruit")) sl.shopx2Fruits.push_back(&dbl);
+      else dblGroup.setActive(false);
       out.doublingShop = &dbl;
 
       // The finish: a chequered pad under a golden arch at the far end.
@@ -586,9 +599,14 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
   auto& controller = root.addComponent<EndgameController>();
   controller.Connect(cl);
   out.controller = &controller;
+  if (!set.AnyFinishArea() && out.finish) {
+    engine::Log::warn("EndgameLand: no island has a finish area; the complete button ends the visit");
+    out.finish->gameObject().setActive(false);
+    out.finish = nullptr;
+  }
   if (out.finish) {
     engine::Ref<EndgameController> ctrl(&controller);
-    out.finish->Connect({finishRingOut, opt.finishTime, [ctrl] {
+    out.finish->Connect({finishRingOut, set.finishTime, [ctrl] {
                            if (auto* c = ctrl.get()) c->FinishEndgameEvent();
                          }});
   }

@@ -11,6 +11,7 @@
 #include "engine/math/types.h"
 #include "engine/scene/world.h"
 #include "game/endgame/complete_panel.h"
+#include "game/endgame/land_settings.h"
 
 namespace engine {
 class Joystick;
@@ -38,19 +39,9 @@ class Shopx2Fruit;
 class SpeedX3Popup;
 
 struct LandSetupOptions {
-  // The walk's steps. Velocity is forward x step x frame time, and inside a fixed
-  // step the frame time is 0.02 s: 500 walks 10 units per second, 1500 (the speed
-  // shop's boost) 30.
-  float movementStep = 500.0f;
-  float buffMovementStep = 1500.0f;
-  float rotationStep = 720.0f;     // degrees per second: a half turn in a quarter second
-  float transactionTime = 1.2f;    // end of the track to the entry point
-  float areaTime = 1.0f;           // seconds to fill a shop area's ring
-  float finishTime = 1.0f;         // seconds to fill the finish pad's ring
+  LandSettings settings;  // the authored values (assets/scenes/EndgameLand.json)
   int hudSortingOrder = 30;
-  bool autoplay = false;           // add the bot's part on the land
-  // The multiplier wheel: bands from the pointer's start side (150 degrees) to 30.
-  std::vector<WheelInfo> wheel = {{2, 150, 126}, {3, 126, 102}, {5, 102, 78}, {3, 78, 54}, {2, 54, 30}};
+  bool autoplay = false;  // add the bot's part on the land
 };
 
 struct LandSetup {

@@ -1,4 +1,5 @@
 #include "game/runner/content_check.h"
+#include "game/endgame/land_content_check.h"
 
 #include <algorithm>
 #include <cmath>
@@ -336,6 +337,8 @@ int checkContentIn(const fs::path& assets, const RunnerLevelSettings& scene, std
       out.push_back(warn("levels: the last " + std::to_string(third) + " levels (hazard " + std::to_string(late) +
                          ") are not harder than the first (hazard " + std::to_string(early) + ")"));
   }
+
+  CheckLandContent(assets, out);
 
   int count = 0;
   for (auto& line : out) {
