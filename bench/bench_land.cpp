@@ -77,14 +77,20 @@ void BM_LandWalkFrame(benchmark::State& state) {
       steer();
       scene.rt.engine().frame(scene.dt);
     }
-    double frames = 0, allocs = 0;
+    double frames = 0, allocs = 0, walked = 0;
+    engine::vec3 last = scene.runner->gameObject().transform().position();
     for (auto _ : state) {
       steer();
       const std::uint64_t a0 = alloc_counter::count();
       scene.rt.engine().frame(scene.dt);
       allocs += static_cast<double>(alloc_counter::count() - a0);
       frames += 1;
+      const engine::vec3 now = scene.runner->gameObject().transform().position();
+      walked += glm::length(now - last);
+      last = now;
     }
+    // The walk's speed as measured, so a cart standing still cannot pass for a cheap frame.
+    state.counters["units_per_second"] = frames > 0 ? walked / (frames * scene.dt) : 0.0;
     state.counters["allocs_per_frame"] = frames > 0 ? allocs / frames : 0.0;
     state.counters["in_visit"] = scene.land->InVisit() ? 1 : 0;
   }

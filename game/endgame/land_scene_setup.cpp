@@ -278,9 +278,10 @@ Hud buildHud(World& w, GameObject* parent, PlayerController& runner, const LandS
   stick.knob.reset(knob.getComponent<engine::RectNode>());
   out.stick = &stick;
 
-  auto& mapButton = button(w, canvas, "MapButton", {1.0f, 0.9f}, {-120, 0}, {180, 180}, ui::hex(0x42a5f5), "Map", 48);
+  // Under the money and key counters on the right.
+  auto& mapButton = button(w, canvas, "MapButton", {1.0f, 0.8f}, {-120, 0}, {180, 180}, ui::hex(0x42a5f5), "Map", 48);
   auto& completeButton =
-      button(w, canvas, "ComepleteButton", {1.0f, 0.9f}, {-120, -210}, {180, 180}, ui::hex(0xffa726), "Go", 56);
+      button(w, canvas, "ComepleteButton", {1.0f, 0.8f}, {-120, -210}, {180, 180}, ui::hex(0xffa726), "Go", 56);
 
   // The complete panel.
   auto& panelRoot = ui::fill(w, canvas, "CompletePanel");
