@@ -106,6 +106,7 @@ bool EndgameController::IslandUnlocked(int island) {
 // ---------------------------------------------------------------- build
 
 void EndgameController::InitEndgame(LevelRunner& runner) {
+  ++_levelSerial;  // an advert's reward from an earlier level pays nothing in this one
   NormalState::ClearAll();
   _finishBlock = 0;
   _arriving = _inVisit = _finished = _claimed = _claimPending = false;
@@ -283,8 +284,9 @@ void EndgameController::ClaimEndgame() {
   _claimPending = true;
   if (EndgameHUDController* hud = _hud.get()) hud->SetClaimButtonsInteractable(false);
   engine::Ref<EndgameController> self(this);
-  AdsControllerExtension::ShowInter([self] {
-    if (auto* c = self.get()) c->PayClaim();
+  const unsigned serial = _levelSerial;
+  AdsControllerExtension::ShowInter([self, serial] {
+    if (auto* c = self.get(); c && c->_levelSerial == serial) c->PayClaim();
   });
 }
 
@@ -300,9 +302,10 @@ void EndgameController::ClaimX3Endgame() {
   _claimPending = true;
   if (hud) hud->SetClaimButtonsInteractable(false);
   engine::Ref<EndgameController> self(this);
+  const unsigned serial = _levelSerial;
   const bool showing = AdsControllerExtension::ShowReward(
-      [self] {
-        if (auto* c = self.get()) c->PayX3Claim();
+      [self, serial] {
+        if (auto* c = self.get(); c && c->_levelSerial == serial) c->PayX3Claim();
       },
       engine::Ref<engine::GameObject>(&gameObject()));
   if (!showing) {

@@ -126,6 +126,7 @@ class EndgameController : public engine::Component, public LevelEndgame {
   bool _claimed = false;
   bool _claimPending = false;
   NormalState::Block _finishBlock = 0;
+  unsigned _levelSerial = 0;  // one per build
   engine::CallHandle _panelCall, _restartCall, _highGroundCall, _retryCall;
   std::array<int, 5> _hooks{};
 };

@@ -101,7 +101,7 @@ void ShopBuyItem::Claim(CartItemType kind, PlayerController& cart) {
       [self, runner, kind] {
         ShopBuyItem* s = self.get();
         PlayerController* r = runner.get();
-        if (!s || !r) return;
+        if (!s || !r || !s->IsOpen()) return;  // the visit ended while the advert played
         AnalyticsManager::PushEventBuyShopAds();
         s->GiveItems(kind, *r);
       },

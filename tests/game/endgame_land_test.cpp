@@ -262,6 +262,31 @@ TEST_F(LandTest, MultipliedClaimWithoutAnAdvertLeavesMoneyAndButtonsForAnotherTr
   EXPECT_EQ(PreferencesManager::Coin(), 107);
 }
 
+TEST_F(LandTest, ARewardFromTheLastLevelPaysNothingInTheNext) {
+  Arrive();
+  Finish();
+  PreferencesManager::SetCoin(0);
+  scripted_adverts::Current().rewardReady = true;
+  land.hud->X3ClaimButton()->click();
+  scripted_adverts::CloseRewardedEarly();  // nothing came of it...
+  scripted_adverts::Current().rewardReady = false;
+  world.runFor(EndgameController::UNREWARDED_RETRY_DELAY + 0.1f);
+  land.hud->X3ClaimButton()->click();  // no advert now
+  scripted_adverts::Current().rewardReady = true;
+  land.hud->X3ClaimButton()->click();  // ...and this one's reward comes only after the next build
+  land.hud->ClaimButton()->click();
+  EXPECT_EQ(PreferencesManager::Coin(), 0) << "the plain claim waits while the advert runs";
+  world.runFor(EndgameController::UNREWARDED_RETRY_DELAY + 0.1f);
+  land.hud->ClaimButton()->click();
+  EXPECT_EQ(PreferencesManager::Coin(), 100);
+  Rebuild();
+  Arrive();
+  Finish();
+  scripted_adverts::FinishRewarded();
+  EXPECT_EQ(PreferencesManager::Coin(), 100) << "the stale reward is dropped";
+  EXPECT_FALSE(ctrl().Claimed());
+}
+
 TEST_F(LandTest, ClaimSumsSaturateInsteadOfWrapping) {
   Arrive();
   Load(CartItemType::Pig, 5);
