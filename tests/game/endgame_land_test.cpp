@@ -463,6 +463,29 @@ TEST_F(LandTest, WalkSpeedIsTheStepTimesTheFixedStepAndTheFencesStopTheCart) {
   EXPECT_LT(x, -kIslandSize * 0.5f + 3.0f);
 }
 
+// While the next island is down its bridge is closed; once it is up the cart walks across.
+TEST_F(LandTest, TheBridgeToAnIslandStillDownIsClosed) {
+  struct Case {
+    bool island2Up;
+    bool crosses;
+  } cases[] = {{false, false}, {true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.island2Up);
+    PreferencesManager::SetLand2Unlock(c.island2Up);
+    Rebuild();
+    Arrive();
+    // Past the finish pad's side, straight ahead toward island 2.
+    player().gameObject().transform().setPosition(land.root->transform().position() + IslandCentre(1));
+    land.movement->SetScriptedDirection({0.0f, 1.0f});
+    world.runFor(2.5f);
+    land.movement->SetScriptedDirection({0.0f, 0.0f});
+    const float z = player().gameObject().transform().position().z - land.root->transform().position().z;
+    const float fence = IslandCentre(1).z + kIslandSize * 0.5f;
+    if (c.crosses) EXPECT_GT(z, fence + 2.0f);
+    else EXPECT_LT(z, fence);
+  }
+}
+
 // ---------------------------------------------------------------- areas and their queue
 
 TEST_F(LandTest, OnlyTheFirstAreaEnteredCountsDownAndLeavingItStartsTheNextFromEmpty) {
