@@ -58,7 +58,7 @@ void CompletePanel::Connect(Links links) {
   _swingTime = links.swingTime > 0.0f ? links.swingTime : 0.9f;
   _runner.reset(links.runner);
   if (_wheelInfos.empty())
-    engine::Log::warnf("CompletePanel \"{}\": the wheel has no entries; the multiplied claim pays x1",
+    engine::Log::warnf("CompletePanel \"{}\": the wheel has no entries; its claim is the plain one",
                        gameObject().name());
   engine::Ref<CompletePanel> self(this);
   if (auto* b = _getItemButton.get()) _getHook = b->onClick.add([self] {

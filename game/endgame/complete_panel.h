@@ -9,7 +9,7 @@
 //   back at the last entry; swinging back (-1) it steps back once the angle is at or
 //   above its lowerAngle, turning again at entry 0. Each step updates "领取 x<value>"
 //   and "+<value x 100>" and fires onWheelChangeValue.
-//   An empty wheel multiplies by 1 (warned once).
+//   An empty wheel reads x1 (warned once) and its claim button makes the plain claim.
 #include <string>
 #include <vector>
 

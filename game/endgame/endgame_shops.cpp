@@ -26,10 +26,11 @@ void setGroup(const engine::Ref<engine::GameObject>& group, bool on) {
 // A shop without its popup cannot sell: it says so once and stays hidden.
 template <class Popup>
 bool keepPopup(engine::Component& shop, engine::Ref<Popup>& slot, Popup* popup,
-               const engine::Ref<engine::GameObject>& group) {
+               const engine::Ref<engine::GameObject>& group, bool& warned) {
   slot.reset(popup);
   if (popup) return true;
-  engine::Log::warnf("{} \"{}\": no popup given; the shop stays hidden", "Shop", shop.gameObject().name());
+  if (!warned) engine::Log::warnf("Shop \"{}\": no popup given; the shop stays hidden", shop.gameObject().name());
+  warned = true;
   setGroup(group, false);
   return false;
 }
@@ -47,7 +48,7 @@ void ShopBuyItem::Connect(const Links& links) {
 }
 
 void ShopBuyItem::Init(BuyItemPopup* buyItemPopup) {
-  keepPopup(*this, _popup, buyItemPopup, _group);
+  keepPopup(*this, _popup, buyItemPopup, _group, _warnedNoPopup);
   setGroup(_group, false);
 }
 
@@ -138,7 +139,7 @@ void ShopExchangeItem::Connect(const Links& links) {
 
 void ShopExchangeItem::Init(ExchangeFoodPopup* exchangeFoodPopup) {
   setGroup(_group, false);
-  if (!keepPopup(*this, _popup, exchangeFoodPopup, _group)) return;
+  if (!keepPopup(*this, _popup, exchangeFoodPopup, _group, _warnedNoPopup)) return;
   engine::Ref<ShopExchangeItem> self(this);
   for (int i = 0; i < kShopKinds; ++i) {
     BaseInteraction* area = _areas[i].get();
@@ -191,7 +192,7 @@ void ShopSpeed::Connect(const Links& links) {
 
 void ShopSpeed::Init(SpeedX3Popup* speedX3Popup) {
   setGroup(_group, false);
-  if (!keepPopup(*this, _popup, speedX3Popup, _group)) return;
+  if (!keepPopup(*this, _popup, speedX3Popup, _group, _warnedNoPopup)) return;
   engine::Ref<ShopSpeed> self(this);
   if (BaseInteraction* area = _area.get())
     area->Init([self](PlayerController& cart) {
@@ -239,7 +240,7 @@ void Shopx2Fruit::Connect(const Links& links) {
 
 void Shopx2Fruit::Init(FoodX2Popup* foodX2Popup) {
   setGroup(_group, false);
-  if (!keepPopup(*this, _popup, foodX2Popup, _group)) return;
+  if (!keepPopup(*this, _popup, foodX2Popup, _group, _warnedNoPopup)) return;
   engine::Ref<Shopx2Fruit> self(this);
   if (BaseInteraction* area = _area.get())
     area->Init([self](PlayerController& cart) {

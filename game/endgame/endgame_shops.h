@@ -64,6 +64,7 @@ class ShopBuyItem : public engine::Component {
   std::array<engine::Ref<BaseInteraction>, kShopKinds> _areas{};
   engine::Ref<engine::GameObject> _shopPosition;
   engine::Ref<BuyItemPopup> _popup;
+  bool _warnedNoPopup = false;
 };
 
 class ShopExchangeItem : public engine::Component {
@@ -89,6 +90,7 @@ class ShopExchangeItem : public engine::Component {
   std::array<engine::Ref<BaseInteraction>, kShopKinds> _areas{};
   engine::Ref<engine::GameObject> _shopTransform;
   engine::Ref<ExchangeFoodPopup> _popup;
+  bool _warnedNoPopup = false;
 };
 
 class ShopSpeed : public engine::Component {
@@ -113,6 +115,7 @@ class ShopSpeed : public engine::Component {
   engine::Ref<BaseInteraction> _area;
   engine::Ref<EndgamePlayerMovement> _movement;
   engine::Ref<SpeedX3Popup> _popup;
+  bool _warnedNoPopup = false;
 };
 
 class Shopx2Fruit : public engine::Component {
@@ -135,6 +138,7 @@ class Shopx2Fruit : public engine::Component {
   engine::Ref<engine::GameObject> _group;
   engine::Ref<BaseInteraction> _area;
   engine::Ref<FoodX2Popup> _popup;
+  bool _warnedNoPopup = false;
 };
 
 }  // namespace petloom

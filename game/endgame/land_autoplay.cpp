@@ -86,9 +86,12 @@ void LandAutoplay::update() {
     }
     return;
   }
-  if (_stepTime > stepTimeout && _step != Step::Done && _step != Step::Claiming) {
-    engine::Log::warn("LandAutoplay: a step took too long; going on to the finish");
-    Go(c->Finished() ? Step::Claiming : Step::ToFinish);
+  if (_stepTime > stepTimeout && _step != Step::Done && _step != Step::Claiming && _step != Step::PressGo) {
+    const bool walking = _step == Step::ToFinish || _step == Step::OnFinish;
+    engine::Log::warn(walking ? "LandAutoplay: the finish pad is out of reach; pressing the complete button"
+                              : "LandAutoplay: a step took too long; going on to the finish");
+    Stop();
+    Go(c->Finished() ? Step::Claiming : walking ? Step::PressGo : Step::ToFinish);
   }
 
   switch (_step) {
@@ -132,7 +135,22 @@ void LandAutoplay::update() {
         Go(Step::Claiming);
         break;
       }
-      if (finish && WalkTo(finish->gameObject().transform().position())) Go(Step::OnFinish);
+      if (!finish || !finish->gameObject().activeInHierarchy()) {
+        Stop();
+        Go(Step::PressGo);
+        break;
+      }
+      if (WalkTo(finish->gameObject().transform().position())) Go(Step::OnFinish);
+      break;
+    }
+    case Step::PressGo: {
+      if (c->Finished()) {
+        Go(Step::Claiming);
+        break;
+      }
+      EndgameHUDController* hud = c->Hud();
+      engine::Button* go = hud ? hud->CompleteButton() : nullptr;
+      if (go && (go->interactable || _pointerDown) && go->gameObject().activeInHierarchy()) Press(*go);
       break;
     }
     case Step::OnFinish:

@@ -3,6 +3,7 @@
 // with the stick's direction: first to the buy shop's meat area when it can pay and
 // keep as much again in reserve (the items go on the cart and come back as money at
 // the finish), pressing the popup's claim like a finger; then onto the finish pad.
+// With no finish pad (or when it cannot reach it) it presses the complete button.
 // On the complete panel it presses the multiplied claim and, when no advert comes of
 // it, the plain one. It presses through the interface, so a button that is disabled
 // or hidden is not pressed.
@@ -26,7 +27,7 @@ class ShopBuyItem;
 
 class LandAutoplay : public engine::Component {
  public:
-  enum class Step { Idle, ToShop, Buying, ToFinish, OnFinish, Claiming, Done };
+  enum class Step { Idle, ToShop, Buying, ToFinish, OnFinish, PressGo, Claiming, Done };
   struct Links {
     EndgameController* controller = nullptr;
     EndgamePlayerMovement* movement = nullptr;
