@@ -51,6 +51,8 @@ void EndgameLand::onDisable() {
 void EndgameLand::Init() {
   _rise.kill();
   if (auto* r = _root.get()) r->transform().setLocalPosition(_builtPosition);
+  // The cart left the last level standing on the pad: its ring would start full.
+  if (auto* f = _finish.get()) f->ResetFill();
   if (auto* s = _shops.get()) s->Init();
 }
 

@@ -32,7 +32,9 @@ void FinishLevelInteraction::SetFill(float v) {
   if (engine::Image* ring = _outlineInteracting.get()) ring->setFillAmount(v);
 }
 
-void FinishLevelInteraction::onEnable() {
+void FinishLevelInteraction::onEnable() { ResetFill(); }
+
+void FinishLevelInteraction::ResetFill() {
   _fillTween.kill();
   SetFill(0.0f);
 }

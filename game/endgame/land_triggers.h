@@ -35,6 +35,8 @@ class FinishLevelInteraction : public engine::Component, public IPlayerCartInter
   void Connect(Links links);
   bool HasAction() const { return static_cast<bool>(_onInteracable); }
   float Fill() const { return _fill; }
+  // Back to an empty ring with no fill running (the land's build for a new level).
+  void ResetFill();
 
   void OnCollideWithPlayerCart(PlayerController& cart) override;
   void OnLeaveCollideWithPlayerCart(PlayerController& cart) override;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/camera/virtual_camera.h"
+#include "engine/path/spline_path.h"
 #include "engine/physics/body.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
@@ -486,6 +487,53 @@ TEST_F(LandTest, TheBridgeToAnIslandStillDownIsClosed) {
   }
 }
 
+// With every island up, a walk from the entry point to the far fence of the fifth
+// island takes under 20 s at the normal step.
+TEST_F(LandTest, AWalkFromEndToEndTakesUnderTwentySeconds) {
+  for (auto set : {&PreferencesManager::SetLand2Unlock, &PreferencesManager::SetLand3Unlock,
+                   &PreferencesManager::SetLand4Unlock, &PreferencesManager::SetLand5Unlock})
+    set(true);
+  Rebuild();
+  Arrive();
+  const float farFence = IslandCentre(5).z + kIslandSize * 0.5f - 2.0f;
+  land.movement->SetScriptedDirection({0.0f, 1.0f});
+  float seconds = 0.0f;
+  while (seconds < 25.0f &&
+         player().gameObject().transform().position().z - land.root->transform().position().z < farFence) {
+    world.runFor(0.25f);
+    seconds += 0.25f;
+  }
+  EXPECT_LT(seconds, 20.0f);
+  EXPECT_GT(seconds, 12.0f) << "the land is not trivially small either";
+}
+
+// A boundary's path takes the walk over: to the path's start, along it at 6 units per
+// second, then the stick again.
+TEST_F(LandTest, ABoundaryPathCarriesTheWalkAndThenLetsGo) {
+  Arrive();
+  auto& pathObj = w().create("BoundaryPath");
+  // Beside the middle path, clear of the finish pad and the areas: 12 units along +z.
+  pathObj.transform().setPosition(player().gameObject().transform().position() + vec3(4, 0, 1));
+  auto& path = pathObj.addComponent<engine::SplinePath>();
+  path.setBezier({vec3(0, 0, 0), vec3(0, 0, 4), vec3(0, 0, 8), vec3(0, 0, 12)});
+  auto& boundaryObj = w().create("Boundary");
+  auto& boundary = boundaryObj.addComponent<TransactionBoundery>();
+  boundary.Connect({&path, land.movement});
+  boundary.OnCollideWithPlayerCart(player());
+  EXPECT_FALSE(land.movement->CanMove());
+  world.runFor(0.5f);
+  EXPECT_TRUE(land.movement->IsMovingPath());
+  boundary.OnCollideWithPlayerCart(player());  // already on a path: ignored
+  const float z0 = player().gameObject().transform().position().z;
+  world.runFor(1.0f);
+  EXPECT_NEAR(player().gameObject().transform().position().z - z0, 6.0f, 0.3f);
+  world.runFor(1.2f);
+  EXPECT_FALSE(land.movement->IsMovingPath());
+  EXPECT_TRUE(land.movement->CanMove());
+  EXPECT_NEAR(player().gameObject().transform().position().z, pathObj.transform().position().z + 12.0f, 0.05f);
+  EXPECT_FALSE(ctrl().Finished());
+}
+
 // ---------------------------------------------------------------- areas and their queue
 
 TEST_F(LandTest, OnlyTheFirstAreaEnteredCountsDownAndLeavingItStartsTheNextFromEmpty) {
@@ -570,6 +618,9 @@ TEST_F(LandTest, FinishPadLeftBeforeItFillsCancelsAndStartsAgainFromEmpty) {
   EXPECT_FALSE(ctrl().Finished()) << "a full second again, from 0";
   world.runFor(0.2f);
   EXPECT_TRUE(ctrl().Finished());
+  EXPECT_FLOAT_EQ(pad.Fill(), 1.0f);
+  Rebuild();  // the cart leaves no trace of standing on the pad
+  EXPECT_FLOAT_EQ(pad.Fill(), 0.0f);
 }
 
 // ---------------------------------------------------------------- shops
