@@ -325,7 +325,7 @@ void EndgameController::PayClaim() {
   EndgameHUDController* hud = _hud.get();
   if (_claimed || !_finished) return;
   Wallet::AddCoin(CLAIM_MONEY);
-  Pay(CLAIM_MONEY, CLAIM_COINS, hud ? hud->ClaimButton() : nullptr);
+  Pay(CLAIM_COINS, hud ? hud->ClaimButton() : nullptr);
 }
 
 void EndgameController::PayX3Claim() {
@@ -336,10 +336,10 @@ void EndgameController::PayX3Claim() {
   const int value = panel ? panel->CurrentWheelMulValue() : 1;
   const int amount = Wallet::SaturatingMultiply(value, CLAIM_MONEY);
   GrantAfterReward(RewardGrant::Coin, amount);
-  Pay(amount, CLAIM_X3_COINS, hud ? hud->X3ClaimButton() : nullptr);
+  Pay(CLAIM_X3_COINS, hud ? hud->X3ClaimButton() : nullptr);
 }
 
-void EndgameController::Pay(int, int coins, engine::Button* from) {
+void EndgameController::Pay(int coins, engine::Button* from) {
   _claimed = true;
   _claimPending = false;
   BehaviourExtension::Cancel(_retryCall);

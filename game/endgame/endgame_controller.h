@@ -105,7 +105,8 @@ class EndgameController : public engine::Component, public LevelEndgame {
 
  private:
   static bool IslandUnlocked(int island);
-  void Pay(int amount, int coins, engine::Button* from);
+  // After the money is stored: both claims off, the coins fly, the restart follows.
+  void Pay(int coins, engine::Button* from);
   void SetCamera(engine::VirtualCamera* cam, bool on);
 
   engine::Ref<engine::GameObject> _entryPoint;

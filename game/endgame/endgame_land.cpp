@@ -3,32 +3,50 @@
 #include "engine/scene/game_object.h"
 #include "engine/tween/builders.h"
 #include "game/data/constants.h"
+#include "game/endgame/endgame_popups.h"
 #include "game/endgame/endgame_shops.h"
 #include "game/endgame/land_triggers.h"
 
 namespace petloom {
 
-void EndgameShopController::Connect(const Links& links) { _links = links; }
+namespace {
+template <class T>
+void keep(std::vector<engine::Ref<T>>& out, const std::vector<T*>& in) {
+  out.clear();
+  for (T* t : in) out.emplace_back(t);
+}
+}  // namespace
+
+void EndgameShopController::Connect(const Links& links) {
+  keep(_shopx2Fruits, links.shopx2Fruits);
+  keep(_shopSpeeds, links.shopSpeeds);
+  keep(_shopBuyItems, links.shopBuyItems);
+  keep(_shopExchangeItem, links.shopExchangeItem);
+  _foodX2Popup.reset(links.foodX2Popup);
+  _speedX3Popup.reset(links.speedX3Popup);
+  _buyItemPopup.reset(links.buyItemPopup);
+  _exchangeFoodPopup.reset(links.exchangeFoodPopup);
+}
 
 void EndgameShopController::Init() {
-  for (auto* s : _links.shopx2Fruits) if (s) s->Init(_links.foodX2Popup);
-  for (auto* s : _links.shopSpeeds) if (s) s->Init(_links.speedX3Popup);
-  for (auto* s : _links.shopBuyItems) if (s) s->Init(_links.buyItemPopup);
-  for (auto* s : _links.shopExchangeItem) if (s) s->Init(_links.exchangeFoodPopup);
+  for (auto& s : _shopx2Fruits) if (s) s->Init(_foodX2Popup.get());
+  for (auto& s : _shopSpeeds) if (s) s->Init(_speedX3Popup.get());
+  for (auto& s : _shopBuyItems) if (s) s->Init(_buyItemPopup.get());
+  for (auto& s : _shopExchangeItem) if (s) s->Init(_exchangeFoodPopup.get());
 }
 
 void EndgameShopController::StartEndgame() {
-  for (auto* s : _links.shopx2Fruits) if (s) s->OnStartEndgame();
-  for (auto* s : _links.shopSpeeds) if (s) s->OnStartEndgame();
-  for (auto* s : _links.shopBuyItems) if (s) s->StartEndgame();
-  for (auto* s : _links.shopExchangeItem) if (s) s->OnStartEndgame();
+  for (auto& s : _shopx2Fruits) if (s) s->OnStartEndgame();
+  for (auto& s : _shopSpeeds) if (s) s->OnStartEndgame();
+  for (auto& s : _shopBuyItems) if (s) s->StartEndgame();
+  for (auto& s : _shopExchangeItem) if (s) s->OnStartEndgame();
 }
 
 void EndgameShopController::FinishEndgame() {
-  for (auto* s : _links.shopx2Fruits) if (s) s->FinishEndgame();
-  for (auto* s : _links.shopSpeeds) if (s) s->FinishEndgame();
-  for (auto* s : _links.shopBuyItems) if (s) s->FinishEndgame();
-  for (auto* s : _links.shopExchangeItem) if (s) s->FinishEndgame();
+  for (auto& s : _shopx2Fruits) if (s) s->FinishEndgame();
+  for (auto& s : _shopSpeeds) if (s) s->FinishEndgame();
+  for (auto& s : _shopBuyItems) if (s) s->FinishEndgame();
+  for (auto& s : _shopExchangeItem) if (s) s->FinishEndgame();
 }
 
 void EndgameLand::Connect(const Links& links) {

@@ -43,10 +43,16 @@ class EndgameShopController : public engine::Component {
   void Init();
   void StartEndgame();
   void FinishEndgame();
-  const Links& Shops() const { return _links; }
 
  private:
-  Links _links;  // the shops live as long as the land that holds this controller
+  std::vector<engine::Ref<Shopx2Fruit>> _shopx2Fruits;
+  std::vector<engine::Ref<ShopSpeed>> _shopSpeeds;
+  std::vector<engine::Ref<ShopBuyItem>> _shopBuyItems;
+  std::vector<engine::Ref<ShopExchangeItem>> _shopExchangeItem;
+  engine::Ref<FoodX2Popup> _foodX2Popup;
+  engine::Ref<SpeedX3Popup> _speedX3Popup;
+  engine::Ref<BuyItemPopup> _buyItemPopup;
+  engine::Ref<ExchangeFoodPopup> _exchangeFoodPopup;
 };
 
 class EndgameLand : public engine::Component {

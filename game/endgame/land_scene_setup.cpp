@@ -68,7 +68,7 @@ GameObject& wall(World& w, GameObject& parent, const char* name, vec3 centre, ve
   o.addComponent<engine::Volume>().asBox(vec3(size.x, 4.0f, size.z), vec3(0, 1.5f, 0));
   if (visible) {
     engine::spawnPrimitive(w, &o, "Rail", "box", vec3(0, kFenceHeight * 0.75f, 0),
-                           vec3(size.x, 0.25f, size.z) * vec3(1, 1, 1), kWood);
+                           vec3(size.x, 0.25f, size.z), kWood);
     engine::spawnPrimitive(w, &o, "Rail2", "box", vec3(0, kFenceHeight * 0.35f, 0), vec3(size.x, 0.2f, size.z), kWood);
   }
   return o;
