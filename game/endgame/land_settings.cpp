@@ -24,16 +24,22 @@ bool LandSettings::AnyFinishArea() const {
 }
 
 LandSettings LoadLandSettings(const std::filesystem::path& assets, std::vector<std::string>& problems, bool quiet) {
-  LandSettings s;
   const std::filesystem::path file = assets / kLandSettingsFile;
   JsonReport r(kLandSettingsFile, quiet);
   auto root = engine::readJsonFile(file);
-  if (!root || !root->is_object()) {
-    r.problem("", root ? "not a JSON object; using the built-in land" : "missing or not valid JSON; using the built-in land");
-    problems.insert(problems.end(), r.messages().begin(), r.messages().end());
+  LandSettings s;
+  if (!root) r.problem("", "missing or not valid JSON; using the built-in land");
+  else s = ReadLandSettings(*root, r);
+  problems.insert(problems.end(), r.messages().begin(), r.messages().end());
+  return s;
+}
+
+LandSettings ReadLandSettings(const engine::Json& j, JsonReport& r) {
+  LandSettings s;
+  if (!j.is_object()) {
+    r.problem("", "not a JSON object; using the built-in land");
     return s;
   }
-  const engine::Json& j = *root;
   ReadFloat(j, "movementStep", s.movementStep, r, "");
   ReadFloat(j, "buffMovementStep", s.buffMovementStep, r, "");
   ReadFloat(j, "rotationStep", s.rotationStep, r, "");
@@ -80,7 +86,6 @@ LandSettings LoadLandSettings(const std::filesystem::path& assets, std::vector<s
       s.lands.push_back(std::move(island));
     }
   }
-  problems.insert(problems.end(), r.messages().begin(), r.messages().end());
   return s;
 }
 

@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/storage/json.h"
 #include "game/endgame/complete_panel.h"
 
 namespace petloom {
+
+class JsonReport;
 
 struct LandIslandSettings {
   int island = 1;
@@ -49,6 +52,8 @@ inline constexpr const char* kLandSettingsFile = "scenes/EndgameLand.json";
 // (and to the log unless quiet). A missing or unreadable file gives the defaults.
 LandSettings LoadLandSettings(const std::filesystem::path& assets, std::vector<std::string>& problems,
                               bool quiet = false);
+// Reads parsed settings; problems go to the report.
+LandSettings ReadLandSettings(const engine::Json& json, JsonReport& report);
 // The shipped settings, read once per process.
 const LandSettings& ShippedLandSettings();
 
