@@ -1,6 +1,7 @@
 // The endgame land: its build, the arrival, the finish and its money, the claims, the
 // wheel, the attach-item offer, the islands, the areas' queue and the shops, on the
-// real land and runner in a headless world.
+// real land and runner in a headless world. Adverts come from the real advert
+// service on a network the tests answer by hand; nothing is filled unless a test says so.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -30,8 +31,8 @@
 #include "game/runner/player_cart_controller.h"
 #include "game/runner/player_controller.h"
 #include "game/runner/runner_scene_setup.h"
+#include "tests/game/ads_test_support.h"
 #include "tests/game/runner_test_support.h"
-#include "tests/game/scripted_adverts.h"
 
 using namespace petloom;
 using engine::vec3;
@@ -57,14 +58,19 @@ struct HudEvents : EventListener<HUDEvent> {
 
 class LandTest : public ::testing::Test {
  protected:
+  ads_test::ScriptedNetwork net;  // outlives the world's objects
   runner_test::World world;
+  ads_test::AdsService ads;
   std::unique_ptr<engine::UI> ui;
   runner_test::TestPools pools;
   RunnerSetup runner;
   LandSetup land;
 
   void SetUp() override {
-    scripted_adverts::Reset();
+    AppOpenAdManager::ResetForTests();
+    ads = ads_test::AddAdsService(w(), net);
+    if (net.initDone) net.initDone();
+    Frame();  // the service starts up and asks for its first adverts, unfilled
     ui = std::make_unique<engine::UI>(*world.engine);
     pools = runner_test::AddTestPools(w());
     runner = BuildRunner(w(), nullptr, nullptr);
@@ -73,9 +79,45 @@ class LandTest : public ::testing::Test {
     paths_ = world.straightPaths(2);
     Rebuild();
   }
-  void TearDown() override { scripted_adverts::Reset(); }
+  void TearDown() override { AppOpenAdManager::ResetForTests(); }
 
   engine::World& w() { return world.w(); }
+  // One frame: the advert service runs what the network posted to the main thread.
+  void Frame() { world.engine->frame(1.0f / 60.0f); }
+
+  // The network fills the advert the service is waiting for.
+  void Fill(AdFormat format) {
+    ads_test::ScriptedNetwork::Ad* ad = net.last(format);
+    ASSERT_NE(ad, nullptr) << "the service asked for no advert of this kind";
+    ASSERT_FALSE(ad->shown);
+    net.succeed(format);
+    Frame();
+  }
+  void RewardedReady() { Fill(AdFormat::Rewarded); }
+  void InterstitialReady() { Fill(AdFormat::Interstitial); }
+  void ExpectOnScreen(AdFormat format) {
+    ads_test::ScriptedNetwork::Ad* ad = net.last(format);
+    ASSERT_NE(ad, nullptr);
+    ASSERT_TRUE(ad->shown) << "no advert of this kind was shown";
+  }
+  // The rewarded advert on screen is watched to the end: it rewards, then closes.
+  void FinishRewarded() {
+    ExpectOnScreen(AdFormat::Rewarded);
+    net.earn(AdFormat::Rewarded);
+    net.close(AdFormat::Rewarded);
+    Frame();
+  }
+  // The rewarded advert on screen is closed before its reward.
+  void CloseRewardedEarly() {
+    ExpectOnScreen(AdFormat::Rewarded);
+    net.close(AdFormat::Rewarded);
+    Frame();
+  }
+  void CloseInterstitial() {
+    ExpectOnScreen(AdFormat::Interstitial);
+    net.close(AdFormat::Interstitial);
+    Frame();
+  }
   EndgameController& ctrl() { return *land.controller; }
   PlayerController& player() { return *runner.player; }
   PlayerCartController& cart() { return *runner.cart; }
@@ -200,7 +242,8 @@ TEST_F(LandTest, PlainClaimPaysOnceAfterTheInterstitialAndRestartsTwoSecondsLate
   Arrive();
   Finish();
   PreferencesManager::SetCoin(50);
-  scripted_adverts::Current().interReady = true;
+  InterstitialReady();
+  RewardedReady();  // so a rewarded advert asked for by mistake would show
   HudEvents huds;
   runner_test::EventCounter events;
   land.hud->ClaimButton()->click();
@@ -209,10 +252,10 @@ TEST_F(LandTest, PlainClaimPaysOnceAfterTheInterstitialAndRestartsTwoSecondsLate
   EXPECT_EQ(PreferencesManager::Coin(), 50) << "nothing before the interstitial closes";
   EXPECT_FALSE(land.hud->ClaimButton()->interactable);
   EXPECT_FALSE(land.hud->X3ClaimButton()->interactable);
-  scripted_adverts::CloseInterstitial();
+  CloseInterstitial();
   EXPECT_EQ(PreferencesManager::Coin(), 150);
-  EXPECT_EQ(scripted_adverts::Current().interRequests, 1);
-  EXPECT_EQ(scripted_adverts::Current().rewardRequests, 0);
+  EXPECT_EQ(net.shows(AdFormat::Interstitial), 1);
+  EXPECT_EQ(net.shows(AdFormat::Rewarded), 0);
   ASSERT_NE(huds.last(HUDEventType::ClaimUpdateMoneyUI), nullptr);
   EXPECT_EQ(huds.last(HUDEventType::ClaimUpdateMoneyUI)->moneyCount, 9);
   world.runFor(1.9f);
@@ -227,19 +270,20 @@ TEST_F(LandTest, MultipliedClaimPaysTheWheelValueAtTheMomentOfTheReward) {
   Arrive();
   Finish();
   PreferencesManager::SetCoin(0);
-  scripted_adverts::Current().rewardReady = true;
+  RewardedReady();
+  InterstitialReady();  // so an interstitial asked for by mistake would show
   PointWheelAt(1);  // x3
   land.hud->X3ClaimButton()->click();
   land.hud->ClaimButton()->click();  // ignored while the advert runs
   PointWheelAt(2);                   // the pointer swung on to x5
   HudEvents huds;
-  scripted_adverts::FinishRewarded();
+  FinishRewarded();
   EXPECT_EQ(PreferencesManager::Coin(), 500);
   EXPECT_EQ(huds.last(HUDEventType::ClaimUpdateMoneyUI)->moneyCount, 6);
   ctrl().PayX3Claim();  // a second reward event
   ctrl().PayClaim();
   EXPECT_EQ(PreferencesManager::Coin(), 500);
-  EXPECT_EQ(scripted_adverts::Current().interRequests, 0);
+  EXPECT_EQ(net.shows(AdFormat::Interstitial), 0);
 }
 
 TEST_F(LandTest, MultipliedClaimWithoutAnAdvertLeavesMoneyAndButtonsForAnotherTry) {
@@ -253,10 +297,10 @@ TEST_F(LandTest, MultipliedClaimWithoutAnAdvertLeavesMoneyAndButtonsForAnotherTr
   EXPECT_FALSE(ctrl().Claimed());
 
   // An advert that is closed early: the buttons come back a moment later.
-  scripted_adverts::Current().rewardReady = true;
+  RewardedReady();
   land.hud->X3ClaimButton()->click();
   EXPECT_FALSE(land.hud->ClaimButton()->interactable);
-  scripted_adverts::CloseRewardedEarly();
+  CloseRewardedEarly();
   world.runFor(EndgameController::UNREWARDED_RETRY_DELAY + 0.1f);
   EXPECT_TRUE(land.hud->ClaimButton()->interactable);
   land.hud->ClaimButton()->click();
@@ -267,13 +311,13 @@ TEST_F(LandTest, ARewardFromTheLastLevelPaysNothingInTheNext) {
   Arrive();
   Finish();
   PreferencesManager::SetCoin(0);
-  scripted_adverts::Current().rewardReady = true;
+  RewardedReady();
   land.hud->X3ClaimButton()->click();
-  scripted_adverts::CloseRewardedEarly();  // nothing came of it...
-  scripted_adverts::Current().rewardReady = false;
+  CloseRewardedEarly();  // nothing came of it...
+  ASSERT_FALSE(ads.ads->RewardedLoaded()) << "the next rewarded advert is asked for but not filled";
   world.runFor(EndgameController::UNREWARDED_RETRY_DELAY + 0.1f);
   land.hud->X3ClaimButton()->click();  // no advert now
-  scripted_adverts::Current().rewardReady = true;
+  RewardedReady();
   land.hud->X3ClaimButton()->click();  // ...and this one's reward comes only after the next build
   land.hud->ClaimButton()->click();
   EXPECT_EQ(PreferencesManager::Coin(), 0) << "the plain claim waits while the advert runs";
@@ -283,7 +327,7 @@ TEST_F(LandTest, ARewardFromTheLastLevelPaysNothingInTheNext) {
   Rebuild();
   Arrive();
   Finish();
-  scripted_adverts::FinishRewarded();
+  FinishRewarded();
   EXPECT_EQ(PreferencesManager::Coin(), 100) << "the stale reward is dropped";
   EXPECT_FALSE(ctrl().Claimed());
 }
@@ -362,14 +406,17 @@ TEST_F(LandTest, TheWornItemIsOfferedOnlyWhileLockedAndMarkedCollectedWhenOffere
   player().currentItem.reset(&worn);
   Arrive();
   Finish();
-  scripted_adverts::Current().rewardReady = true;
+  RewardedReady();
+  engine::Button* getItem = panel().gameObject().findDeep("GetItem")->getComponent<engine::Button>();
+  ASSERT_NE(getItem, nullptr);
   panel().OnClick_GetItem();
   panel().OnClick_GetItem();
-  scripted_adverts::FinishRewarded();
+  EXPECT_FALSE(getItem->interactable) << "held while the advert runs";
+  FinishRewarded();
   EXPECT_FALSE(PreferencesManager::IsSkinLocking(3));
   EXPECT_EQ(PreferencesManager::CurrentAttachSkin(), 3);
   EXPECT_EQ(panel().ItemId(), -1);
-  EXPECT_EQ(scripted_adverts::Current().rewardRequests, 1) << "the second press during the advert is ignored";
+  EXPECT_EQ(net.shows(AdFormat::Rewarded), 1) << "the second press during the advert is ignored";
 }
 
 // ---------------------------------------------------------------- islands
@@ -655,11 +702,11 @@ TEST_F(LandTest, BuyShopOffersTheAdvertBelow500AndChargesAtTheMomentOfTheClaim) 
   PreferencesManager::SetCoin(500);
   land.buyShop->Buy(CartItemType::Meat, player());
   PreferencesManager::SetCoin(499);
-  scripted_adverts::Current().rewardReady = true;
+  RewardedReady();
   popup.OnClaimButton();
   EXPECT_EQ(PreferencesManager::Coin(), 499);
   EXPECT_EQ(cart().CountOf(CartItemType::Meat), 0);
-  scripted_adverts::FinishRewarded();
+  FinishRewarded();
   EXPECT_EQ(cart().CountOf(CartItemType::Meat), 10);
   EXPECT_EQ(PreferencesManager::Coin(), 499);
 }
@@ -672,10 +719,10 @@ TEST_F(LandTest, DoublingShopIgnoresAnEmptyCartAndDoublesOnceAfterTheReward) {
   Load(CartItemType::Pig, 3);
   land.doublingShop->DoubleFruit(player());
   ASSERT_TRUE(popup.IsShown());
-  scripted_adverts::Current().rewardReady = true;
+  RewardedReady();
   popup.OnClaimButtonClick();
   popup.OnClaimButtonClick();
-  scripted_adverts::FinishRewarded();
+  FinishRewarded();
   EXPECT_EQ(cart().CountOf(CartItemType::Pig), 6);
   EXPECT_FALSE(land.doublingShop->gameObject().activeSelf()) << "one use per visit";
 }
@@ -683,10 +730,10 @@ TEST_F(LandTest, DoublingShopIgnoresAnEmptyCartAndDoublesOnceAfterTheReward) {
 TEST_F(LandTest, SpeedShopBoostsTheWalkForTheVisitAndTheNextBuildResetsIt) {
   Arrive();
   land.speedShop->BuffSpeed(player());
-  scripted_adverts::Current().rewardReady = true;
+  RewardedReady();
   land.speedPopup->OnClaimButtonClick();
   EXPECT_FLOAT_EQ(land.movement->CurrentStep(), 500.0f) << "not before the advert rewards";
-  scripted_adverts::FinishRewarded();
+  FinishRewarded();
   EXPECT_FLOAT_EQ(land.movement->CurrentStep(), 1500.0f);
   EXPECT_FALSE(land.speedShop->gameObject().activeSelf());
   Rebuild();
@@ -697,10 +744,10 @@ TEST_F(LandTest, ExchangeShopTurnsTheWholeCartIntoOneKindAfterTheInterstitial) {
   Arrive();
   Load(CartItemType::Meat, 4);
   Load(CartItemType::Fish, 2);
-  scripted_adverts::Current().interReady = true;
+  InterstitialReady();
   land.exchangeShop->Exchange(CartItemType::Pig, player());
   EXPECT_FALSE(land.exchangePopup->IsShown()) << "after the interstitial";
-  scripted_adverts::CloseInterstitial();
+  CloseInterstitial();
   ASSERT_TRUE(land.exchangePopup->IsShown());
   EXPECT_EQ(land.exchangePopup->NumberText(), "+ 6");
   land.exchangePopup->OnButtonClaimClick();
