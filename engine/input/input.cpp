@@ -31,6 +31,16 @@ void Input::pointerMove(int id, vec2 px) { pending_.push_back({PointerEventRecor
 void Input::pointerUp(int id, vec2 px) { pending_.push_back({PointerEventRecord::Kind::Up, id, px}); }
 void Input::pressKey(Key k) { keysPending_ |= 1u << static_cast<int>(k); }
 
+void Input::setDirectionKey(Direction d, bool held) {
+  const std::uint32_t bit = 1u << static_cast<int>(d);
+  directionsHeld_ = held ? (directionsHeld_ | bit) : (directionsHeld_ & ~bit);
+}
+
+vec2 Input::directionKeys() {
+  auto on = [](Direction d) { return (directionsHeld_ >> static_cast<int>(d)) & 1u ? 1.0f : 0.0f; };
+  return {on(Direction::Right) - on(Direction::Left), on(Direction::Forward) - on(Direction::Back)};
+}
+
 void Input::typeText(std::string_view utf8) {
   if (utf8.empty()) return;
   pendingEdits_.push_back({TextEditRecord::Kind::Insert, static_cast<std::uint32_t>(pendingText_.size()),
@@ -135,6 +145,7 @@ void Input::reset() {
   touchCount_ = 0;
   mousePos_ = vec2(0.0f);
   mouseHeld_ = mouseDown_ = mouseUp_ = false;
+  directionsHeld_ = 0;
   movedThisFrame_ = false;
   keysDown_ = keysPending_ = 0;
   pending_.clear();

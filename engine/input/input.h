@@ -67,12 +67,18 @@ class Input {
   static bool keyDown(Key k) { return (keysDown_ >> static_cast<int>(k)) & 1u; }
   // Escape or the platform back key went down this frame.
   static bool backPressed() { return keyDown(Key::Escape) || keyDown(Key::Back); }
+  // The held direction keys (arrows or WASD on desktop) as a direction: x to the
+  // right, y forward, each -1, 0 or 1 (opposite keys cancel).
+  static vec2 directionKeys();
 
   // --- injection (applied at the start of the next frame) ----------------
   static void pointerDown(int id, vec2 px);
   static void pointerMove(int id, vec2 px);
   static void pointerUp(int id, vec2 px);
   static void pressKey(Key k);
+  enum class Direction : std::uint8_t { Left, Right, Forward, Back };
+  // A direction key went down or up (the window's key events; held until released).
+  static void setDirectionKey(Direction d, bool held);
   // Typed text (the platform's text input, scripts, tests): applied with the next frame.
   static void typeText(std::string_view utf8);
   static void eraseText();   // backspace; also reports Key::Backspace
@@ -106,6 +112,7 @@ class Input {
   static inline bool mouseHeld_ = false, mouseDown_ = false, mouseUp_ = false;
   static inline bool movedThisFrame_ = false;
   static inline std::uint32_t keysDown_ = 0, keysPending_ = 0;
+  static inline std::uint32_t directionsHeld_ = 0;
   static inline std::vector<PointerEventRecord> pending_;
   static inline std::vector<PointerEventRecord> frameEvents_;
   static inline std::vector<TextEditRecord> pendingEdits_, frameEdits_;

@@ -109,6 +109,9 @@ void GameplayController::OnStartGame() {
 void GameplayController::OnLoseGame() { AnalyticsManager::PushEventLevelLose(PreferencesManager::Level()); }
 
 void GameplayController::OnStartEndgame() {
+  // A land may raise it again (a trigger on the cart's way): the level advances once per run.
+  if (endgameStarted_) return;
+  endgameStarted_ = true;
   if (IIngameHUDController* h = hud("hiding the run input")) h->HideRunInput();
   PreferencesManager::SetLevel(saturating::Increment(PreferencesManager::Level()));
   const int reached = PreferencesManager::Level();
@@ -126,6 +129,9 @@ void GameplayController::OnStartEndgame() {
 }
 
 void GameplayController::OnRestartGame() {
+  // A second restart while one is under way would rebuild the road twice.
+  if (BehaviourExtension::IsPending(restartInit_)) return;
+  endgameStarted_ = false;
   // A level hidden late by a pending end-of-track call would hide the rebuilt one.
   BehaviourExtension::Cancel(hideLevel_);
   if (ILevelController* lc = level("the level reset")) lc->ResetLevel();

@@ -76,6 +76,7 @@ class GameplayController : public engine::Component, public EventListener<Ingame
   engine::CallHandle hideLevel_;
   engine::CallHandle restartInit_;
   int showPetCameraHook_ = 0;
+  bool endgameStarted_ = false;  // StartEndgame handled for this run
   bool warnedLevel_ = false;
   bool warnedHud_ = false;
 };

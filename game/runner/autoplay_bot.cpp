@@ -80,6 +80,11 @@ void AutoplayBot::OnEvent(IngameEvent e) {
       if (phase_ == Phase::Running) EndLevel(false);
       break;
     case IngameEventType::RestartGame:
+      // A finished level is over once the land's claim restarts the game.
+      if (phase_ == Phase::AfterFinish && linePending_) {
+        PrintLevel();
+        if (phase_ == Phase::Done) return;
+      }
       Release();
       if (phase_ != Phase::Done) phase_ = Phase::Waiting;
       phaseTimer_ = 0.0f;
@@ -97,6 +102,23 @@ void AutoplayBot::EndLevel(bool finished) {
   // Keys as the game counts them (a damaged negative count reads as 0), so the gain is what was picked up.
   current_.keys = saturating::Difference(Wallet::Keys(), startKeys_);
   last_ = current_;
+  Release();
+  features_.clear();
+  phaseTimer_ = 0.0f;
+  if (finished) {
+    // The land follows: the line waits for the money after its claim.
+    linePending_ = true;
+    phase_ = Phase::AfterFinish;
+    return;
+  }
+  PrintLevel();
+  if (phase_ != Phase::Done) phase_ = Phase::AfterLoss;
+}
+
+void AutoplayBot::PrintLevel() {
+  linePending_ = false;
+  current_.money = PreferencesManager::Coin();
+  last_ = current_;
   ++played_;
   const std::string line = FormatBotLevelLine(current_);
   if (output) {
@@ -106,16 +128,11 @@ void AutoplayBot::EndLevel(bool finished) {
     std::fputc('\n', stdout);
     std::fflush(stdout);
   }
-  Release();
-  features_.clear();
-  phaseTimer_ = 0.0f;
   const int wanted = levelsToPlay > 0 ? levelsToPlay : std::max(1, gameOptions().levels);
   if (played_ >= wanted) {
     phase_ = Phase::Done;
     if (quitWhenDone) engine::Application::quit();
-    return;
   }
-  phase_ = finished ? Phase::AfterFinish : Phase::AfterLoss;
 }
 
 void AutoplayBot::RestartAfterLoss() {
@@ -229,11 +246,12 @@ void AutoplayBot::update() {
       if (phaseTimer_ >= lossRestartDelay) RestartAfterLoss();
       return;
     case Phase::AfterFinish:
-      // The end-of-track screen restarts by itself; if it never does, restart as its claim would.
+      // The land's claim restarts the game; if nothing ever does, restart as the claim would.
       phaseTimer_ += dt;
       if (holding_) Release();
       if (phaseTimer_ >= finishRestartTimeout) {
         engine::Log::warn("AutoplayBot: nothing restarted after the end of the track; restarting");
+        // The restart's handler prints the level.
         phaseTimer_ = 0.0f;
         AdvancedObserver::TriggerEvent(IngameEvent(IngameEventType::RestartGame));
       }

@@ -3,10 +3,11 @@
 // touch field: presses to start, then drags so the runner heads for the lane the
 // planner picks from what it sees ahead (items the cart takes, gates it prefers,
 // obstacles and living monsters it keeps clear of). It follows the level flow:
-// after the end of the track it waits for the next level (raising the restart
-// itself if nothing does), after a loss it restarts as the lose screen's restart
-// would. One line per level goes to the output (standard output by default); after
-// its number of levels it asks the application to quit.
+// after the end of the track it waits for the land's claim to restart the game
+// (raising the restart itself if nothing does), after a loss it restarts as the lose
+// screen's restart would. One line per level goes to the output (standard output by
+// default) when the level is over: at the loss, or at the restart after the claim,
+// with the stored money then. After its number of levels it asks the application to quit.
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,7 +47,7 @@ class AutoplayBot : public engine::Component, public EventListener<IngameEvent> 
   float lookInterval = 1.0f / 30.0f;  // seconds between looks ahead (a player's eye is not faster)
   float maxSideSpeed = 12.0f;        // sideways units per second it asks for
   float lossRestartDelay = 1.5f;     // seconds after a loss before pressing restart
-  float finishRestartTimeout = 8.0f; // seconds after the end of the track before restarting itself
+  float finishRestartTimeout = 90.0f; // seconds after the end of the track before restarting itself
   int levelsToPlay = 0;              // 0: the command line's --levels
   bool quitWhenDone = true;
 
@@ -76,6 +77,7 @@ class AutoplayBot : public engine::Component, public EventListener<IngameEvent> 
   void TryPress();
   void Steer();
   void EndLevel(bool finished);
+  void PrintLevel();
   void RestartAfterLoss();
   PlayerController* Player() const;
 
@@ -94,6 +96,7 @@ class AutoplayBot : public engine::Component, public EventListener<IngameEvent> 
   int startCoins_ = 0;
   int startKeys_ = 0;
   bool warnedNoLevel_ = false;
+  bool linePending_ = false;  // a finished level waits for its claim
 };
 
 }  // namespace petloom

@@ -9,8 +9,8 @@ std::string FormatBotLevelLine(const BotLevelRecord& r) {
   char buf[192];
   const int n = std::snprintf(buf, sizeof buf,
                               "{\"level\": %d, \"result\": \"%s\", \"frames\": %" PRIu64
-                              ", \"items\": %d, \"coins\": %d, \"keys\": %d}",
-                              r.level, r.finished ? "finished" : "lost", r.frames, r.items, r.coins, r.keys);
+                              ", \"items\": %d, \"coins\": %d, \"keys\": %d, \"money\": %d}",
+                              r.level, r.finished ? "finished" : "lost", r.frames, r.items, r.coins, r.keys, r.money);
   return std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 

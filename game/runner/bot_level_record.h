@@ -13,9 +13,10 @@ struct BotLevelRecord {
   int items = 0;             // in the cart at the end
   int coins = 0;             // money gained during the run
   int keys = 0;              // keys gained during the run
+  int money = 0;             // stored money when the level is over (after the land's claim)
 };
 
-// {"level": N, "result": "finished" | "lost", "frames": F, "items": I, "coins": C, "keys": K}
+// {"level": N, "result": "finished" | "lost", "frames": F, "items": I, "coins": C, "keys": K, "money": M}
 std::string FormatBotLevelLine(const BotLevelRecord& record);
 
 }  // namespace petloom

@@ -1,4 +1,5 @@
 #include "game/runner/content_check.h"
+#include "game/endgame/land_content_check.h"
 
 #include <algorithm>
 #include <cmath>
@@ -435,6 +436,7 @@ int checkContentIn(const fs::path& assets, const RunnerLevelSettings& scene, std
   }
 
   CheckAdsContent(assets, out);
+  CheckLandContent(assets, out);
 
   int count = 0;
   for (auto& line : out) {

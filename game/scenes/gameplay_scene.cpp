@@ -12,6 +12,8 @@
 #include "game/battle/battle_start_setup.h"
 #include "game/core/gameplay_controller.h"
 #include "game/core/singleton_scene_manager.h"
+#include "game/endgame/endgame_controller.h"
+#include "game/endgame/land_scene_setup.h"
 #include "game/runner/level_scene_setup.h"
 #include "game/runner/monster_scene_setup.h"
 #include "game/runner/road_objects_setup.h"
@@ -19,7 +21,6 @@
 #include "game/runner/player_controller.h"
 #include "game/runner/runner_scene_setup.h"
 #include "game/scenes/game_options.h"
-#include "game/scenes/track_finish_panel.h"
 #include "game/scenes/ui_build.h"
 #include "game/services/ads_services_setup.h"
 #include "game/services/banner_components.h"
@@ -108,18 +109,12 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   controller.levelController.set(&level);
   controller.ingameHUDController.set(runner.hud);
 
-  // The end of the track, until the land of nests follows it.
-  auto& finishCanvas = ui::canvas(w, "FinishHUD", 20);
-  auto& finish = finishCanvas.addComponent<TrackFinishPanel>();
-  auto& panel = ui::node(w, finishCanvas, "Panel", {0.5f, 0.58f}, {0, 0}, {820, 420});
-  ui::image(panel, ui::hex(0xffffff, 0.94f), 70);
-  auto& ribbon = ui::node(w, panel, "Ribbon", {0.5f, 1.0f}, {0, 0}, {700, 150});
-  ui::image(ribbon, ui::hex(0xffb347), 60);
-  finish.title.reset(&ui::text(ui::fill(w, ribbon, "Title"), "Level", 86, ui::hex(0xffffff), 6, ui::hex(0x8a3b12)));
-  finish.subtitle.reset(&ui::text(ui::node(w, panel, "Subtitle", {0.5f, 0.4f}, {0, 0}, {760, 140}), "", 92,
-                                  ui::hex(0x5a3d8a)));
-  finish.panel.reset(&panel);
-  panel.setActive(false);
+  // The land after the track, where the run pays off.
+  LandSetupOptions landOptions;
+  landOptions.settings = ShippedLandSettings();
+  landOptions.autoplay = gameOptions().autoplay;
+  LandSetup land = BuildEndgameLand(w, &gameplay, *runner.player, landOptions);
+  level.endgameController.set(land.controller);
 
   // Process-wide services; each keeps one instance across scene changes.
   auto& sceneManager = w.create("SingletonSceneManager");

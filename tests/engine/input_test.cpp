@@ -113,6 +113,27 @@ TEST_F(InputTest, StrayMovesAndReleasesOfUnknownFingersAreIgnored) {
   EXPECT_FALSE(Input::movedThisFrame());
 }
 
+TEST_F(InputTest, DirectionKeysAreHeldUntilReleasedAndOppositeKeysCancel) {
+  using D = Input::Direction;
+  struct Case {
+    std::vector<D> held;
+    vec2 expected;
+  } cases[] = {{{}, {0, 0}},
+               {{D::Forward}, {0, 1}},
+               {{D::Left, D::Forward}, {-1, 1}},
+               {{D::Left, D::Right}, {0, 0}},
+               {{D::Back, D::Right, D::Forward}, {1, 0}}};
+  for (const Case& c : cases) {
+    for (D d : {D::Left, D::Right, D::Forward, D::Back}) Input::setDirectionKey(d, false);
+    for (D d : c.held) Input::setDirectionKey(d, true);
+    engine.frame(0.016f);
+    engine.frame(0.016f);
+    EXPECT_EQ(Input::directionKeys(), c.expected) << c.held.size();
+  }
+  Input::reset();
+  EXPECT_EQ(Input::directionKeys(), vec2(0.0f)) << "a fresh start holds nothing";
+}
+
 TEST_F(InputTest, WindowCoordinatesFlipToBottomLeft) {
   EXPECT_EQ(Input::fromTopLeft({10, 0}, 1920), vec2(10, 1920));
   EXPECT_EQ(Input::fromTopLeft({10, 1900}, 1920), vec2(10, 20));

@@ -1,6 +1,6 @@
 #pragma once
-// A scripted ad network the tests answer by hand, and a world holding the advert
-// service on it.
+// A scripted ad network the tests answer by hand, the advert service put on an
+// existing world with it, and a world holding just that service.
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -69,6 +69,11 @@ struct ScriptedNetwork : AdNetwork {
       if (it->format == f) return &*it;
     return nullptr;
   }
+  // How many adverts of a format were put on screen.
+  int shows(AdFormat f) const {
+    return static_cast<int>(
+        std::count_if(ads.begin(), ads.end(), [f](const Ad& a) { return a.format == f && a.shown; }));
+  }
   int loads(AdFormat f) const {
     return static_cast<int>(std::count_if(ads.begin(), ads.end(), [f](const Ad& a) { return a.format == f; }));
   }
@@ -114,29 +119,47 @@ inline AdsSettings TieredSettings(AdsType type = AdsType::TieredNetwork) {
   return s;
 }
 
+// The advert service's objects, as the game puts them on one root object.
+struct AdsService {
+  MainThreadDispatcher* dispatcher = nullptr;
+  AdsController* ads = nullptr;
+  MediationAdapter* adapter = nullptr;
+};
+
+// Adds the advert service on `net` to a world that may already hold a scene. The
+// network must outlive the world's objects.
+inline AdsService AddAdsService(engine::World& w, ScriptedNetwork& net, AdsSettings settings = TieredSettings()) {
+  AdsService s;
+  auto& root = w.create("AdsController");
+  s.dispatcher = &root.addComponent<MainThreadDispatcher>();
+  MediationAdapterParts m;
+  m.network = &net;
+  m.inbox = s.dispatcher->inbox();
+  m.appkey = settings.mediationAppKey;
+  s.adapter = &root.addComponent<MediationAdapter>(std::move(m));
+  AdsControllerParts parts;
+  parts.settings = std::move(settings);
+  parts.network = &net;
+  parts.mediationAdapter = s.adapter;
+  parts.dispatcher = s.dispatcher;
+  s.ads = &root.addComponent<AdsController>(std::move(parts));
+  return s;
+}
+
 // The advert service on a scripted network; Start() completes the network's start-up.
 struct AdsWorld {
+  ScriptedNetwork net;  // outlives the world's objects
   runner_test::World world;
-  ScriptedNetwork net;
   MainThreadDispatcher* dispatcher = nullptr;
   AdsController* ads = nullptr;
   MediationAdapter* adapter = nullptr;
 
   explicit AdsWorld(AdsSettings settings = TieredSettings()) {
     AppOpenAdManager::ResetForTests();
-    auto& root = world.w().create("AdsController");
-    dispatcher = &root.addComponent<MainThreadDispatcher>();
-    MediationAdapterParts m;
-    m.network = &net;
-    m.inbox = dispatcher->inbox();
-    m.appkey = settings.mediationAppKey;
-    adapter = &root.addComponent<MediationAdapter>(std::move(m));
-    AdsControllerParts parts;
-    parts.settings = std::move(settings);
-    parts.network = &net;
-    parts.mediationAdapter = adapter;
-    parts.dispatcher = dispatcher;
-    ads = &root.addComponent<AdsController>(std::move(parts));
+    const AdsService s = AddAdsService(world.w(), net, std::move(settings));
+    dispatcher = s.dispatcher;
+    ads = s.ads;
+    adapter = s.adapter;
   }
   ~AdsWorld() { AppOpenAdManager::ResetForTests(); }
 

@@ -111,13 +111,14 @@ TEST(BotLevelLineTest, PrintsTheFieldsInOrderWithNoClockValues) {
   r.items = 16;
   r.coins = 5;
   r.keys = 1;
+  r.money = 2147483647;
   EXPECT_EQ(FormatBotLevelLine(r),
-            R"({"level": 3, "result": "finished", "frames": 578, "items": 16, "coins": 5, "keys": 1})");
+            R"({"level": 3, "result": "finished", "frames": 578, "items": 16, "coins": 5, "keys": 1, "money": 2147483647})");
   r.finished = false;
   r.frames = 0;
   r.coins = -2;
   EXPECT_EQ(FormatBotLevelLine(r),
-            R"({"level": 3, "result": "lost", "frames": 0, "items": 16, "coins": -2, "keys": 1})");
+            R"({"level": 3, "result": "lost", "frames": 0, "items": 16, "coins": -2, "keys": 1, "money": 2147483647})");
 }
 
 // ---------------------------------------------------------------- a built level
@@ -319,10 +320,15 @@ TEST_F(BotPlayTest, SteersThroughTheTouchFieldAndReportsTheFinishedLevel) {
   EXPECT_LT(atBarrier, 2.0f - (0.8f + 1.82f)) << "clear of the barrier's box";
   EXPECT_TRUE(setup.bot->Holding());
   world.runFor(3.0f);
+  EXPECT_TRUE(lines.empty()) << "a finished level waits for the land's claim";
+  EXPECT_EQ(setup.bot->CurrentPhase(), AutoplayBot::Phase::AfterFinish);
+  PreferencesManager::SetCoin(321);
+  AdvancedObserver::TriggerEvent(IngameEvent(IngameEventType::RestartGame));
   ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(R"("money": 321})"), std::string::npos) << lines[0];
   EXPECT_EQ(lines[0].rfind(R"({"level": 1, "result": "finished", "frames": )", 0), 0u) << lines[0];
   EXPECT_GT(setup.bot->LastRecord().frames, 60u * 5u);  // 101 units at 20 per second
-  EXPECT_EQ(setup.bot->CurrentPhase(), AutoplayBot::Phase::AfterFinish);
+  EXPECT_EQ(setup.bot->CurrentPhase(), AutoplayBot::Phase::Waiting);
   EXPECT_FALSE(engine::Application::quitRequested());
 }
 
@@ -356,6 +362,8 @@ TEST_F(BotPlayTest, RestartsAfterALossAndQuitsAfterItsLevels) {
   world.runFor(1.0f);
   ASSERT_EQ(events.count(IngameEventType::StartGame), 2);
   AdvancedObserver::TriggerEvent(IngameEvent(IngameEventType::StartEndgame));
+  EXPECT_EQ(lines.size(), 1u);
+  AdvancedObserver::TriggerEvent(IngameEvent(IngameEventType::RestartGame));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(setup.bot->CurrentPhase(), AutoplayBot::Phase::Done);
   EXPECT_TRUE(engine::Application::quitRequested());

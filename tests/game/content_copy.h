@@ -28,7 +28,7 @@ class ContentCopy {
              ("petloom_content_" + std::to_string(::getpid()) + "_" + name)) {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
-    for (const char* sub : {"config", "pools", "paths", "modules", "levels", "fx", "models", "anim", "captions", "sounds"})
+    for (const char* sub : {"config", "pools", "paths", "modules", "levels", "fx", "models", "anim", "captions", "sounds", "scenes"})
       std::filesystem::copy(petloom::assetsDir() / sub, dir_ / sub, std::filesystem::copy_options::recursive);
   }
   ~ContentCopy() { std::filesystem::remove_all(dir_); }

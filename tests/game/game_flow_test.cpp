@@ -190,7 +190,34 @@ TEST_F(FlowTest, EndOfTrackAdvancesTheLevelAndSendsMilestonesToBothServices) {
     EXPECT_TRUE(levelObj->activeSelf()) << "the level stays up for 1 s";
     runSeconds(0.2f);
     EXPECT_FALSE(levelObj->activeSelf());
+    raise(IngameEventType::RestartGame);  // the next case is the next run
+    runSeconds(0.4f);
   }
+}
+
+// A land that also raises StartEndgame (a trigger on the cart's way) must not advance
+// the level twice; repeated restarts while one is under way rebuild once.
+TEST_F(FlowTest, EndOfTrackCountsOncePerRunAndRepeatedRestartsRebuildOnce) {
+  build();
+  store.seed(PreferencesManager::LEVEL_KEY_PREF, 1);
+  AnalyticsTrace trace;
+  raise(IngameEventType::StartEndgame);
+  raise(IngameEventType::StartEndgame);
+  EXPECT_EQ(PreferencesManager::Level(), 2);
+  EXPECT_EQ(trace.events(), (std::vector<std::string>{"analytics:af_pass_level_2", "attribution:af_pass_level_2"}));
+
+  raise(IngameEventType::RestartGame);
+  raise(IngameEventType::RestartGame);
+  runSeconds(0.1f);
+  raise(IngameEventType::RestartGame);
+  EXPECT_EQ(level->resets, 1) << "repeats while the restart runs are ignored";
+  runSeconds(0.4f);
+  EXPECT_EQ(level->inits, 2);
+
+  raise(IngameEventType::StartEndgame);  // the next run counts again
+  EXPECT_EQ(PreferencesManager::Level(), 3);
+  raise(IngameEventType::RestartGame);
+  EXPECT_EQ(level->resets, 2) << "a restart after the rebuild is a new one";
 }
 
 TEST_F(FlowTest, RestartResetsTheLevelCleansThreePoolsAndRebuildsAfterAFraction) {

@@ -23,7 +23,25 @@ constexpr float kMaxFrameDt = 0.1f;  // a stall is not replayed as one giant ste
 
 // Typed text and the editing keys, seen as SDL queues them (on this thread, while the
 // window polls its events).
+// Arrow keys and WASD walk on desktop; letters go to a focused text field instead.
+bool forwardDirectionKey(const SDL_Event& e) {
+  if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return false;
+  const bool down = e.type == SDL_KEYDOWN;
+  const SDL_Scancode sc = e.key.keysym.scancode;
+  const bool letter = sc == SDL_SCANCODE_W || sc == SDL_SCANCODE_A || sc == SDL_SCANCODE_S || sc == SDL_SCANCODE_D;
+  if (letter && down && Input::textInputWanted()) return false;
+  using D = Input::Direction;
+  switch (sc) {
+    case SDL_SCANCODE_LEFT: case SDL_SCANCODE_A: Input::setDirectionKey(D::Left, down); return true;
+    case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_D: Input::setDirectionKey(D::Right, down); return true;
+    case SDL_SCANCODE_UP: case SDL_SCANCODE_W: Input::setDirectionKey(D::Forward, down); return true;
+    case SDL_SCANCODE_DOWN: case SDL_SCANCODE_S: Input::setDirectionKey(D::Back, down); return true;
+    default: return false;
+  }
+}
+
 int forwardTyping(void*, SDL_Event* e) {
+  forwardDirectionKey(*e);
   if (e->type == SDL_TEXTINPUT) {
     Input::typeText(e->text.text);
   } else if (e->type == SDL_KEYDOWN) {

@@ -1,0 +1,95 @@
+#include "game/endgame/base_interaction.h"
+
+#include <cmath>
+
+#include "engine/log/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/tween/builders.h"
+#include "engine/ui/image.h"
+#include "game/runner/player_controller.h"
+
+namespace petloom {
+
+void BaseInteraction::Connect(const Links& links) {
+  _outlineInteracting.reset(links.outlineInteracting);
+  float t = links.timeCountdownInteraction;
+  if (!std::isfinite(t) || t < 0.0f) {
+    engine::Log::warnf("BaseInteraction \"{}\": timeCountdownInteraction {} is not a duration; using 1 s",
+                       gameObject().name(), t);
+    t = 1.0f;
+  }
+  _timeCountdownInteraction = t;
+}
+
+void BaseInteraction::Init(CartAction onInteracble, CartAction onLeave) {
+  SetFill(0.0f);
+  _onInteracble = std::move(onInteracble);
+  _onLeave = std::move(onLeave);
+}
+
+float BaseInteraction::Fill() const { return _fill; }
+
+void BaseInteraction::SetFill(float value) {
+  _fill = value;
+  if (engine::Image* ring = _outlineInteracting.get()) ring->setFillAmount(value);
+}
+
+void BaseInteraction::OnCollideWithPlayerCart(PlayerController& cart) {
+  _currentPlayerInteraction.reset(&cart);
+  cart.AddInteraction(this);
+  StartInteractingFirst(cart);
+}
+
+void BaseInteraction::OnLeaveCollideWithPlayerCart(PlayerController&) { StopCountdown(); }
+
+void BaseInteraction::StartCountdown() {
+  if (isCountdown) return;
+  isCountdown = true;
+  if (_block == 0) _block = NormalState::Take();
+  _countDownTweener.kill();
+  engine::Ref<BaseInteraction> self(this);
+  _countDownTweener = engine::tw::to([self] { return self ? self->_fill : 0.0f; },
+                                     [self](float v) {
+                                       if (auto* a = self.get()) a->SetFill(v);
+                                     },
+                                     1.0f, _timeCountdownInteraction)
+                          .ease(engine::Ease::Linear)
+                          .target(*this)
+                          .onComplete([self] {
+                            BaseInteraction* a = self.get();
+                            if (!a || !a->isCountdown) return;
+                            PlayerController* cart = a->_currentPlayerInteraction.get();
+                            if (cart && a->_onInteracble) a->_onInteracble(*cart);
+                          });
+}
+
+void BaseInteraction::StopCountdown() {
+  isCountdown = false;
+  NormalState::Release(_block);
+  _countDownTweener.kill();
+  PlayerController* cart = _currentPlayerInteraction.get();
+  if (_onLeave && cart) _onLeave(*cart);
+  SetFill(0.0f);
+  if (!cart) return;
+  _currentPlayerInteraction.reset();
+  cart->RemoveInteraction(this);
+  StartInteractingFirst(*cart);
+}
+
+void BaseInteraction::onDisable() { StopCountdown(); }
+
+void BaseInteraction::onDestroy() {
+  _countDownTweener.kill();
+  NormalState::Release(_block);
+  if (PlayerController* cart = _currentPlayerInteraction.get()) cart->RemoveInteraction(this);
+  _currentPlayerInteraction.reset();
+}
+
+void StartInteractingFirst(PlayerController& runner) {
+  const auto& list = runner.Interactions();
+  if (list.empty()) return;
+  BaseInteraction* first = list.front();
+  if (first && !first->IsCountdown()) first->StartCountdown();
+}
+
+}  // namespace petloom

@@ -1,0 +1,355 @@
+#include "game/endgame/endgame_controller.h"
+
+#include "engine/camera/virtual_camera.h"
+#include "engine/log/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_node.h"
+#include "game/core/advanced_observer.h"
+#include "game/core/behaviour_extension.h"
+#include "game/core/game_events.h"
+#include "game/data/constants.h"
+#include "game/data/preferences_manager.h"
+#include "game/data/wallet.h"
+#include "game/endgame/complete_panel.h"
+#include "game/endgame/endgame_hud_controller.h"
+#include "game/endgame/endgame_land.h"
+#include "game/endgame/endgame_player_movement.h"
+#include "game/endgame/reward_grants.h"
+#include "game/runner/player_cart_controller.h"
+#include "game/runner/player_controller.h"
+#include "game/services/ads_controller_extension.h"
+#include "game/services/analytics_manager.h"
+
+namespace petloom {
+
+namespace {
+void setShown(engine::GameObject* o, bool on) {
+  if (o) o->setActive(on);
+}
+
+engine::vec3 buttonPosition(engine::Button* b) {
+  if (!b) return engine::vec3(0.0f);
+  if (auto* rect = b->gameObject().getComponent<engine::RectNode>()) {
+    const engine::vec2 c = rect->screenCenter();
+    return {c.x, c.y, 0.0f};
+  }
+  return b->gameObject().transform().position();
+}
+}  // namespace
+
+void EndgameController::Connect(const Links& links) {
+  _entryPoint.reset(links.endgameEntryPoint);
+  _transactionTime = links.transactionTime;
+  _endgameCamera.reset(links.endgameCamera);
+  for (std::size_t i = 0; i < _landCameras.size(); ++i) _landCameras[i].reset(links.landCameras[i]);
+  _inspectCamera.reset(links.inspectLandCamera);
+  _hud.reset(links.endgameHUD);
+  for (std::size_t i = 0; i < _lands.size(); ++i) _lands[i].reset(links.lands[i]);
+  _safari.reset(links.safariLand);
+  _confetti[0].reset(links.confettiParticles);
+  _confetti[1].reset(links.confettiStartEndgameParticles1);
+  _confetti[2].reset(links.confettiStartEndgameParticles2);
+  _movement.reset(links.movement);
+
+  if (EndgameHUDController* hud = _hud.get()) {
+    engine::Ref<EndgameController> self(this);
+    auto hook = [&](engine::Button* b, int slot, void (EndgameController::*fn)()) {
+      if (!b) return;
+      _hooks[static_cast<std::size_t>(slot)] = b->onClick.add([self, fn] {
+        if (auto* c = self.get()) (c->*fn)();
+      });
+    };
+    hook(hud->ClaimButton(), 0, &EndgameController::ClaimEndgame);
+    hook(hud->X3ClaimButton(), 1, &EndgameController::ClaimX3Endgame);
+    hook(hud->CompleteButton(), 2, &EndgameController::OnCompleteButton);
+    hook(hud->MapButton(), 3, &EndgameController::ShowMapPopup);
+  }
+  if (!_lands[0].get()) engine::Log::warnf("EndgameController \"{}\": no first island", gameObject().name());
+}
+
+void EndgameController::onDestroy() {
+  EndgameHUDController* hud = _hud.get();
+  if (!hud) return;
+  engine::Button* buttons[4] = {hud->ClaimButton(), hud->X3ClaimButton(), hud->CompleteButton(), hud->MapButton()};
+  for (std::size_t i = 0; i < 4; ++i)
+    if (buttons[i] && _hooks[i]) buttons[i]->onClick.remove(_hooks[i]);
+}
+
+engine::Transform& EndgameController::LandTransform() { return gameObject().transform(); }
+
+EndgameLand* EndgameController::Land(int island) const {
+  if (island < 1 || island > 5) return nullptr;
+  return _lands[static_cast<std::size_t>(island - 1)].get();
+}
+
+engine::VirtualCamera* EndgameController::LandCamera(int island) const {
+  if (island < 2 || island > 5) return nullptr;
+  return _landCameras[static_cast<std::size_t>(island - 2)].get();
+}
+
+void EndgameController::SetCamera(engine::VirtualCamera* cam, bool on) {
+  if (cam) cam->gameObject().setActive(on);
+}
+
+bool EndgameController::IslandUnlocked(int island) {
+  switch (island) {
+    case 1: return true;
+    case 2: return PreferencesManager::Land2Unlock();
+    case 3: return PreferencesManager::Land3Unlock();
+    case 4: return PreferencesManager::Land4Unlock();
+    case 5: return PreferencesManager::Land5Unlock();
+    default: return false;
+  }
+}
+
+// ---------------------------------------------------------------- build
+
+void EndgameController::InitEndgame(LevelRunner& runner) {
+  ++_levelSerial;  // an advert's reward from an earlier level pays nothing in this one
+  NormalState::ClearAll();
+  _finishBlock = 0;
+  _arriving = _inVisit = _finished = _claimed = _claimPending = false;
+  for (auto* h : {&_panelCall, &_restartCall, &_highGroundCall, &_retryCall}) BehaviourExtension::Cancel(*h);
+
+  PlayerController* player = dynamic_cast<PlayerController*>(&runner);
+  _runner.reset(player);
+  if (!player) engine::Log::warnf("EndgameController \"{}\": the runner has no cart; the land cannot be walked",
+                                  gameObject().name());
+
+  if (engine::VirtualCamera* cam = _endgameCamera.get()) {
+    const engine::vec3 forward = gameObject().transform().forward();
+    cam->followOffset = forward * -20.0f + engine::vec3(0.0f, 20.0f, 0.0f);
+    if (player) {
+      cam->follow.reset(&player->gameObject());
+      cam->lookAt.reset(&player->gameObject());
+    }
+  }
+  if (EndgameHUDController* hud = _hud.get()) hud->Init();
+  SetCamera(_endgameCamera.get(), false);
+  // Every island camera, 4 and 5 too: one left on from a rise cut short would hold the view.
+  for (int n = 2; n <= 5; ++n) SetCamera(LandCamera(n), false);
+  SetCamera(_inspectCamera.get(), false);
+  for (auto& c : _confetti) setShown(c.get(), false);
+  if (EndgamePlayerMovement* walk = _movement.get()) walk->SetStep(false);
+
+  if (EndgameLand* first = Land(1)) {
+    first->gameObject().setActive(true);
+    first->Init();
+  }
+  if (EndgameSafariLand* safari = _safari.get()) safari->Init();
+  for (int n = 2; n <= 5; ++n) {
+    EndgameLand* land = Land(n);
+    if (!land) continue;
+    const bool unlocked = IslandUnlocked(n);
+    land->gameObject().setActive(unlocked);
+    if (unlocked) land->Init();
+  }
+}
+
+// ---------------------------------------------------------------- arrival and visit
+
+void EndgameController::PreStartEndgame() {
+  if (_arriving || _inVisit || _finished) return;
+  _arriving = true;
+  AdvancedObserver::TriggerEvent(AudioMainEvent(AudioMainEventType::Finish, false));
+  setShown(_confetti[1].get(), true);
+  setShown(_confetti[2].get(), true);
+  PlayerController* runner = _runner.get();
+  if (!runner) {
+    StartEndgame();
+    return;
+  }
+  runner->PreEndgameAction();
+  engine::Ref<EndgameController> self(this);
+  engine::Ref<PlayerController> player(runner);
+  runner->DoStablelizeXPos([self, player] {
+    EndgameController* c = self.get();
+    PlayerController* r = player.get();
+    if (!c || !r) return;
+    engine::GameObject* entry = c->_entryPoint.get();
+    if (!entry) {
+      engine::Log::warnf("EndgameController \"{}\": no entry point; the visit starts where the track ended",
+                         c->gameObject().name());
+      c->StartEndgame();
+      r->StartEndgame();
+      return;
+    }
+    r->DoMoveToEndgame(*entry, c->_transactionTime, [self] {
+      if (auto* c2 = self.get()) c2->StartEndgame();
+    });
+  });
+}
+
+void EndgameController::StartEndgame() {
+  if (_inVisit || _finished) return;
+  _arriving = false;
+  _inVisit = true;
+  if (EndgameHUDController* hud = _hud.get()) hud->StartEndgame();
+  if (EndgameLand* first = Land(1)) first->StartEndgame();
+  if (EndgameSafariLand* safari = _safari.get()) safari->StartEndgame();
+  for (int n = 2; n <= 5; ++n)
+    if (EndgameLand* land = Land(n); land && IslandUnlocked(n)) land->StartEndgame();
+  SetCamera(_endgameCamera.get(), true);
+}
+
+void EndgameController::UnlockLand(int island) {
+  if (island < 2 || island > 5 || IslandUnlocked(island)) return;
+  switch (island) {
+    case 2: PreferencesManager::SetLand2Unlock(true); break;
+    case 3: PreferencesManager::SetLand3Unlock(true); break;
+    case 4: PreferencesManager::SetLand4Unlock(true); break;
+    default: PreferencesManager::SetLand5Unlock(true); break;
+  }
+  if (island <= 3) {
+    PreferencesManager::SetHasShowBadgeButton(true);
+    PreferencesManager::SetNotifyBadge(true);
+  }
+  EndgameLand* land = Land(island);
+  if (!land) return;
+  land->gameObject().setActive(true);
+  land->Init();
+  if (EndgameHUDController* hud = _hud.get()) hud->SetActiveBlockPanel(true);
+  SetCamera(LandCamera(island), true);
+  engine::Ref<EndgameController> self(this);
+  engine::Ref<EndgameLand> risen(land);
+  land->MoveLandUp([self, risen, island] {
+    EndgameController* c = self.get();
+    if (!c) return;
+    if (EndgameLand* l = risen.get(); l && c->_inVisit) l->StartEndgame();
+    c->SetCamera(c->LandCamera(island), false);
+    if (EndgameHUDController* hud = c->_hud.get()) hud->SetActiveBlockPanel(false);
+  });
+}
+
+void EndgameController::StartInpectHighGround() {
+  SetCamera(_inspectCamera.get(), true);
+  if (EndgameHUDController* hud = _hud.get()) hud->SetActiveBlockPanel(true);
+  BehaviourExtension::Cancel(_highGroundCall);
+  _highGroundCall = BehaviourExtension::CallWithDelayTime(*this, HIGH_GROUND_TIME, [this] {
+    SetCamera(_inspectCamera.get(), false);
+    if (EndgameHUDController* hud = _hud.get()) hud->SetActiveBlockPanel(false);
+  });
+}
+
+void EndgameController::ShowMapPopup() {
+  if (EndgameHUDController* hud = _hud.get()) hud->ShowMapPopup();
+}
+
+// ---------------------------------------------------------------- finish
+
+void EndgameController::OnCompleteButton() {
+  EndgameHUDController* hud = _hud.get();
+  engine::Button* button = hud ? hud->CompleteButton() : nullptr;
+  if (button && !button->interactable) return;
+  if (button) button->interactable = false;
+  FinishEndgameEvent();
+}
+
+void EndgameController::FinishEndgameEvent() {
+  if (!_inVisit || _finished) return;
+  _finished = true;
+  _inVisit = false;
+  _finishBlock = NormalState::Take();
+  if (EndgameHUDController* hud = _hud.get()) hud->FinishEndgame();
+  setShown(_confetti[0].get(), true);
+
+  PlayerController* runner = _runner.get();
+  PlayerCartController* cart = runner ? runner->playerCartController.get() : nullptr;
+  const int count = cart ? cart->TotalItemCount() : 0;
+  // Each item left on the cart is worth 1: stored first, then shown.
+  Wallet::AddCoin(count);
+  const engine::vec3 cartPos = cart ? cart->gameObject().transform().position() : engine::vec3(0.0f);
+  AdvancedObserver::TriggerEvent(MakeFinishClaimHudEvent(count, cartPos));
+  if (count > 0) AdvancedObserver::TriggerEvent(AudioMainEvent(AudioMainEventType::EatCoin, true));
+  if (cart) cart->RemoveAllItemFromCart(cartPos);
+  AdvancedObserver::TriggerEvent(AudioMainEvent(AudioMainEventType::Finish, true));
+
+  if (EndgameLand* first = Land(1)) first->FinishEndgame();
+  if (EndgameSafariLand* safari = _safari.get()) safari->FinishEndgame();
+  for (int n = 2; n <= 5; ++n)
+    if (EndgameLand* land = Land(n); land && IslandUnlocked(n)) land->FinishEndgame();
+  if (runner) runner->FinishEndgame();
+
+  BehaviourExtension::Cancel(_panelCall);
+  _panelCall = BehaviourExtension::CallWithDelayTime(*this, Constants::MAIN_ENDGAME_DELAY_PANEL, [this] {
+    if (EndgameHUDController* hud = _hud.get()) hud->SetActiveCompletePanel();
+  });
+}
+
+// ---------------------------------------------------------------- claims
+
+void EndgameController::ClaimEndgame() {
+  if (!_finished || _claimed || _claimPending) return;
+  _claimPending = true;
+  if (EndgameHUDController* hud = _hud.get()) hud->SetClaimButtonsInteractable(false);
+  engine::Ref<EndgameController> self(this);
+  const unsigned serial = _levelSerial;
+  AdsControllerExtension::ShowInter([self, serial] {
+    if (auto* c = self.get(); c && c->_levelSerial == serial) c->PayClaim();
+  });
+}
+
+void EndgameController::ClaimX3Endgame() {
+  if (!_finished || _claimed || _claimPending) return;
+  EndgameHUDController* hud = _hud.get();
+  CompletePanel* panel = hud ? hud->Panel() : nullptr;
+  if (panel && panel->Wheel().empty()) {
+    // Nothing to multiply by: the plain claim.
+    ClaimEndgame();
+    return;
+  }
+  _claimPending = true;
+  if (hud) hud->SetClaimButtonsInteractable(false);
+  engine::Ref<EndgameController> self(this);
+  const unsigned serial = _levelSerial;
+  const bool showing = AdsControllerExtension::ShowReward(
+      [self, serial] {
+        if (auto* c = self.get(); c && c->_levelSerial == serial) c->PayX3Claim();
+      },
+      engine::Ref<engine::GameObject>(&gameObject()));
+  if (!showing) {
+    _claimPending = false;
+    if (hud) hud->SetClaimButtonsInteractable(true);
+    return;
+  }
+  BehaviourExtension::Cancel(_retryCall);
+  _retryCall = BehaviourExtension::CallWithDelayRealTime(*this, UNREWARDED_RETRY_DELAY, [this] {
+    if (_claimed) return;
+    _claimPending = false;
+    if (EndgameHUDController* h = _hud.get()) h->SetClaimButtonsInteractable(true);
+  });
+}
+
+void EndgameController::PayClaim() {
+  EndgameHUDController* hud = _hud.get();
+  if (_claimed || !_finished) return;
+  Wallet::AddCoin(CLAIM_MONEY);
+  Pay(CLAIM_COINS, hud ? hud->ClaimButton() : nullptr);
+}
+
+void EndgameController::PayX3Claim() {
+  EndgameHUDController* hud = _hud.get();
+  if (_claimed || !_finished) return;
+  CompletePanel* panel = hud ? hud->Panel() : nullptr;
+  // The wheel's value now, when the advert rewards.
+  const int value = panel ? panel->CurrentWheelMulValue() : 1;
+  const int amount = Wallet::SaturatingMultiply(value, CLAIM_MONEY);
+  GrantAfterReward(RewardGrant::Coin, amount);
+  Pay(CLAIM_X3_COINS, hud ? hud->X3ClaimButton() : nullptr);
+}
+
+void EndgameController::Pay(int coins, engine::Button* from) {
+  _claimed = true;
+  _claimPending = false;
+  BehaviourExtension::Cancel(_retryCall);
+  AnalyticsManager::PushEventMoneyIncome(Wallet::Coin());
+  if (EndgameHUDController* hud = _hud.get()) hud->SetClaimButtonsInteractable(false);
+  AdvancedObserver::TriggerEvent(HUDEvent(HUDEventType::ClaimUpdateMoneyUI, buttonPosition(from), coins));
+  BehaviourExtension::Cancel(_restartCall);
+  _restartCall = BehaviourExtension::CallWithDelayTime(*this, RESTART_DELAY, [] {
+    AdvancedObserver::TriggerEvent(IngameEvent(IngameEventType::RestartGame));
+  });
+}
+
+}  // namespace petloom

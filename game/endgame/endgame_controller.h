@@ -1,0 +1,135 @@
+#pragma once
+// The endgame land of the main scene: builds it for each level, moves the cart in
+// from the end of the track, runs the visit (islands rising, the high-ground view,
+// the map) and the finish: the items left on the cart become money, the complete
+// panel shows, and a claim pays and restarts on the next level.
+//   Plain claim: after an interstitial (or at once without one) 100 money.
+//   Multiplied claim: after a rewarded advert, 100 x the wheel's value at the moment
+//   the advert rewards.
+// Each claim pays at most once per level: the first press on either claim button
+// disables both (they come back when no rewarded advert is available, or a while
+// after one that did not reward), and the payment itself is guarded once more. The
+// complete button is disabled at its first press. Every money sum saturates.
+#include <array>
+#include <functional>
+
+#include "engine/math/types.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+#include "engine/time/scheduler.h"
+#include "game/endgame/normal_state.h"
+#include "game/runner/level_links.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Transform;
+class VirtualCamera;
+}  // namespace engine
+
+namespace petloom {
+
+class EndgameHUDController;
+class EndgameLand;
+class EndgamePlayerMovement;
+class EndgameSafariLand;
+class PlayerController;
+
+class EndgameController : public engine::Component, public LevelEndgame {
+ public:
+  static constexpr int CLAIM_MONEY = 100;
+  static constexpr int CLAIM_COINS = 9;
+  static constexpr int CLAIM_X3_COINS = 6;
+  static constexpr float RESTART_DELAY = 2.0f;
+  static constexpr float HIGH_GROUND_TIME = 2.0f;
+  // Real seconds after a rewarded advert began before the claim buttons take presses
+  // again, in case it closed without rewarding.
+  static constexpr float UNREWARDED_RETRY_DELAY = 1.0f;
+
+  struct Links {
+    engine::GameObject* endgameEntryPoint = nullptr;
+    float transactionTime = 1.5f;
+    engine::VirtualCamera* endgameCamera = nullptr;
+    std::array<engine::VirtualCamera*, 4> landCameras{};  // land2Camera .. land5Camera
+    engine::VirtualCamera* inspectLandCamera = nullptr;
+    EndgameHUDController* endgameHUD = nullptr;
+    std::array<EndgameLand*, 5> lands{};  // land1 .. land5
+    EndgameSafariLand* safariLand = nullptr;
+    engine::GameObject* confettiParticles = nullptr;
+    engine::GameObject* confettiStartEndgameParticles1 = nullptr;
+    engine::GameObject* confettiStartEndgameParticles2 = nullptr;
+    EndgamePlayerMovement* movement = nullptr;  // the runner's free walk
+  };
+  void Connect(const Links& links);
+
+  // The land reads normal (no area counting down, no celebration, not finished).
+  static bool NormalState() { return petloom::NormalState::IsNormal(); }
+
+  // --- LevelEndgame ---
+  engine::Transform& LandTransform() override;
+  void InitEndgame(LevelRunner& runner) override;
+  void PreStartEndgame() override;
+
+  void StartEndgame();
+  void UnlockLand2() { UnlockLand(2); }
+  void UnlockLand3() { UnlockLand(3); }
+  void UnlockLand4() { UnlockLand(4); }
+  void UnlockLand5() { UnlockLand(5); }
+  void UnlockLand(int island);
+  void StartInpectHighGround();
+  void FinishEndgameEvent();
+  // The complete button: finishes like the finish area, once.
+  void OnCompleteButton();
+  void ClaimEndgame();
+  void ClaimX3Endgame();
+  void ShowMapPopup();
+
+  // The payments after their advert (the claims call these; so may tests).
+  void PayClaim();
+  void PayX3Claim();
+
+  bool InVisit() const { return _inVisit; }
+  bool Finished() const { return _finished; }
+  bool Claimed() const { return _claimed; }
+  bool Arriving() const { return _arriving; }
+  PlayerController* Runner() const { return _runner.get(); }
+  EndgameHUDController* Hud() const { return _hud.get(); }
+  EndgameLand* Land(int island) const;  // 1..5
+  EndgameSafariLand* Safari() const { return _safari.get(); }
+  engine::VirtualCamera* EndgameCamera() const { return _endgameCamera.get(); }
+  engine::VirtualCamera* LandCamera(int island) const;  // 2..5
+  engine::VirtualCamera* InspectCamera() const { return _inspectCamera.get(); }
+  engine::GameObject* EntryPoint() const { return _entryPoint.get(); }
+
+  void onDestroy() override;
+
+ private:
+  static bool IslandUnlocked(int island);
+  // After the money is stored: both claims off, the coins fly, the restart follows.
+  void Pay(int coins, engine::Button* from);
+  void SetCamera(engine::VirtualCamera* cam, bool on);
+
+  engine::Ref<engine::GameObject> _entryPoint;
+  float _transactionTime = 1.5f;
+  engine::Ref<engine::VirtualCamera> _endgameCamera;
+  std::array<engine::Ref<engine::VirtualCamera>, 4> _landCameras{};
+  engine::Ref<engine::VirtualCamera> _inspectCamera;
+  engine::Ref<EndgameHUDController> _hud;
+  std::array<engine::Ref<EndgameLand>, 5> _lands{};
+  engine::Ref<EndgameSafariLand> _safari;
+  std::array<engine::Ref<engine::GameObject>, 3> _confetti{};  // finish, arrival 1, arrival 2
+  engine::Ref<EndgamePlayerMovement> _movement;
+  engine::Ref<PlayerController> _runner;
+
+  bool _arriving = false;
+  bool _inVisit = false;
+  bool _finished = false;
+  bool _claimed = false;
+  bool _claimPending = false;
+  NormalState::Block _finishBlock = 0;
+  unsigned _levelSerial = 0;  // one per build
+  engine::CallHandle _panelCall, _restartCall, _highGroundCall, _retryCall;
+  std::array<int, 5> _hooks{};
+};
+
+}  // namespace petloom

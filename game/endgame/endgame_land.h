@@ -1,0 +1,109 @@
+#pragma once
+// One island of the land (or the safari land) and the shops on it. Init, StartEndgame
+// and FinishEndgame go to every shop, in the order: doubling, speed, buy, exchange.
+// Init hands each shop its popup. MoveLandUp places the island's root 5 units below
+// where it was built and raises it back over ISLAND_UNLOCK_TIME seconds.
+#include <functional>
+#include <vector>
+
+#include "engine/math/types.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+#include "engine/tween/tween.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace petloom {
+
+class BuyItemPopup;
+class ExchangeFoodPopup;
+class FinishLevelInteraction;
+class FoodX2Popup;
+class ShopBuyItem;
+class ShopExchangeItem;
+class ShopSpeed;
+class Shopx2Fruit;
+class SpeedX3Popup;
+
+class EndgameShopController : public engine::Component {
+ public:
+  struct Links {
+    std::vector<Shopx2Fruit*> shopx2Fruits;
+    std::vector<ShopSpeed*> shopSpeeds;
+    std::vector<ShopBuyItem*> shopBuyItems;
+    std::vector<ShopExchangeItem*> shopExchangeItem;
+    FoodX2Popup* foodX2Popup = nullptr;
+    SpeedX3Popup* speedX3Popup = nullptr;
+    BuyItemPopup* buyItemPopup = nullptr;
+    ExchangeFoodPopup* exchangeFoodPopup = nullptr;
+  };
+  void Connect(const Links& links);
+  void Init();
+  void StartEndgame();
+  void FinishEndgame();
+
+ private:
+  std::vector<engine::Ref<Shopx2Fruit>> _shopx2Fruits;
+  std::vector<engine::Ref<ShopSpeed>> _shopSpeeds;
+  std::vector<engine::Ref<ShopBuyItem>> _shopBuyItems;
+  std::vector<engine::Ref<ShopExchangeItem>> _shopExchangeItem;
+  engine::Ref<FoodX2Popup> _foodX2Popup;
+  engine::Ref<SpeedX3Popup> _speedX3Popup;
+  engine::Ref<BuyItemPopup> _buyItemPopup;
+  engine::Ref<ExchangeFoodPopup> _exchangeFoodPopup;
+};
+
+class EndgameLand : public engine::Component {
+ public:
+  static constexpr float RISE_DEPTH = 5.0f;
+  struct Links {
+    engine::GameObject* landsTransform = nullptr;  // the island's root
+    EndgameShopController* endgameShopController = nullptr;
+    FinishLevelInteraction* finishArea = nullptr;  // the island that ends the visit has one
+    engine::GameObject* gateWhileDown = nullptr;   // a wall shown while this island is hidden
+  };
+  void Connect(const Links& links);
+  void Init();
+  void StartEndgame();
+  void FinishEndgame();
+  void MoveLandUp(std::function<void()> onComplete);
+  bool IsRising() const { return _rise.isPlaying(); }
+  engine::GameObject* Root() const { return _root.get(); }
+  EndgameShopController* ShopController() const { return _shops.get(); }
+  FinishLevelInteraction* FinishArea() const { return _finish.get(); }
+  engine::vec3 BuiltPosition() const { return _builtPosition; }
+
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override { _rise.kill(); }
+
+ private:
+  engine::Ref<engine::GameObject> _root;
+  engine::Ref<EndgameShopController> _shops;
+  engine::Ref<FinishLevelInteraction> _finish;
+  engine::Ref<engine::GameObject> _gate;
+  engine::vec3 _builtPosition{0.0f};
+  engine::Tween _rise;
+};
+
+class EndgameSafariLand : public engine::Component {
+ public:
+  struct Links {
+    engine::GameObject* landsTransform = nullptr;
+  };
+  void Connect(const Links& links);
+  // Also hides the safari land.
+  void Init();
+  void StartEndgame() {}
+  void FinishEndgame() { EndSafari(); }
+  void StartSafari();
+  void EndSafari();
+  bool IsShown() const;
+
+ private:
+  engine::Ref<engine::GameObject> _root;
+};
+
+}  // namespace petloom

@@ -1,0 +1,60 @@
+#include "game/endgame/endgame_time_counter.h"
+
+#include "engine/device/clock.h"
+#include "engine/time/time.h"
+
+namespace petloom {
+
+EndgameTimeCounter::EndgameTimeCounter() {
+  _subscribers.reserve(32);
+  _added.reserve(8);
+  // The first subscriber does nothing, so the list is never empty.
+  _subscribers.push_back({_nextId++, [](engine::DateTime) {}});
+}
+
+int EndgameTimeCounter::AddEventCounterCallBack(OnEventTime onEventTimeCallBack) {
+  if (!onEventTimeCallBack) return 0;
+  const int id = _nextId++;
+  (_inTick ? _added : _subscribers).push_back({id, std::move(onEventTimeCallBack)});
+  return id;
+}
+
+void EndgameTimeCounter::RemoveEventCounterCallBack(int id) {
+  if (id == 0) return;
+  for (auto* list : {&_subscribers, &_added}) {
+    for (auto it = list->begin(); it != list->end(); ++it) {
+      if (it->id != id) continue;
+      // During a tick the entry is only marked: the call running may be this one.
+      if (_inTick) it->id = 0;
+      else list->erase(it);
+      return;
+    }
+  }
+}
+
+void EndgameTimeCounter::onEnable() {
+  _sinceTick = 0.0f;
+  Tick();
+}
+
+void EndgameTimeCounter::update() {
+  _sinceTick += engine::Time::unscaledDeltaTime();
+  if (_sinceTick + 1e-6f < TIME_DELAY_COUNTER) return;
+  _sinceTick -= TIME_DELAY_COUNTER;
+  if (_sinceTick > TIME_DELAY_COUNTER) _sinceTick = 0.0f;  // after a stall: one tick, not a burst
+  Tick();
+}
+
+void EndgameTimeCounter::Tick() {
+  const engine::DateTime now = engine::deviceClock().nowLocal();
+  _inTick = true;
+  for (std::size_t i = 0; i < _subscribers.size(); ++i)
+    if (_subscribers[i].id != 0) _subscribers[i].call(now);
+  _inTick = false;
+  std::erase_if(_subscribers, [](const Subscriber& s) { return s.id == 0; });
+  std::erase_if(_added, [](const Subscriber& s) { return s.id == 0; });
+  for (Subscriber& s : _added) _subscribers.push_back(std::move(s));
+  _added.clear();
+}
+
+}  // namespace petloom

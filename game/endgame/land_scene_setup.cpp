@@ -1,0 +1,630 @@
+#include "game/endgame/land_scene_setup.h"
+
+#include <string>
+
+#include "engine/camera/camera.h"
+#include "engine/camera/virtual_camera.h"
+#include "engine/fx/particle_effect.h"
+#include "engine/log/log.h"
+#include "engine/physics/body.h"
+#include "engine/physics/volume.h"
+#include "engine/render/model_renderer.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/rect_node.h"
+#include "game/core/localization_data.h"
+#include "game/core/localization_text.h"
+#include "game/endgame/base_interaction.h"
+#include "game/endgame/complete_panel.h"
+#include "game/endgame/endgame_controller.h"
+#include "game/endgame/endgame_hud_controller.h"
+#include "game/endgame/endgame_land.h"
+#include "game/endgame/endgame_player_movement.h"
+#include "game/endgame/endgame_popups.h"
+#include "game/endgame/endgame_shops.h"
+#include "game/endgame/endgame_time_counter.h"
+#include "game/endgame/land_autoplay.h"
+#include "game/endgame/land_triggers.h"
+#include "game/runner/player_animation.h"
+#include "game/runner/player_controller.h"
+#include "game/scenes/ui_build.h"
+
+namespace petloom {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::vec2;
+using engine::vec3;
+using engine::World;
+
+// The land's palette: soft meadow greens, warm wood, cream paths.
+const Color kGrass[5] = {ui::hex(0x8fd16a), ui::hex(0x7cc9a0), ui::hex(0xa6d86b), ui::hex(0x86c4d8), ui::hex(0xc7d66a)};
+const Color kCliff = ui::hex(0xb58a5a);
+const Color kPath = ui::hex(0xf3e2b8);
+const Color kWood = ui::hex(0x9a6a3e);
+const Color kGold = ui::hex(0xffc94a);
+const Color kSand = ui::hex(0xf0d58c);
+
+constexpr float kFenceHeight = 1.2f;
+constexpr float kWallThickness = 1.0f;
+
+bool projectToMainCamera(vec3 world, vec2& px) {
+  const engine::Camera* cam = engine::Camera::main();
+  if (!cam) return false;
+  const vec3 s = cam->worldToScreenPoint(world);
+  if (s.z <= 0.0f) return false;
+  px = vec2(s.x, s.y);
+  return true;
+}
+
+// A wall the cart cannot pass, drawn as a low wooden rail.
+GameObject& wall(World& w, GameObject& parent, const char* name, vec3 centre, vec3 size, bool visible = true) {
+  auto& o = w.create(name, &parent);
+  o.transform().setLocalPosition(centre);
+  o.addComponent<engine::Volume>().asBox(vec3(size.x, 4.0f, size.z), vec3(0, 1.5f, 0));
+  if (visible) {
+    engine::spawnPrimitive(w, &o, "Rail", "box", vec3(0, kFenceHeight * 0.75f, 0),
+                           vec3(size.x, 0.25f, size.z), kWood);
+    engine::spawnPrimitive(w, &o, "Rail2", "box", vec3(0, kFenceHeight * 0.35f, 0), vec3(size.x, 0.2f, size.z), kWood);
+  }
+  return o;
+}
+
+// The edges of a square island with openings of the bridge width in the front (toward
+// the track) and back (toward the next island) sides.
+void fenceIsland(World& w, GameObject& island, bool frontGap, bool backGap) {
+  const float h = kIslandSize * 0.5f;
+  const float side = (kIslandSize - kBridgeWidth) * 0.5f;
+  const float off = kBridgeWidth * 0.5f + side * 0.5f;
+  wall(w, island, "EdgeLeft", vec3(-h, 0, 0), vec3(kWallThickness, 1, kIslandSize));
+  wall(w, island, "EdgeRight", vec3(h, 0, 0), vec3(kWallThickness, 1, kIslandSize));
+  for (int back = 0; back < 2; ++back) {
+    const float z = back ? h : -h;
+    const bool gap = back ? backGap : frontGap;
+    if (!gap) {
+      wall(w, island, back ? "EdgeBack" : "EdgeFront", vec3(0, 0, z), vec3(kIslandSize, 1, kWallThickness));
+      continue;
+    }
+    wall(w, island, "EdgeL", vec3(-off, 0, z), vec3(side, 1, kWallThickness));
+    wall(w, island, "EdgeR", vec3(off, 0, z), vec3(side, 1, kWallThickness));
+  }
+}
+
+GameObject& islandFloor(World& w, GameObject& island, Color grass) {
+  engine::spawnPrimitive(w, &island, "Floor", "rounded_box", vec3(0, -0.5f, 0), vec3(kIslandSize, 1.0f, kIslandSize),
+                         grass);
+  engine::spawnPrimitive(w, &island, "Cliff", "box", vec3(0, -2.6f, 0),
+                         vec3(kIslandSize - 1.0f, 3.2f, kIslandSize - 1.0f), kCliff);
+  return island;
+}
+
+void trees(World& w, GameObject& island, int seed) {
+  const float h = kIslandSize * 0.5f - 2.0f;
+  const vec3 spots[6] = {{-h, 0, -h}, {h, 0, -h}, {-h, 0, h}, {h, 0, h}, {-h, 0, 0.5f}, {h, 0, -0.5f}};
+  for (int i = 0; i < 6; ++i)
+    engine::spawnModel(w, &island, "Tree", "tree", spots[i], static_cast<float>((seed * 53 + i * 97) % 360),
+                       1.1f + 0.15f * static_cast<float>((seed + i) % 3));
+}
+
+// A flat world-space panel lying on the ground, with a ring image whose fill shows progress.
+engine::Image& groundRing(World& w, GameObject& parent, vec3 pos, float diameter, Color color) {
+  auto& o = w.create("Ring", &parent);
+  o.transform().setLocalPosition(pos + vec3(0, 0.06f, 0));
+  o.transform().setLocalEulerAngles(vec3(90, 0, 0));
+  auto& canvas = o.addComponent<engine::Canvas>();
+  canvas.mode = engine::Canvas::Mode::World;
+  canvas.worldSize = vec2(200.0f, 200.0f);
+  canvas.unitScale = diameter / 200.0f;
+  canvas.sortingOrder = 0;
+  canvas.projector = &projectToMainCamera;
+  o.addComponent<engine::RectNode>().stretch();
+  auto& back = ui::fill(w, o, "Track", 0);
+  ui::image(back, Color(1, 1, 1, 0.35f), 100);
+  auto& fillNode = ui::fill(w, o, "Fill", 0);
+  auto& ring = ui::image(fillNode, color, 100);
+  ring.fill = engine::FillMethod::Radial;
+  ring.fillAmount = 0.0f;
+  return ring;
+}
+
+// One area: a coloured pad with its ring and a trigger volume the cart stands in.
+BaseInteraction& area(World& w, GameObject& parent, const char* name, vec3 pos, Color color, float time,
+                      std::vector<BaseInteraction*>& all) {
+  auto& o = w.create(name, &parent);
+  o.transform().setLocalPosition(pos);
+  engine::spawnPrimitive(w, &o, "Pad", "cylinder", vec3(0, 0.04f, 0), vec3(2.2f, 0.08f, 2.2f), color);
+  engine::Image& ring = groundRing(w, o, vec3(0.0f), 2.9f, color);
+  o.addComponent<engine::Volume>().asBox(vec3(2.2f, 3.0f, 2.2f), vec3(0, 1.5f, 0)).setTrigger(true);
+  auto& a = o.addComponent<BaseInteraction>();
+  a.Connect({&ring, time});
+  all.push_back(&a);
+  return a;
+}
+
+void stand(World& w, GameObject& parent, vec3 pos, Color awning, float yaw) {
+  auto& s = w.create("Stand", &parent);
+  s.transform().setLocalPosition(pos);
+  s.transform().setLocalEulerAngles(vec3(0, yaw, 0));
+  engine::spawnPrimitive(w, &s, "Counter", "rounded_box", vec3(0, 0.6f, 0), vec3(3.0f, 1.2f, 1.4f), kWood);
+  engine::spawnPrimitive(w, &s, "PostL", "cylinder", vec3(-1.3f, 1.6f, 0.5f), vec3(0.2f, 3.2f, 0.2f), kWood);
+  engine::spawnPrimitive(w, &s, "PostR", "cylinder", vec3(1.3f, 1.6f, 0.5f), vec3(0.2f, 3.2f, 0.2f), kWood);
+  engine::spawnPrimitive(w, &s, "Awning", "box", vec3(0, 3.3f, 0.2f), vec3(3.4f, 0.35f, 2.0f), awning, vec3(-12, 0, 0));
+}
+
+void portal(World& w, GameObject& parent, vec3 pos, Color glow) {
+  auto& p = w.create("PortalFrame", &parent);
+  p.transform().setLocalPosition(pos);
+  engine::spawnPrimitive(w, &p, "Frame", "torus", vec3(0, 2.2f, 0), vec3(3.6f, 3.6f, 1.2f), ui::hex(0x8e7cc3),
+                         vec3(90, 0, 0));
+  engine::spawnPrimitive(w, &p, "Glow", "cylinder", vec3(0, 2.2f, 0), vec3(2.6f, 0.1f, 2.6f), glow, vec3(90, 0, 0));
+  engine::spawnPrimitive(w, &p, "Base", "rounded_box", vec3(0, 0.2f, 0), vec3(4.2f, 0.4f, 1.4f), kCliff);
+}
+
+void nestPlace(World& w, GameObject& parent, vec3 pos) {
+  auto& n = w.create("NestPlace", &parent);
+  n.transform().setLocalPosition(pos);
+  engine::spawnPrimitive(w, &n, "Ground", "cylinder", vec3(0, 0.05f, 0), vec3(6.0f, 0.1f, 6.0f), kSand);
+  engine::spawnPrimitive(w, &n, "Ring", "torus", vec3(0, 0.25f, 0), vec3(5.0f, 0.6f, 5.0f), kWood);
+}
+
+engine::VirtualCamera& landCamera(World& w, GameObject& parent, const char* name, vec3 pos, vec3 target,
+                                  int priority) {
+  auto& o = w.create(name, &parent);
+  o.transform().setLocalPosition(pos);
+  o.transform().lookAt(parent.transform().position() + target);
+  auto& v = o.addComponent<engine::VirtualCamera>();
+  v.lens.fov = 55.0f;
+  v.priority = priority;
+  o.setActive(false);  // shown only while its view plays
+  return v;
+}
+
+GameObject& confetti(World& w, GameObject& parent, const char* name, vec3 pos) {
+  auto& o = w.create(name, &parent);
+  o.transform().setLocalPosition(pos);
+  auto& fx = o.addComponent<engine::ParticleEffect>("confetti");
+  fx.setPlayOnEnable(true);
+  o.setActive(false);
+  return o;
+}
+
+// ------------------------------------------------------------ screen controls
+
+void captioned(engine::Text& text, std::string_view name) {
+  auto& caption = text.gameObject().addComponent<LocalizationText>(LocalizationData::Load(name));
+  caption.text = &text;
+}
+
+engine::Button& button(World& w, GameObject& parent, const char* name, vec2 anchor, vec2 pos, vec2 size, Color color,
+                       std::string_view label, float textSize = 60.0f, engine::Text** labelOut = nullptr) {
+  auto& o = ui::node(w, parent, name, anchor, pos, size);
+  ui::image(o, color, size.y * 0.45f, true);
+  auto& text = ui::text(ui::fill(w, o, "Label"), label, textSize, ui::hex(0xffffff), 5, ui::hex(0x3b2a5c));
+  if (labelOut) *labelOut = &text;
+  return o.addComponent<engine::Button>();
+}
+
+// A popup in the house style: dimmed backdrop, white rounded panel, a ribbon title.
+template <class Popup>
+Popup& popupShell(World& w, GameObject& canvas, const char* name, std::string_view title, GameObject*& panelOut) {
+  auto& root = ui::fill(w, canvas, name);
+  auto& popup = root.addComponent<Popup>();
+  popup.background.reset(&ui::image(ui::fill(w, root, "Background"), ui::hex(0x000000, 0.0f), 0, true));
+  auto& panel = ui::node(w, root, "Panel", {0.5f, 0.55f}, {0, 0}, {820, 760});
+  ui::image(panel, ui::hex(0xffffff, 0.97f), 60);
+  auto& ribbon = ui::node(w, panel, "Ribbon", {0.5f, 1.0f}, {0, -20}, {680, 150});
+  ui::image(ribbon, ui::hex(0x7e57c2), 60);
+  ui::text(ui::fill(w, ribbon, "Title"), title, 76, ui::hex(0xffffff), 5, ui::hex(0x3b2a5c));
+  popup.popupPanel.reset(&panel);
+  auto& block = ui::fill(w, root, "BlockPanel");
+  ui::image(block, ui::hex(0x000000, 0.0f), 0, true);
+  popup.blockPanel.reset(&block);
+  block.setActive(false);
+  panelOut = &panel;
+  return popup;
+}
+
+template <class Popup>
+Popup& confirmPopup(World& w, GameObject& canvas, const char* name, std::string_view title, std::string_view claim,
+                    GameObject*& panel, engine::Button*& claimButton) {
+  Popup& popup = popupShell<Popup>(w, canvas, name, title, panel);
+  claimButton = &button(w, *panel, "ClaimButton", {0.5f, 0.18f}, {0, 0}, {480, 160}, ui::hex(0x4caf50), claim, 66);
+  auto& close = button(w, *panel, "CloseButton", {1.0f, 1.0f}, {-30, -30}, {110, 110}, ui::hex(0xe85d75), "X", 60);
+  popup.ConnectButtons({claimButton, &close});
+  popup.gameObject().setActive(false);
+  return popup;
+}
+
+engine::Image& itemIcon(World& w, GameObject& panel) {
+  auto& icon = ui::node(w, panel, "ItemImage", {0.5f, 0.6f}, {-110, 0}, {200, 200});
+  return ui::image(icon, ui::hex(0xffffff), 100);
+}
+
+engine::Text& numberText(World& w, GameObject& panel) {
+  return ui::text(ui::node(w, panel, "Number", {0.5f, 0.6f}, {130, 0}, {300, 160}), "+ 10", 96, ui::hex(0x5a3d8a));
+}
+
+struct Hud {
+  EndgameHUDController* controller = nullptr;
+  engine::Joystick* stick = nullptr;
+  CompletePanel* panel = nullptr;
+  BuyItemPopup* buy = nullptr;
+  ExchangeFoodPopup* exchange = nullptr;
+  SpeedX3Popup* speed = nullptr;
+  FoodX2Popup* doubling = nullptr;
+  engine::Button* buyClaim = nullptr;
+  GameObject* root = nullptr;
+};
+
+Hud buildHud(World& w, GameObject* parent, PlayerController& runner, const LandSetupOptions& opt) {
+  Hud out;
+  auto& canvas = ui::canvas(w, "EndgameHUD", opt.hudSortingOrder, parent);
+  out.root = &canvas;
+  auto& hud = canvas.addComponent<EndgameHUDController>();
+  out.controller = &hud;
+
+  // The stick: a fixed ring low on the screen; the knob follows the finger.
+  auto& stickNode = ui::node(w, canvas, "PlayerJoyStick", {0.5f, 0.15f}, {0, 0}, {420, 420});
+  ui::image(stickNode, ui::hex(0xffffff, 0.28f), 210, true);
+  auto& knob = ui::node(w, stickNode, "Knob", {0.5f, 0.5f}, {0, 0}, {170, 170});
+  ui::image(knob, ui::hex(0xffffff, 0.85f), 85);
+  auto& stick = stickNode.addComponent<engine::Joystick>();
+  stick.floating = false;
+  stick.radius = 150.0f;
+  stick.knob.reset(knob.getComponent<engine::RectNode>());
+  out.stick = &stick;
+
+  // Under the money and key counters on the right.
+  auto& mapButton = button(w, canvas, "MapButton", {1.0f, 0.8f}, {-120, 0}, {180, 180}, ui::hex(0x42a5f5), "Map", 48);
+  auto& completeButton =
+      button(w, canvas, "ComepleteButton", {1.0f, 0.8f}, {-120, -210}, {180, 180}, ui::hex(0xffa726), "Go", 56);
+
+  // The complete panel.
+  auto& panelRoot = ui::fill(w, canvas, "CompletePanel");
+  ui::image(panelRoot, ui::hex(0x1b1035, 0.55f), 0, true);
+  auto& title = ui::node(w, panelRoot, "Title", {0.5f, 1.0f}, {0, -250}, {820, 190});
+  ui::image(title, ui::hex(0xffb347), 70);
+  ui::text(ui::fill(w, title, "Text"), "Level complete!", 86, ui::hex(0xffffff), 6, ui::hex(0x8a3b12));
+
+  auto& wheel = ui::node(w, panelRoot, "Wheel", {0.5f, 0.56f}, {0, 0}, {720, 720});
+  const Color bands[5] = {ui::hex(0x66bb6a), ui::hex(0x42a5f5), ui::hex(0xef5350), ui::hex(0x42a5f5),
+                          ui::hex(0x66bb6a)};
+  for (std::size_t i = 0; i < opt.settings.wheelInfos.size(); ++i) {
+    const WheelInfo& band = opt.settings.wheelInfos[i];
+    // A radial fill runs clockwise from the node's top; turn the node so it starts at the band's larger angle.
+    auto& wedge = ui::fill(w, wheel, "Band");
+    wedge.transform().setLocalEulerAngles(vec3(0, 0, band.lowerAngle - 90.0f));
+    auto& img = ui::image(wedge, bands[i % 5], 360);
+    img.fill = engine::FillMethod::Radial;
+    img.fillAmount = (band.lowerAngle - band.upperAngle) / 360.0f;
+    const float mid = glm::radians((band.lowerAngle + band.upperAngle) * 0.5f);
+    auto& label = ui::node(w, wheel, "BandValue", {0.5f, 0.5f}, {std::cos(mid) * 250.0f, std::sin(mid) * 250.0f},
+                           {140, 90});
+    ui::text(label, "x" + std::to_string(band.wheelValue), 64, ui::hex(0xffffff), 5, ui::hex(0x3b2a5c));
+  }
+  auto& hub = ui::node(w, wheel, "Hub", {0.5f, 0.5f}, {0, 0}, {120, 120});
+  ui::image(hub, ui::hex(0xffffff), 60);
+  auto& pointer = ui::node(w, wheel, "WheelPointer", {0.5f, 0.5f}, {0, 0}, {34, 330});
+  pointer.getComponent<engine::RectNode>()->pivot = vec2(0.5f, 0.0f);
+  ui::image(pointer, ui::hex(0x3b2a5c), 17);
+
+  auto& claim = ui::node(w, panelRoot, "Claim", {0.5f, 0.2f}, {0, 0}, {1000, 420});
+  engine::Text* x3Label = nullptr;
+  engine::Text* plainLabel = nullptr;
+  auto& x3 = button(w, claim, "ButtonX3Claim", {0.5f, 0.72f}, {0, 0}, {620, 190}, ui::hex(0x4caf50), "", 70, &x3Label);
+  auto& money = ui::text(ui::node(w, claim, "MoneyText", {0.5f, 1.0f}, {0, 40}, {600, 110}), "", 80, ui::hex(0xffe082),
+                         6, ui::hex(0x5d3a00));
+  auto& plain = button(w, claim, "ButtonClaim", {0.5f, 0.2f}, {0, 0}, {380, 130}, ui::hex(0x9e9e9e), "", 56, &plainLabel);
+  captioned(*plainLabel, "claim");
+
+  auto& offer = ui::node(w, panelRoot, "ItemObj", {0.85f, 0.42f}, {0, 0}, {260, 330});
+  ui::image(offer, ui::hex(0xffffff, 0.95f), 40);
+  auto& offerIcon = ui::image(ui::node(w, offer, "IconItem", {0.5f, 0.64f}, {0, 0}, {170, 170}), kGold, 85);
+  auto& getItem = button(w, offer, "GetItem", {0.5f, 0.14f}, {0, 0}, {220, 90}, ui::hex(0x7e57c2), "Get", 44);
+  auto& closeGift = button(w, offer, "CloseGift", {1.0f, 1.0f}, {-10, -10}, {70, 70}, ui::hex(0xe85d75), "X", 40);
+
+  auto& panel = panelRoot.addComponent<CompletePanel>();
+  CompletePanel::Links pl;
+  pl.title = &title;
+  pl.claim = &claim;
+  pl.iconItem = &offerIcon;
+  pl.itemObj = &offer;
+  pl.getItemButton = &getItem;
+  pl.closeGiftButton = &closeGift;
+  pl.textClaim = x3Label;
+  pl.moneyText = &money;
+  pl.wheelPointerTransform = &pointer;
+  pl.wheelInfos = opt.settings.wheelInfos;
+  pl.swingFromAngle = opt.settings.swingFromAngle;
+  pl.swingToAngle = opt.settings.swingToAngle;
+  pl.swingTime = opt.settings.swingTime;
+  pl.runner = &runner;
+  panel.Connect(std::move(pl));
+  out.panel = &panel;
+
+  auto& block = ui::fill(w, canvas, "BlockPanel");
+  ui::image(block, ui::hex(0x000000, 0.0f), 0, true);
+
+  // The map of the islands.
+  GameObject* mapPanel = nullptr;
+  auto& map = popupShell<MapPopup>(w, canvas, "MapPopup", "Map", mapPanel);
+  MapPopup::Links ml;
+  for (int i = 0; i < 5; ++i) {
+    auto& island = ui::node(w, *mapPanel, "Island", {0.5f, 0.1f + 0.16f * static_cast<float>(i)}, {0, 0}, {300, 100});
+    ui::image(island, kGrass[i], 40);
+    if (i == 0) {
+      ml.markers[0] = &ui::node(w, island, "Marker", {0.5f, 0.5f}, {0, 0}, {60, 60});
+      ui::image(*ml.markers[0], kGold, 30);
+    } else {
+      ml.markers[static_cast<std::size_t>(i)] = &ui::node(w, island, "Lock", {0.5f, 0.5f}, {0, 0}, {300, 100});
+      ui::image(*ml.markers[static_cast<std::size_t>(i)], ui::hex(0x37474f, 0.75f), 40);
+    }
+  }
+  ml.closeButton = &button(w, *mapPanel, "CloseButton", {1.0f, 1.0f}, {-30, -30}, {110, 110}, ui::hex(0xe85d75), "X");
+  map.Connect(ml);
+  map.gameObject().setActive(false);
+
+  // The shops' confirmations.
+  GameObject* p = nullptr;
+  engine::Button* claimButton = nullptr;
+  auto& buy = confirmPopup<BuyItemPopup>(w, canvas, "BuyItemPopup", "Shop", "", p, claimButton);
+  auto& moneyClaim = ui::node(w, claimButton->gameObject(), "BuyItemMoney", {0.5f, 0.5f}, {0, 0}, {480, 160});
+  ui::text(moneyClaim, "500", 66, ui::hex(0xffffff), 5, ui::hex(0x1b5e20));
+  auto& adsClaim = ui::node(w, claimButton->gameObject(), "BuyItemAds", {0.5f, 0.5f}, {0, 0}, {480, 160});
+  ui::text(adsClaim, "Free (ad)", 60, ui::hex(0xffffff), 5, ui::hex(0x1b5e20));
+  buy.Connect({&itemIcon(w, *p), &numberText(w, *p), &moneyClaim, &adsClaim});
+  out.buy = &buy;
+  out.buyClaim = claimButton;
+  auto& exchange = confirmPopup<ExchangeFoodPopup>(w, canvas, "ExchangeFoodPopup", "Exchange", "OK", p, claimButton);
+  exchange.Connect({&itemIcon(w, *p), &numberText(w, *p)});
+  out.exchange = &exchange;
+  auto& speed = confirmPopup<SpeedX3Popup>(w, canvas, "SpeedX3Popup", "Speed x3", "Free (ad)", p, claimButton);
+  ui::text(ui::node(w, *p, "Hint", {0.5f, 0.6f}, {0, 0}, {700, 200}), ">>>", 120, ui::hex(0x42a5f5));
+  out.speed = &speed;
+  auto& doubling = confirmPopup<FoodX2Popup>(w, canvas, "FoodX2Popup", "Food x2", "Free (ad)", p, claimButton);
+  ui::text(ui::node(w, *p, "Hint", {0.5f, 0.6f}, {0, 0}, {700, 200}), "x2", 140, ui::hex(0xef5350));
+  out.doubling = &doubling;
+
+  hud.Connect({&stickNode, &panel, &block, &map, &mapButton, &completeButton, &x3, &plain});
+  return out;
+}
+
+}  // namespace
+
+engine::vec3 IslandCentre(int island) {
+  return vec3(0.0f, 0.0f, kIslandSize * 0.5f + static_cast<float>(island - 1) * (kIslandSize + kBridgeLength));
+}
+
+LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runner, const LandSetupOptions& opt) {
+  LandSetup out;
+  auto& root = w.create("EndgameLand", parent);
+  out.root = &root;
+  root.addComponent<EndgameTimeCounter>();
+
+  // The runner's walk, on the object that carries its body, and a solid collider that
+  // the fences stop (on only while walking).
+  GameObject& walker = runner.gameObject();
+  auto& movement = walker.addComponent<EndgamePlayerMovement>();
+  auto& solid = w.create("WalkCollider", &walker);
+  solid.addComponent<engine::Volume>().asSphere(1.0f, vec3(0, 1.0f, -0.6f));
+  Hud hud = buildHud(w, nullptr, runner, opt);
+  out.hud = hud.controller;
+  out.stick = hud.stick;
+  out.hudRoot = hud.root;
+  out.buyPopup = hud.buy;
+  out.exchangePopup = hud.exchange;
+  out.speedPopup = hud.speed;
+  out.doublingPopup = hud.doubling;
+  EndgamePlayerMovement::Links ml;
+  ml.joystick = hud.stick;
+  ml.playerAnimation = runner.playerAnimation.get();
+  ml.playerRigidBody = runner.cartRigidBody.get();
+  ml.bodyCollider = solid.getComponent<engine::Volume>();
+  const LandSettings& set = opt.settings;
+  ml.movementStep = set.movementStep;
+  ml.buffMovementStep = set.buffMovementStep;
+  ml.rotationStep = set.rotationStep;
+  out.movement = &movement;
+  runner.endgameMovement.reset(&movement);
+
+  auto& cameras = w.create("LandCameras", &root);
+  auto& endgameCamera = cameras.addComponent<engine::VirtualCamera>();
+  endgameCamera.lens.fov = 50.0f;
+  endgameCamera.priority = 10;
+  cameras.setActive(false);
+  if (set.stickCamera == cameras.name()) ml.gameCamera = &cameras;
+  else engine::Log::warnf("EndgameLand: no camera \"{}\" for the stick; it steers in the land's own axes",
+                          set.stickCamera);
+  movement.Connect(ml);
+  movement.setEnabled(false);
+
+  std::vector<BaseInteraction*>& areas = out.areas;
+  EndgameController::Links cl;
+  cl.endgameCamera = &endgameCamera;
+  cl.endgameHUD = hud.controller;
+  cl.movement = &movement;
+  cl.transactionTime = set.transactionTime;
+
+  engine::Image* finishRingOut = nullptr;
+  for (int n = 1; n <= 5; ++n) {
+    const vec3 centre = IslandCentre(n);
+    // While this island is down, the gap toward it in the previous island's fence is closed.
+    GameObject* gate = nullptr;
+    if (n > 1)
+      gate = &wall(w, root, "Gate", IslandCentre(n - 1) + vec3(0, 0, kIslandSize * 0.5f),
+                   vec3(kBridgeWidth, 1, kWallThickness), false);
+    auto& island = w.create("Land" + std::to_string(n), &root);
+    island.transform().setLocalPosition(centre);
+    auto& ground = w.create("Ground", &island);
+    islandFloor(w, ground, kGrass[n - 1]);
+    fenceIsland(w, ground, n > 1, n < 5);
+    trees(w, ground, n);
+    // The path through the island's middle, and the bridge from the previous one.
+    engine::spawnPrimitive(w, &ground, "Path", "box", vec3(0, 0.01f, 0), vec3(4.0f, 0.02f, kIslandSize - 2.0f), kPath);
+    if (n > 1) {
+      const float z = -kIslandSize * 0.5f - kBridgeLength * 0.5f;
+      engine::spawnPrimitive(w, &ground, "Bridge", "box", vec3(0, -0.3f, z),
+                             vec3(kBridgeWidth, 0.6f, kBridgeLength + 1.0f), kWood);
+      wall(w, ground, "BridgeLeft", vec3(-kBridgeWidth * 0.5f, 0, z), vec3(0.4f, 1, kBridgeLength + 1.0f));
+      wall(w, ground, "BridgeRight", vec3(kBridgeWidth * 0.5f, 0, z), vec3(0.4f, 1, kBridgeLength + 1.0f));
+    }
+    auto& land = island.addComponent<EndgameLand>();
+    EndgameLand::Links ll;
+    ll.landsTransform = &island;
+    ll.gateWhileDown = gate;
+    auto& shops = island.addComponent<EndgameShopController>();
+    EndgameShopController::Links sl;
+    // A shop whose popup the screen lacks gets none, and stays hidden.
+    sl.buyItemPopup = set.HasPopup("ShopBuyItem") ? hud.buy : nullptr;
+    sl.exchangeFoodPopup = set.HasPopup("ShopExchangeItem") ? hud.exchange : nullptr;
+    sl.speedX3Popup = set.HasPopup("ShopSpeed") ? hud.speed : nullptr;
+    sl.foodX2Popup = set.HasPopup("Shopx2Fruit") ? hud.doubling : nullptr;
+
+    if (n == 1) {
+      // The buy shop along the left fence, the exchange shop along the right one,
+      // speed and doubling near the finish pad at the far end. Island 1 is the only
+      // one with room for them in this layout.
+      const Color kinds[kShopKinds] = {ItemKindColor(kShopKindOrder[0]), ItemKindColor(kShopKindOrder[1]),
+                                       ItemKindColor(kShopKindOrder[2]), ItemKindColor(kShopKindOrder[3]),
+                                       ItemKindColor(kShopKindOrder[4])};
+      auto& buyGroup = w.create("ShopBuyItem", &island);
+      stand(w, buyGroup, vec3(-10.5f, 0, -3.0f), ui::hex(0xef5350), 90.0f);
+      ShopBuyItem::Links bl;
+      bl.interacableCanvas = &buyGroup;
+      for (int k = 0; k < kShopKinds; ++k)
+        bl.areas[k] = &area(w, buyGroup, "BuyArea", vec3(-7.5f, 0, -9.0f + 3.0f * k), kinds[k], set.areaTime, areas);
+      auto& buyAt = w.create("ShopPosition", &buyGroup);
+      buyAt.transform().setLocalPosition(vec3(-10.5f, 1.4f, -3.0f));
+      bl.shopPosition = &buyAt;
+      auto& buy = buyGroup.addComponent<ShopBuyItem>();
+      buy.Connect(bl);
+      if (set.HasShop(1, "ShopBuyItem")) sl.shopBuyItems.push_back(&buy);
+      else buyGroup.setActive(false);
+      out.buyShop = &buy;
+
+      auto& exGroup = w.create("ShopExchangeItem", &island);
+      stand(w, exGroup, vec3(10.5f, 0, -3.0f), ui::hex(0x42a5f5), -90.0f);
+      ShopExchangeItem::Links el;
+      el.interacableCanvas = &exGroup;
+      for (int k = 0; k < kShopKinds; ++k)
+        el.areas[k] = &area(w, exGroup, "ExchangeArea", vec3(7.5f, 0, -9.0f + 3.0f * k), kinds[k], set.areaTime, areas);
+      auto& exAt = w.create("ShopTransform", &exGroup);
+      exAt.transform().setLocalPosition(vec3(10.5f, 1.4f, -3.0f));
+      el.shopTransform = &exAt;
+      auto& exchange = exGroup.addComponent<ShopExchangeItem>();
+      exchange.Connect(el);
+      if (set.HasShop(1, "ShopExchangeItem")) sl.shopExchangeItem.push_back(&exchange);
+      else exGroup.setActive(false);
+      out.exchangeShop = &exchange;
+
+      auto& speedGroup = w.create("ShopSpeed", &island);
+      stand(w, speedGroup, vec3(-7.0f, 0, 9.5f), ui::hex(0xffca28), 180.0f);
+      auto& speed = speedGroup.addComponent<ShopSpeed>();
+      speed.Connect({&speedGroup, &area(w, speedGroup, "SpeedArea", vec3(-7.0f, 0, 6.5f), ui::hex(0xffca28),
+                                        set.areaTime, areas),
+                     &movement});
+      if (set.HasShop(1, "ShopSpeed")) sl.shopSpeeds.push_back(&speed);
+      else speedGroup.setActive(false);
+      out.speedShop = &speed;
+
+      auto& dblGroup = w.create("Shopx2Fruit", &island);
+      stand(w, dblGroup, vec3(7.0f, 0, 9.5f), ui::hex(0xab47bc), 180.0f);
+      auto& dbl = dblGroup.addComponent<Shopx2Fruit>();
+      dbl.Connect({&dblGroup, &area(w, dblGroup, "X2FruitArea", vec3(7.0f, 0, 6.5f), ui::hex(0xab47bc),
+                                    set.areaTime, areas)});
+      if (set.HasShop(1, "Shopx2Fruit")) sl.shopx2Fruits.push_back(&dbl);
+      else dblGroup.setActive(false);
+      out.doublingShop = &dbl;
+
+      // The finish: a chequered pad under a golden arch at the far end.
+      auto& finishObj = w.create("FinishArea", &island);
+      finishObj.transform().setLocalPosition(vec3(0, 0, 9.0f));
+      for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+          engine::spawnPrimitive(w, &finishObj, "Tile", "box", vec3(-1.5f + i, 0.03f, -1.5f + j), vec3(1, 0.06f, 1),
+                                 (i + j) % 2 ? ui::hex(0xffffff) : ui::hex(0x3b2a5c));
+      engine::spawnPrimitive(w, &finishObj, "ArchL", "cylinder", vec3(-2.6f, 2.0f, 0), vec3(0.45f, 4.0f, 0.45f), kGold);
+      engine::spawnPrimitive(w, &finishObj, "ArchR", "cylinder", vec3(2.6f, 2.0f, 0), vec3(0.45f, 4.0f, 0.45f), kGold);
+      engine::spawnPrimitive(w, &finishObj, "ArchTop", "rounded_box", vec3(0, 4.1f, 0), vec3(6.0f, 0.7f, 0.7f), kGold);
+      engine::Image& finishRing = groundRing(w, finishObj, vec3(0.0f), 5.6f, kGold);
+      finishObj.addComponent<engine::Volume>().asBox(vec3(4.0f, 3.0f, 4.0f), vec3(0, 1.5f, 0)).setTrigger(true);
+      auto& finish = finishObj.addComponent<FinishLevelInteraction>();
+      out.finish = &finish;
+      ll.finishArea = &finish;
+
+      auto& entry = w.create("EndgameEntryPoint", &island);
+      entry.transform().setLocalPosition(vec3(0, 0, -kIslandSize * 0.5f + 3.0f));
+      cl.endgameEntryPoint = &entry;
+      cl.confettiStartEndgameParticles1 = &confetti(w, island, "ConfettiStart1", vec3(-4, 0.5f, -8));
+      cl.confettiStartEndgameParticles2 = &confetti(w, island, "ConfettiStart2", vec3(4, 0.5f, -8));
+      cl.confettiParticles = &confetti(w, island, "ConfettiFinish", vec3(0, 0.5f, 9.0f));
+      finishRingOut = &finishRing;
+    } else {
+      // Empty places for the nests that come with the pets, and a portal frame.
+      nestPlace(w, ground, vec3(-6.5f, 0, -3.0f));
+      nestPlace(w, ground, vec3(6.5f, 0, -3.0f));
+      if (n == 3) portal(w, ground, vec3(0, 0, 8.0f), ui::hex(0xb39ddb));
+      else nestPlace(w, ground, vec3(0, 0, 7.0f));
+      const vec3 camPos = centre + vec3(0, 24, -24);
+      cl.landCameras[static_cast<std::size_t>(n - 2)] =
+          &landCamera(w, root, ("Land" + std::to_string(n) + "Camera").c_str(), camPos, centre, 20);
+    }
+    shops.Connect(sl);
+    ll.endgameShopController = &shops;
+    land.Connect(ll);
+    out.lands[static_cast<std::size_t>(n - 1)] = &land;
+    cl.lands[static_cast<std::size_t>(n - 1)] = &land;
+
+  }
+
+  // The safari land, away to the side, shown only through its portal.
+  auto& safariRoot = w.create("SafariLand", &root);
+  safariRoot.transform().setLocalPosition(vec3(90.0f, 0.0f, IslandCentre(3).z));
+  auto& safariGround = w.create("Ground", &safariRoot);
+  islandFloor(w, safariGround, kSand);
+  fenceIsland(w, safariGround, false, false);
+  trees(w, safariGround, 7);
+  portal(w, safariGround, vec3(0, 0, -8.0f), ui::hex(0x80cbc4));
+  auto& safari = root.addComponent<EndgameSafariLand>();
+  safari.Connect({&safariRoot});
+  out.safari = &safari;
+  cl.safariLand = &safari;
+
+  // The high-ground view over every island.
+  cl.inspectLandCamera = &landCamera(w, root, "InspectLandCamera", vec3(0, 70, -40), IslandCentre(3), 30);
+
+  auto& controller = root.addComponent<EndgameController>();
+  controller.Connect(cl);
+  out.controller = &controller;
+  if (!set.AnyFinishArea() && out.finish) {
+    engine::Log::warn("EndgameLand: no island has a finish area; the complete button ends the visit");
+    out.finish->gameObject().setActive(false);
+    out.finish = nullptr;
+  }
+  if (out.finish) {
+    engine::Ref<EndgameController> ctrl(&controller);
+    out.finish->Connect({finishRingOut, set.finishTime, [ctrl] {
+                           if (auto* c = ctrl.get()) c->FinishEndgameEvent();
+                         }});
+  }
+  if (opt.autoplay) {
+    auto& bot = root.addComponent<LandAutoplay>();
+    LandAutoplay::Links bl;
+    bl.controller = &controller;
+    bl.movement = &movement;
+    bl.buyShop = out.buyShop;
+    bl.buyArea = out.buyShop ? areas.front() : nullptr;  // the meat area
+    bl.buyPopup = hud.buy;
+    bl.buyClaimButton = hud.buyClaim;
+    bl.finish = out.finish;
+    bot.Connect(bl);
+    out.bot = &bot;
+  }
+  return out;
+}
+
+}  // namespace petloom

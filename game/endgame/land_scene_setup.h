@@ -1,0 +1,78 @@
+#pragma once
+// Builds the endgame land of the main scene: five islands in a row and the safari
+// land, from primitives (floors, fences that stop the cart, bridges, trees, the
+// finish pad and arch, shop stands with their areas, portal frames, empty nest
+// places), the land's cameras and confetti, and its screen controls (stick, map,
+// complete button, complete panel with the wheel, the shops' popups), all wired to
+// one EndgameController. The runner gets its free walk and a solid collider here.
+#include <array>
+#include <vector>
+
+#include "engine/math/types.h"
+#include "engine/scene/world.h"
+#include "game/endgame/complete_panel.h"
+#include "game/endgame/land_settings.h"
+
+namespace engine {
+class Joystick;
+class VirtualCamera;
+}  // namespace engine
+
+namespace petloom {
+
+class BaseInteraction;
+class BuyItemPopup;
+class EndgameController;
+class EndgameHUDController;
+class EndgameLand;
+class EndgamePlayerMovement;
+class EndgameSafariLand;
+class ExchangeFoodPopup;
+class FinishLevelInteraction;
+class FoodX2Popup;
+class LandAutoplay;
+class PlayerController;
+class ShopBuyItem;
+class ShopExchangeItem;
+class ShopSpeed;
+class Shopx2Fruit;
+class SpeedX3Popup;
+
+struct LandSetupOptions {
+  LandSettings settings;  // the authored values (assets/scenes/EndgameLand.json)
+  int hudSortingOrder = 30;
+  bool autoplay = false;  // add the bot's part on the land
+};
+
+struct LandSetup {
+  EndgameController* controller = nullptr;
+  EndgameHUDController* hud = nullptr;
+  EndgamePlayerMovement* movement = nullptr;
+  engine::Joystick* stick = nullptr;
+  std::array<EndgameLand*, 5> lands{};
+  EndgameSafariLand* safari = nullptr;
+  FinishLevelInteraction* finish = nullptr;
+  ShopBuyItem* buyShop = nullptr;
+  ShopExchangeItem* exchangeShop = nullptr;
+  ShopSpeed* speedShop = nullptr;
+  Shopx2Fruit* doublingShop = nullptr;
+  BuyItemPopup* buyPopup = nullptr;
+  ExchangeFoodPopup* exchangePopup = nullptr;
+  SpeedX3Popup* speedPopup = nullptr;
+  FoodX2Popup* doublingPopup = nullptr;
+  std::vector<BaseInteraction*> areas;  // every shop area, in build order
+  LandAutoplay* bot = nullptr;
+  engine::GameObject* root = nullptr;   // the land's root, placed after the track
+  engine::GameObject* hudRoot = nullptr;
+};
+
+// Land-local layout: the islands' centres on the land's forward axis.
+engine::vec3 IslandCentre(int island);  // 1..5
+inline constexpr float kIslandSize = 26.0f;
+inline constexpr float kBridgeLength = 8.0f;
+inline constexpr float kBridgeWidth = 6.0f;
+
+LandSetup BuildEndgameLand(engine::World& world, engine::GameObject* parent, PlayerController& runner,
+                           const LandSetupOptions& options = {});
+
+}  // namespace petloom
