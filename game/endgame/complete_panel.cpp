@@ -94,7 +94,7 @@ void CompletePanel::Show() {
   // The worn attach item, offered while still locked; offering it marks it collected.
   item_id = -1;
   PlayerController* runner = _runner.get();
-  AttachItem* worn = runner ? runner->currentItem.get() : nullptr;
+  AttachItem* worn = runner ? runner->CurrentItem() : nullptr;
   const int wornId = worn ? worn->skinId : -1;
   engine::GameObject* offer = _itemObj.get();
   if (wornId >= 0 && PreferencesManager::IsSkinLocking(wornId)) {

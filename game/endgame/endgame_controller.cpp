@@ -255,7 +255,7 @@ void EndgameController::FinishEndgameEvent() {
   setShown(_confetti[0].get(), true);
 
   PlayerController* runner = _runner.get();
-  PlayerCartController* cart = runner ? runner->playerCartController.get() : nullptr;
+  PlayerCartController* cart = runner ? &runner->Parts().playerCartController : nullptr;
   const int count = cart ? cart->TotalItemCount() : 0;
   // Each item left on the cart is worth 1: stored first, then shown.
   Wallet::AddCoin(count);

@@ -35,7 +35,7 @@ bool keepPopup(engine::Component& shop, engine::Ref<Popup>& slot, Popup* popup,
   return false;
 }
 
-PlayerCartController* cartOf(PlayerController& runner) { return runner.playerCartController.get(); }
+PlayerCartController* cartOf(PlayerController& runner) { return &runner.Parts().playerCartController; }
 
 }  // namespace
 
@@ -165,7 +165,7 @@ void ShopExchangeItem::Exchange(CartItemType kind, PlayerController& cart) {
     PlayerController* r = runner.get();
     ExchangeFoodPopup* popup = s ? s->_popup.get() : nullptr;
     if (!popup || !r) return;
-    const int count = r->playerCartController.get() ? r->playerCartController->TotalItemCount() : 0;
+    const int count = r->Parts().playerCartController.TotalItemCount();
     popup->Init(kind, count, [self, runner, kind] {
       ShopExchangeItem* s2 = self.get();
       PlayerController* r2 = runner.get();

@@ -421,15 +421,15 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
   out.doublingPopup = hud.doubling;
   EndgamePlayerMovement::Links ml;
   ml.joystick = hud.stick;
-  ml.playerAnimation = runner.playerAnimation.get();
-  ml.playerRigidBody = runner.cartRigidBody.get();
+  ml.playerAnimation = &runner.Parts().playerAnimation;
+  ml.playerRigidBody = &runner.Parts().cartRigidBody;
   ml.bodyCollider = solid.getComponent<engine::Volume>();
   const LandSettings& set = opt.settings;
   ml.movementStep = set.movementStep;
   ml.buffMovementStep = set.buffMovementStep;
   ml.rotationStep = set.rotationStep;
   out.movement = &movement;
-  runner.endgameMovement.reset(&movement);
+  runner.SetEndgameMovement(movement);
 
   auto& cameras = w.create("LandCameras", &root);
   auto& endgameCamera = cameras.addComponent<engine::VirtualCamera>();

@@ -95,6 +95,8 @@ void PlayerController::Wire(const RunnerParts& parts) {
   HookVolume(parts.endgameCollider);
 }
 
+void PlayerController::SetEndgameMovement(engine::Component& walk) { endgameMovement.reset(&walk); }
+
 RunnerParts PlayerController::Parts() const {
   return RunnerParts{
       .playerCartController = *playerCartController,

@@ -77,6 +77,11 @@ class PlayerController : public engine::Component,
   void Wire(const RunnerParts& parts);
   // The parts it was given, for the things the runner touches, the bot and tests.
   RunnerParts Parts() const;
+  // The land's walk, handed over once by the land's builder (the land is built after
+  // the runner); until then the runner has none.
+  void SetEndgameMovement(engine::Component& walk);
+  // The item worn on the head right now, or null.
+  AttachItem* CurrentItem() const { return currentItem.get(); }
 
   // --- the run ---
   void Init(std::span<engine::SplinePath* const> paths, Callback onCompleteModule, Callback onCompleteLevel);

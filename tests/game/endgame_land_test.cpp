@@ -187,7 +187,7 @@ TEST_F(LandTest, BuildHidesTheVisitControlsAndTheArrivalMovesTheCartToTheEntryPo
   EXPECT_TRUE(ctrl().EndgameCamera()->gameObject().activeSelf());
   EXPECT_TRUE(land.buyShop->IsOpen());
   EXPECT_TRUE(land.movement->isActiveAndEnabled());
-  EXPECT_FALSE(player().cartRigidBody->kinematic) << "the walk drives the simulated body";
+  EXPECT_FALSE(player().Parts().cartRigidBody.kinematic) << "the walk drives the simulated body";
   EXPECT_TRUE(EndgameController::NormalState());
 }
 
@@ -219,7 +219,7 @@ TEST_F(LandTest, FinishTurnsTheItemsLeftIntoMoneyAndFliesAtMostSixCoins) {
     EXPECT_TRUE(panel().gameObject().activeSelf());
     EXPECT_FALSE(land.hud->Stick()->activeSelf());
     EXPECT_FALSE(land.buyShop->IsOpen());
-    EXPECT_TRUE(player().cartRigidBody->kinematic);
+    EXPECT_TRUE(player().Parts().cartRigidBody.kinematic);
   }
 }
 
@@ -394,7 +394,7 @@ TEST_F(LandTest, TheWornItemIsOfferedOnlyWhileLockedAndMarkedCollectedWhenOffere
     PreferencesManager::SetSkinUnlock(3, c.locked);
     PreferencesManager::SetSkinCollected(3, false);
     Rebuild();
-    player().currentItem.reset(&worn);
+    player().WearAttachItem(worn);
     Arrive();
     Finish();
     EXPECT_EQ(panel().ItemId(), c.offered ? 3 : -1);
@@ -403,7 +403,7 @@ TEST_F(LandTest, TheWornItemIsOfferedOnlyWhileLockedAndMarkedCollectedWhenOffere
   // Watching the advert for it makes it owned and worn.
   PreferencesManager::SetSkinUnlock(3, true);
   Rebuild();
-  player().currentItem.reset(&worn);
+  player().WearAttachItem(worn);
   Arrive();
   Finish();
   RewardedReady();
@@ -498,7 +498,7 @@ TEST_F(LandTest, WalkSpeedIsTheStepTimesTheFixedStepAndTheFencesStopTheCart) {
     EXPECT_NEAR((to.z - mid.z) / 0.3f, c.unitsPerSecond, c.unitsPerSecond * 0.08f);
     EXPECT_GT(to.z, from.z);
     world.runFor(0.1f);
-    EXPECT_EQ(player().cartRigidBody->velocity, vec3(0.0f)) << "let go: the cart stops";
+    EXPECT_EQ(player().Parts().cartRigidBody.velocity, vec3(0.0f)) << "let go: the cart stops";
     // Back to the entry point for the next case.
     player().gameObject().transform().setPosition(ctrl().EntryPoint()->transform().position());
   }
