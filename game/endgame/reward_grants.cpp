@@ -7,11 +7,8 @@ namespace petloom {
 
 int GrantAfterReward(RewardGrant grant, std::int64_t value) {
   switch (grant) {
-    case RewardGrant::Coin: {
-      const int balance = Wallet::SaturatingAdd(Wallet::Coin(), value);
-      PreferencesManager::SetIntDurable(PreferencesManager::COIN_KEY_PREF, balance);
-      return balance;
-    }
+    case RewardGrant::Coin:
+      return Wallet::AddCoinGranted(value);
     case RewardGrant::AttachItem: {
       const int id = Wallet::Saturate(value);
       PreferencesManager::SetSkinUnlock(id, false);  // a durable write
