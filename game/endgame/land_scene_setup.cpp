@@ -279,9 +279,9 @@ Hud buildHud(World& w, GameObject* parent, PlayerController& runner, const LandS
   out.stick = &stick;
 
   // Under the money and key counters on the right.
-  auto& mapButton = button(w, canvas, "MapButton", {1.0f, 0.8f}, {-120, 0}, {180, 180}, ui::hex(0x42a5f5), "Map", 48);
+  auto& mapButton = button(w, canvas, "MapButton", {1.0f, 0.8f}, {-120, -200}, {180, 180}, ui::hex(0x42a5f5), "Map", 48);
   auto& completeButton =
-      button(w, canvas, "ComepleteButton", {1.0f, 0.8f}, {-120, -210}, {180, 180}, ui::hex(0xffa726), "Go", 56);
+      button(w, canvas, "ComepleteButton", {1.0f, 0.8f}, {-120, -410}, {180, 180}, ui::hex(0xffa726), "Go", 56);
 
   // The complete panel.
   auto& panelRoot = ui::fill(w, canvas, "CompletePanel");
