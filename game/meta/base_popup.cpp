@@ -26,8 +26,8 @@ float checkedTime(float t) { return std::isfinite(t) && t > 0.0f ? t : 0.0f; }
 bool BasePopup::IsShown() const { return gameObject().activeSelf(); }
 
 void BasePopup::KillTweens() {
-  _fadeTween.kill();
-  _scaleTween.kill();
+  fadeTween_.kill();
+  scaleTween_.kill();
 }
 
 void BasePopup::onDestroy() { KillTweens(); }
@@ -44,12 +44,12 @@ void BasePopup::Show() {
   const float time = checkedTime(timeShow);
   if (engine::Image* bg = background.get()) {
     bg->setAlpha(0.0f);
-    _fadeTween = engine::tw::fade(*bg, BACKGROUND_ALPHA, time).unscaled();
+    fadeTween_ = engine::tw::fade(*bg, BACKGROUND_ALPHA, time).unscaled();
   }
   engine::Ref<engine::GameObject> block(blockPanel);
   if (engine::GameObject* panel = popupPanel.get()) {
     panel->transform().setLocalScale(engine::vec3(0.0f));
-    _scaleTween = engine::tw::scale(*panel, _caculateScale, time)
+    scaleTween_ = engine::tw::scale(*panel, _caculateScale, time)
                       .ease(engine::Ease::OutBack)
                       .unscaled()
                       .onComplete([block] {
@@ -65,10 +65,10 @@ void BasePopup::Close() {
   KillTweens();
   if (engine::GameObject* block = blockPanel.get()) block->setActive(true);
   const float time = checkedTime(timeHide);
-  if (engine::Image* bg = background.get()) _fadeTween = engine::tw::fade(*bg, 0.0f, time).unscaled();
+  if (engine::Image* bg = background.get()) fadeTween_ = engine::tw::fade(*bg, 0.0f, time).unscaled();
   engine::Ref<engine::GameObject> self(&gameObject());
   if (engine::GameObject* panel = popupPanel.get()) {
-    _scaleTween = engine::tw::scale(*panel, engine::vec3(0.0f), time)
+    scaleTween_ = engine::tw::scale(*panel, engine::vec3(0.0f), time)
                       .ease(engine::Ease::OutQuart)
                       .unscaled()
                       .onComplete([self] {

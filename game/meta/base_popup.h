@@ -41,14 +41,14 @@ class BasePopup : public engine::Component {
 
   // The popup root is the object this component is on.
   bool IsShown() const;
-  bool IsAnimating() const { return _scaleTween.isPlaying(); }
+  bool IsAnimating() const { return scaleTween_.isPlaying(); }
 
   void onDestroy() override;
 
  private:
   void KillTweens();
-  engine::Tween _fadeTween;
-  engine::Tween _scaleTween;
+  engine::Tween fadeTween_;
+  engine::Tween scaleTween_;
 };
 
 }  // namespace petloom

@@ -23,12 +23,12 @@ void LosePopup::onDestroy() {
 }
 
 void LosePopup::OnPreShow() {
-  _restartRaised = false;
+  restartRaised_ = false;
 }
 
 void LosePopup::OnClick_Restart() {
-  if (_restartRaised) return;
-  _restartRaised = true;
+  if (restartRaised_) return;
+  restartRaised_ = true;
   Close();
   AdvancedObserver::TriggerEvent(IngameEvent(IngameEventType::RestartGame));
 }

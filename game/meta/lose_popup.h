@@ -26,12 +26,12 @@ class LosePopup : public BasePopup {
   // The restart button: raises RestartGame and closes. Ignored after the first press
   // until the popup is shown again.
   void OnClick_Restart();
-  bool RestartRaised() const { return _restartRaised; }
+  bool RestartRaised() const { return restartRaised_; }
 
   void onDestroy() override;
 
  private:
-  bool _restartRaised = false;
+  bool restartRaised_ = false;
   engine::Ref<engine::Button> restartButton;
   int clickHook_ = 0;
 };

@@ -32,7 +32,7 @@ void AttachItem::Equip(engine::GameObject& holder) {
     _spin.kill();
     first->transform().setLocalRotation(engine::quat(1, 0, 0, 0));
   }
-  _jumpSequence.kill();
+  jumpSequence_.kill();
   gameObject().setParent(&holder, false);
   transform().setLocalPosition(engine::vec3(0.0f));
   transform().setLocalRotation(engine::quat(1, 0, 0, 0));
@@ -66,16 +66,16 @@ void AttachItem::OnCollideWithPlayerCart(PlayerController& cart) {
   if (auto* f = fx.get()) f->stop(true);
   if (auto* v = pickupCollider.get()) v->setEnabled(false);
   gameObject().setParent(head, true);
-  _jumpSequence.kill();
+  jumpSequence_.kill();
   engine::Ref<engine::GameObject> headRef(head);
-  _jumpSequence = engine::tw::jump(gameObject(), engine::vec3(0.0f), 6.0f, 1, 0.3f, true).onComplete([this, headRef] {
+  jumpSequence_ = engine::tw::jump(gameObject(), engine::vec3(0.0f), 6.0f, 1, 0.3f, true).onComplete([this, headRef] {
     if (auto* h = headRef.get()) Equip(*h);
   });
   cart.WearAttachItem(*this);
 }
 
 void AttachItem::onDestroy() {
-  _jumpSequence.kill();
+  jumpSequence_.kill();
   _spin.kill();
   PoolItem::onDestroy();
 }

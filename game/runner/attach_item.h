@@ -35,7 +35,7 @@ class AttachItem : public PoolItem, public IPlayerCartInteracable {
 
  private:
   engine::GameObject* FirstChild() const;
-  engine::Tween _jumpSequence;
+  engine::Tween jumpSequence_;
   engine::Tween _spin;
 };
 

@@ -37,7 +37,7 @@ void CartItem::WireFruitCollider(engine::Volume& volume) {
 }
 
 void CartItem::onDestroy() {
-  _jumpSequence.kill();
+  jumpSequence_.kill();
   _pop.kill();
   PoolItem::onDestroy();
 }
@@ -51,7 +51,7 @@ void CartItem::GetItemFromPool(engine::GameObject* newParent) {
 
 void CartItem::ReturnItemToPool() {
   if (!IsInUsed()) return;
-  _jumpSequence.kill();
+  jumpSequence_.kill();
   _pop.kill();
   isInCart = false;
   onLeftRoad = nullptr;
@@ -109,7 +109,7 @@ void CartItem::EnterCart(engine::GameObject& holder) {
   ShowRoadLook(false);
   isInCart = true;
   if (fromRoad) LeaveRoad();
-  _jumpSequence.kill();
+  jumpSequence_.kill();
   _pop.kill();
 }
 
@@ -118,7 +118,7 @@ void CartItem::AddToCart(engine::GameObject& holder, engine::GameObject& fruitPo
   EnterCart(holder);
   transform().setLocalScale(engine::vec3(1.0f));
   engine::GameObject& self = gameObject();
-  _jumpSequence = engine::tw::jump(self, fruitPos.transform().localPosition(), kFlightPower, 1, kAddFlightTime, true)
+  jumpSequence_ = engine::tw::jump(self, fruitPos.transform().localPosition(), kFlightPower, 1, kAddFlightTime, true)
                       .onComplete([this] {
                         // Squash on landing, then pop back to size.
                         transform().setLocalScale(engine::vec3(1.0f));
@@ -137,10 +137,10 @@ void CartItem::FlyOff(engine::vec3 worldTarget) {
   gameObject().setParent(nullptr, true);
   ShowRoadLook(true);
   isInCart = false;
-  _jumpSequence.kill();
+  jumpSequence_.kill();
   _pop.kill();
   transform().setLocalScale(engine::vec3(1.0f));
-  _jumpSequence = engine::tw::jump(gameObject(), worldTarget, kFlightPower, 1, kRemoveFlightTime, false);
+  jumpSequence_ = engine::tw::jump(gameObject(), worldTarget, kFlightPower, 1, kRemoveFlightTime, false);
   BehaviourExtension::CallWithDelayTime(*this, kRemoveReturnDelay, [this] { ReturnItemToPool(); });
 }
 
@@ -162,8 +162,8 @@ void CartItem::TakenFromCart() {
 
 void CartItem::FeedToDragon(engine::GameObject& mouthTransform) {
   isInCart = false;
-  _jumpSequence.kill();
-  _jumpSequence = engine::tw::jump(gameObject(), mouthTransform.transform().position(), kFlightPower, 1,
+  jumpSequence_.kill();
+  jumpSequence_ = engine::tw::jump(gameObject(), mouthTransform.transform().position(), kFlightPower, 1,
                                    kFeedFlightTime, false);
   BehaviourExtension::CallWithDelayTime(*this, kFeedFlightTime, [this] { ReturnItemToPool(); });
 }

@@ -78,7 +78,7 @@ class CartItem : public PoolItem, public RoadArmable {
   // Onto the cart holder: off the road, out of contacts, no flight or pop running.
   void EnterCart(engine::GameObject& holder);
   void FlyOff(engine::vec3 worldTarget);
-  engine::Tween _jumpSequence;
+  engine::Tween jumpSequence_;
   engine::Tween _pop;
   std::uint32_t roadGeneration_ = 0;
   engine::Ref<engine::Volume> fruitCollider;

@@ -12,7 +12,7 @@
 
 namespace petloom {
 
-LevelController::LevelController() { _runnerPaths.reserve(32); }
+LevelController::LevelController() { runnerPaths_.reserve(32); }
 
 ModuleController* LevelController::Module(int i) const {
   if (i < 0 || i >= SlotCount()) return nullptr;
@@ -38,10 +38,10 @@ void LevelController::Place(ModuleController& slot, engine::vec3 pos, engine::qu
 void LevelController::Init(std::shared_ptr<LevelSO> level) {
   if (!level) engine::Log::errorf("{}: no level asset to build; the track stays empty", gameObject().name());
   _currentLevelSO = std::move(level);
-  _levelCompleted = false;
-  _noPathForRunner = false;
+  levelCompleted_ = false;
+  noPathForRunner_ = false;
   _dynamicObjMode = DynamicObjectItemMode::Food;
-  _hookOwner = this;
+  hookOwner_ = this;
   _onDynamicObjChange = [this] { ChangeDynamicObjectItemMode(); };
   BuildModules();
   InitRunner();
@@ -88,7 +88,7 @@ void LevelController::BuildModules() {
                        count - 1, clamped);
     s = clamped;
   }
-  _spawnOffset = s;
+  spawnOffset_ = s;
   _firstModuleIndex = 0;
   _lastModuleIndex = count - 1;
   _currentModuleIndex = s;
@@ -112,51 +112,51 @@ void LevelController::BuildModules() {
 }
 
 void LevelController::InitRunner() {
-  _runnerPaths.clear();
+  runnerPaths_.clear();
   const int modules = ModuleCount();
-  for (int i = _spawnOffset; i < SlotCount(); ++i) {
+  for (int i = spawnOffset_; i < SlotCount(); ++i) {
     if (i > modules) continue;
     ModuleController& slot = *_moduleLists[static_cast<std::size_t>(i)];
     if (!slot.moduleSO) continue;  // only with S = 0 and an empty level
-    if (auto* path = slot.CurrentPath()) _runnerPaths.push_back(path);
+    if (auto* path = slot.CurrentPath()) runnerPaths_.push_back(path);
   }
   LevelRunner* runner = playerCartController.get();
-  if (_runnerPaths.empty()) {
-    _noPathForRunner = true;
+  if (runnerPaths_.empty()) {
+    noPathForRunner_ = true;
     engine::Log::errorf("{}: level \"{}\" ({} modules, spawn offset {}) gives the runner no path; the level ends "
                         "when the run starts",
                         gameObject().name(), _currentLevelSO ? _currentLevelSO->id : std::string("none"), modules,
-                        _spawnOffset);
+                        spawnOffset_);
     return;
   }
   if (!runner) {
-    if (!_warnedNoRunner) engine::Log::warnf("{}: no runner linked; the paths are not run", gameObject().name());
-    _warnedNoRunner = true;
+    if (!warnedNoRunner_) engine::Log::warnf("{}: no runner linked; the paths are not run", gameObject().name());
+    warnedNoRunner_ = true;
     return;
   }
   std::function<void()> onModule;
   if (isRecycling) onModule = [this] { OnCompleteRecyclingModule(); };
   else onModule = [this] { OnCompleteNonRecyclingModule(); };
-  runner->Init(_runnerPaths, std::move(onModule), [this] { OnCompleteLevel(); });
+  runner->Init(runnerPaths_, std::move(onModule), [this] { OnCompleteLevel(); });
 }
 
 void LevelController::InitEndgame() {
   LevelEndgame* endgame = endgameController.get();
   if (!endgame) {
-    if (!_warnedNoEndgame) engine::Log::warnf("{}: no endgame land linked; skipping its placement", gameObject().name());
-    _warnedNoEndgame = true;
+    if (!warnedNoEndgame_) engine::Log::warnf("{}: no endgame land linked; skipping its placement", gameObject().name());
+    warnedNoEndgame_ = true;
     return;
   }
   const engine::vec3 pos = _currentLevelSO ? _currentLevelSO->endgamePosition : engine::vec3(0.0f);
   const engine::quat rot = _currentLevelSO ? _currentLevelSO->endgameRotation : engine::quat(1, 0, 0, 0);
   auto& land = endgame->LandTransform();
-  land.setPosition(pos + engine::vec3(0, 0, 1) * Constants::MODULE_LENGTH * static_cast<float>(_spawnOffset));
+  land.setPosition(pos + engine::vec3(0, 0, 1) * Constants::MODULE_LENGTH * static_cast<float>(spawnOffset_));
   land.setRotation(rot);
   if (LevelRunner* runner = playerCartController.get()) endgame->InitEndgame(*runner);
 }
 
 void LevelController::StartRun() {
-  if (_noPathForRunner) {
+  if (noPathForRunner_) {
     engine::Log::warnf("{}: the level has no path to run; ending it", gameObject().name());
     OnCompleteLevel();
     return;
@@ -234,8 +234,8 @@ void LevelController::OnCompleteRecyclingModule() {
 }
 
 void LevelController::OnCompleteLevel() {
-  if (_levelCompleted) return;
-  _levelCompleted = true;
+  if (levelCompleted_) return;
+  levelCompleted_ = true;
   AdvancedObserver::TriggerEvent(IngameEvent(IngameEventType::StartEndgame));
   if (LevelEndgame* endgame = endgameController.get()) endgame->PreStartEndgame();
   else engine::Log::warnf("{}: no endgame land linked; skipping the arrival", gameObject().name());
@@ -249,13 +249,13 @@ void LevelController::Reset() {
   if (LevelRunner* runner = playerCartController.get()) runner->Reset();
   for (auto& ref : _moduleLists)
     if (auto* slot = ref.get()) slot->ResetModule();
-  _levelCompleted = false;
-  _noPathForRunner = false;
+  levelCompleted_ = false;
+  noPathForRunner_ = false;
 }
 
 void LevelController::onDestroy() {
-  if (_hookOwner != this) return;
-  _hookOwner = nullptr;
+  if (hookOwner_ != this) return;
+  hookOwner_ = nullptr;
   _onDynamicObjChange = nullptr;
 }
 

@@ -64,7 +64,7 @@ class LevelController : public engine::Component, public ILevelController {
   // Inspection (tests, the content checker).
   const std::vector<engine::Ref<ModuleController>>& Modules() const { return _moduleLists; }
   ModuleController* Module(int i) const;
-  const std::vector<engine::SplinePath*>& RunnerPaths() const { return _runnerPaths; }
+  const std::vector<engine::SplinePath*>& RunnerPaths() const { return runnerPaths_; }
   int FirstModuleIndex() const { return _firstModuleIndex; }
   int LastModuleIndex() const { return _lastModuleIndex; }
   int CurrentModuleIndex() const { return _currentModuleIndex; }
@@ -85,20 +85,20 @@ class LevelController : public engine::Component, public ILevelController {
 
   std::vector<engine::Ref<ModuleController>> _moduleLists;
   std::shared_ptr<LevelSO> _currentLevelSO;
-  std::vector<engine::SplinePath*> _runnerPaths;
+  std::vector<engine::SplinePath*> runnerPaths_;
   int _firstModuleIndex = 0;
   int _lastModuleIndex = 0;
   int _currentModuleIndex = 0;
   int _lastModuleID = 0;
-  int _spawnOffset = 0;  // S as used by the last build (clamped below N)
-  bool _levelCompleted = false;
-  bool _noPathForRunner = false;
-  bool _warnedNoEndgame = false;
-  bool _warnedNoRunner = false;
+  int spawnOffset_ = 0;  // S as used by the last build (clamped below N)
+  bool levelCompleted_ = false;
+  bool noPathForRunner_ = false;
+  bool warnedNoEndgame_ = false;
+  bool warnedNoRunner_ = false;
 
   static inline DynamicObjectItemMode _dynamicObjMode = DynamicObjectItemMode::Food;
   static inline std::function<void()> _onDynamicObjChange;
-  static inline LevelController* _hookOwner = nullptr;
+  static inline LevelController* hookOwner_ = nullptr;
 };
 
 }  // namespace petloom

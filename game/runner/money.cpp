@@ -18,8 +18,8 @@ void Money::awake() {
 
 void Money::EnsureHook() {
   engine::Volume* v = moneyCollider.get();
-  if (!v || v == _hooked) return;
-  _hooked = v;
+  if (!v || v == hooked_) return;
+  hooked_ = v;
   engine::Ref<Money> self(this);
   v->onEnter([self](engine::Volume&, engine::Volume& other) {
     if (Money* m = self.get()) m->OnMoneyContact(other);
@@ -27,7 +27,7 @@ void Money::EnsureHook() {
 }
 
 void Money::onEnable() {
-  _spent = false;
+  spent_ = false;
   EnsureHook();
   if (engine::Volume* v = moneyCollider.get()) v->setEnabled(true);
 }
@@ -35,7 +35,7 @@ void Money::onEnable() {
 void Money::OnMoneyContact(engine::Volume& other) {
   // Spent (taken, or flying into the cart), it answers no further contact, even one
   // reported in the same step by another of the runner's volumes.
-  if (!gameObject().activeInHierarchy() || _spent) return;
+  if (!gameObject().activeInHierarchy() || spent_) return;
   // The collector does what a collection needs, the sound included. Deliberately one
   // sound per coin, not one per volume it touches: a collector that lets the money lie
   // (the magnet volume) makes none.
@@ -51,15 +51,15 @@ void Money::TakeMoney() {
 }
 
 void Money::CollectMoney() {
-  if (_spent) return;  // a coin pays once
-  _spent = true;
+  if (spent_) return;  // a coin pays once
+  spent_ = true;
   TakeMoney();
   AdvancedObserver::TriggerEvent(collideMoney);
 }
 
 void Money::MagneticMoneyToCart(engine::vec3 position) {
-  if (_spent) return;
-  _spent = true;
+  if (spent_) return;
+  spent_ = true;
   if (engine::Volume* v = moneyCollider.get()) v->setEnabled(false);
   AdvancedObserver::TriggerEvent(collideMoney);
   _moveTweener.kill();

@@ -53,10 +53,10 @@ class Money : public PoolItem {
   void TakeMoney();
 
   engine::Tween _moveTweener;
-  engine::Volume* _hooked = nullptr;
+  engine::Volume* hooked_ = nullptr;
   // Set by the first CollectMoney or MagneticMoneyToCart, cleared when the copy is
   // shown again: a spent coin ignores both and every contact.
-  bool _spent = false;
+  bool spent_ = false;
 };
 
 }  // namespace petloom

@@ -53,13 +53,13 @@ void MonsterOnRoadUIWorldSpace::SetHealth(std::int32_t current, std::int32_t ful
 
 void MonsterOnRoad::InitOnRoad() {
   if (health <= 0) {
-    if (!_warnedHealth)
+    if (!warnedHealth_)
       engine::Log::warnf("MonsterOnRoad \"{}\": health {} is not usable; using 1", gameObject().name(), health);
-    _warnedHealth = true;
+    warnedHealth_ = true;
     health = 1;
   }
-  ++_lifeSerial;
-  _isAlive = true;
+  ++lifeSerial_;
+  isAlive_ = true;
   _currentPlayerCart.reset();
   if (engine::Volume* v = monsterCollider.get()) v->setEnabled(true);
   _currentHealth = health;
@@ -68,14 +68,14 @@ void MonsterOnRoad::InitOnRoad() {
 }
 
 void MonsterOnRoad::OnCollideWithPlayerCart(PlayerController& cart) {
-  if (!_isAlive) return;
+  if (!isAlive_) return;
   _currentPlayerCart.reset(&cart);
   if (MonsterOnRoadAnimation* anim = monsterOnRoadAnimation.get()) anim->DoAttack();
   cart.DoDeath();
 }
 
 void MonsterOnRoad::TakeDamage() {
-  if (!_isAlive) return;
+  if (!isAlive_) return;
   _currentHealth = std::max(0, _currentHealth - 1);
   if (MonsterOnRoadUIWorldSpace* ui = monsterOnRoadUI.get()) ui->SetHealth(_currentHealth, health);
   if (_currentHealth <= 0) {
@@ -86,7 +86,7 @@ void MonsterOnRoad::TakeDamage() {
 }
 
 void MonsterOnRoad::Death() {
-  _isAlive = false;
+  isAlive_ = false;
   if (engine::Volume* v = monsterCollider.get()) v->setEnabled(false);
   SpawnPoolEffect(EffectType::EvilDeath, transform().position() + deathEffectOffset, deathEffectScale);
   gameObject().setActive(false);

@@ -81,10 +81,10 @@ class MonsterOnRoad : public PoolItem, public IPlayerCartInteracable, public IMo
   // One projectile hit: health - 1 (never below 0); dies at 0. A monster that is
   // not alive ignores it, so a second projectile in flight cannot kill it twice.
   void TakeDamage() override;
-  bool IsAlive() const override { return _isAlive; }
+  bool IsAlive() const override { return isAlive_; }
   // Bumped at every InitOnRoad: a shot aimed at an earlier life of a pooled copy
   // can tell it is stale.
-  unsigned LifeSerial() const override { return _lifeSerial; }
+  unsigned LifeSerial() const override { return lifeSerial_; }
 
   std::int32_t CurrentHealth() const { return _currentHealth; }
   PlayerController* CurrentPlayerCart() const { return _currentPlayerCart.get(); }
@@ -94,9 +94,9 @@ class MonsterOnRoad : public PoolItem, public IPlayerCartInteracable, public IMo
 
   std::int32_t _currentHealth = 0;
   engine::Ref<PlayerController> _currentPlayerCart;
-  unsigned _lifeSerial = 0;
-  bool _isAlive = false;
-  bool _warnedHealth = false;
+  unsigned lifeSerial_ = 0;
+  bool isAlive_ = false;
+  bool warnedHealth_ = false;
 };
 
 }  // namespace petloom

@@ -9,22 +9,22 @@
 namespace petloom {
 
 void MonsterProjectile::DoFlyToEnemy(engine::vec3 pos, float speed, std::function<void()> onReachDestiny) {
-  _flyTween.kill();
+  flyTween_.kill();
   if (!std::isfinite(speed) || speed <= 0.0f) {
-    if (!_warnedSpeed)
+    if (!warnedSpeed_)
       engine::Log::warnf("MonsterProjectile \"{}\": speed {} is not usable; arriving at once", gameObject().name(),
                          speed);
-    _warnedSpeed = true;
+    warnedSpeed_ = true;
     transform().setPosition(pos);
     if (onReachDestiny) onReachDestiny();
     return;
   }
   const float time = glm::length(pos - transform().position()) / speed;
-  _flyTween = engine::tw::move(gameObject(), pos, time).ease(engine::Ease::Linear).onComplete(std::move(onReachDestiny));
+  flyTween_ = engine::tw::move(gameObject(), pos, time).ease(engine::Ease::Linear).onComplete(std::move(onReachDestiny));
 }
 
 void MonsterProjectile::ReturnItemToPool() {
-  _flyTween.kill();
+  flyTween_.kill();
   shot.hitObject.reset();
   PoolItem::ReturnItemToPool();
 }

@@ -33,13 +33,13 @@ class MonsterProjectile : public PoolItem {
   // Flies from where it stands to pos at speed units per second (a non-positive or
   // non-finite speed arrives at once, with a warning), then runs onReachDestiny.
   void DoFlyToEnemy(engine::vec3 pos, float speed, std::function<void()> onReachDestiny);
-  bool IsFlying() const { return _flyTween.isPlaying(); }
+  bool IsFlying() const { return flyTween_.isPlaying(); }
 
   void ReturnItemToPool() override;
 
  private:
-  engine::Tween _flyTween;
-  bool _warnedSpeed = false;
+  engine::Tween flyTween_;
+  bool warnedSpeed_ = false;
 };
 
 }  // namespace petloom

@@ -166,8 +166,8 @@ void PlayerController::onDisable() {
 
 void PlayerController::Init(std::span<engine::SplinePath* const> paths, Callback onCompleteModule,
                             Callback onCompleteLevel) {
-  _isDead = false;
-  BehaviourExtension::Cancel(_coDeath);
+  isDead_ = false;
+  BehaviourExtension::Cancel(coDeath_);
   const engine::vec3 turned(0.0f, 180.0f, 0.0f);
   for (engine::GameObject* node : {playerModelTrans.get(), playerPetFollowTrans.get()}) {
     node->transform().setLocalEulerAngles(turned);
@@ -188,8 +188,8 @@ void PlayerController::Init(std::span<engine::SplinePath* const> paths, Callback
   cartRigidBody->velocity = engine::vec3(0.0f);
 
   if (engine::GameObject* holder = playerMovementXAxis->modelHolder.get()) {
-    _holderTween.kill();
-    _holderTween = engine::tw::moveLocalAxis(*holder, 0, 0.0f, kHolderTweenTime);
+    holderTween_.kill();
+    holderTween_ = engine::tw::moveLocalAxis(*holder, 0, 0.0f, kHolderTweenTime);
   }
 
   playerCartController->InitCartLayer();
@@ -206,7 +206,7 @@ void PlayerController::AddNewdPath(engine::SplinePath* path) {
 
 void PlayerController::StartRun() {
   // A return to the middle still under way would fight the steering.
-  if (_holderTween.isPlaying()) _holderTween.complete();
+  if (holderTween_.isPlaying()) holderTween_.complete();
   // The model faces along the runner again (the placed runner faced the camera).
   for (engine::GameObject* node : {playerModelTrans.get(), playerPetFollowTrans.get()})
     node->transform().setLocalRotation(engine::quat(1, 0, 0, 0));
@@ -311,8 +311,8 @@ void PlayerController::RemoveAllEffect() {
 }
 
 void PlayerController::DoDeath() {
-  if (_isDead) return;
-  _isDead = true;
+  if (isDead_) return;
+  isDead_ = true;
   road_feedback::VibHitObstacle();
   // Ending a jump as well puts the runner back on the road under the death effect.
   RemoveAllEffect();
@@ -322,7 +322,7 @@ void PlayerController::DoDeath() {
   for (engine::GameObject* node : {playerModelTrans.get(), playerPetFollowTrans.get()}) node->setActive(false);
   cartCollider->setEnabled(false);
   playerCartEffect->ActiveDeathEffect();
-  _coDeath = BehaviourExtension::CallWithDelayTime(*this, 1.0f, [] {
+  coDeath_ = BehaviourExtension::CallWithDelayTime(*this, 1.0f, [] {
     AdvancedObserver::TriggerEvent(IngameEvent(IngameEventType::LoseGame));
   });
 }
@@ -345,8 +345,8 @@ void PlayerController::DoStablelizeXPos(Callback onComplete) {
     if (onComplete) onComplete();
     return;
   }
-  _holderTween.kill();
-  _holderTween = engine::tw::moveLocalAxis(*holder, 0, 0.0f, kHolderTweenTime).onComplete(std::move(onComplete));
+  holderTween_.kill();
+  holderTween_ = engine::tw::moveLocalAxis(*holder, 0, 0.0f, kHolderTweenTime).onComplete(std::move(onComplete));
 }
 
 void PlayerController::DoMoveToEndgame(engine::GameObject& target, float moveTime, Callback onComplete) {

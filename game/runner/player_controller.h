@@ -138,7 +138,7 @@ class PlayerController : public engine::Component,
   bool IsStun() const { return _isStun; }
   bool IsJumping() const { return _isJumping; }
   bool IsMagnetize() const { return _isMagnetize; }
-  bool IsDead() const { return _isDead; }
+  bool IsDead() const { return isDead_; }
 
   void onEnable() override;
   void onDisable() override;
@@ -151,13 +151,13 @@ class PlayerController : public engine::Component,
   std::vector<BaseInteraction*> _interactionList;
   engine::CallHandle _coMagnetize;
   engine::CallHandle _coStun;
-  engine::CallHandle _coDeath;
-  engine::Tween _holderTween;
+  engine::CallHandle coDeath_;
+  engine::Tween holderTween_;
   engine::Tween _moveTween;
   bool _isStun = false;
   bool _isJumping = false;
   bool _isMagnetize = false;
-  bool _isDead = false;
+  bool isDead_ = false;
   unsigned jumpSerial_ = 0;
   int itemHook_ = 0;
   int attachHook_ = 0;

@@ -15,8 +15,8 @@ float PlayerTweenAnimation::JumpHalfTime(float moduleJumpCount, float speed) {
 
 void PlayerTweenAnimation::DoJump(float moduleJumpCount, float speed, std::function<void()> onLanded) {
   engine::GameObject* lifted = cartModel.get();
-  const bool chained = _jumpSequence.isPlaying();
-  _jumpSequence.kill();
+  const bool chained = jumpSequence_.isPlaying();
+  jumpSequence_.kill();
   if (!lifted) {
     if (onLanded) onLanded();
     return;
@@ -25,28 +25,28 @@ void PlayerTweenAnimation::DoJump(float moduleJumpCount, float speed, std::funct
   // Deliberately lands on the road, not at the mid-air height a chained jump took off from.
   if (!chained) groundY_ = y0;
   const float half = JumpHalfTime(moduleJumpCount, speed);
-  _jumpSequence = engine::tw::sequence();
-  _jumpSequence.append(engine::tw::moveLocalAxis(*lifted, 1, y0 + jumpHeight, half).ease(engine::Ease::OutCubic))
+  jumpSequence_ = engine::tw::sequence();
+  jumpSequence_.append(engine::tw::moveLocalAxis(*lifted, 1, y0 + jumpHeight, half).ease(engine::Ease::OutCubic))
       .append(engine::tw::moveLocalAxis(*lifted, 1, groundY_, half).ease(engine::Ease::InCubic))
       .target(gameObject())
       .onComplete(std::move(onLanded));
 }
 
 void PlayerTweenAnimation::CompleteJump() {
-  if (_jumpSequence.isPlaying()) _jumpSequence.complete();
+  if (jumpSequence_.isPlaying()) jumpSequence_.complete();
 }
 
 void PlayerTweenAnimation::DoRocking() {
   engine::GameObject* model = rockingModel.get();
   if (!model) return;
-  if (_rocking.isPlaying()) _rocking.complete();
-  _rocking = engine::tw::shakeRotation(*model, rockingDuration, engine::vec3(rockingStrength), rockingVibration,
+  if (rocking_.isPlaying()) rocking_.complete();
+  rocking_ = engine::tw::shakeRotation(*model, rockingDuration, engine::vec3(rockingStrength), rockingVibration,
                                        rockingRandomness, true);
 }
 
 void PlayerTweenAnimation::onDestroy() {
-  _jumpSequence.kill();
-  _rocking.kill();
+  jumpSequence_.kill();
+  rocking_.kill();
 }
 
 }  // namespace petloom

@@ -30,7 +30,7 @@ class PlayerTweenAnimation : public engine::Component {
   // Stops a running jump without completing it and jumps again from the current
   // height; lands on the height the first of a chain of jumps started from.
   void DoJump(float moduleJumpCount, float speed, std::function<void()> onLanded);
-  bool IsJumpPlaying() const { return _jumpSequence.isPlaying(); }
+  bool IsJumpPlaying() const { return jumpSequence_.isPlaying(); }
   // Completes a running jump at once (its landing runs now).
   void CompleteJump();
   void DoRocking();
@@ -38,8 +38,8 @@ class PlayerTweenAnimation : public engine::Component {
   void onDestroy() override;
 
  private:
-  engine::Sequence _jumpSequence;
-  engine::Tween _rocking;
+  engine::Sequence jumpSequence_;
+  engine::Tween rocking_;
   float groundY_ = 0.0f;
 };
 

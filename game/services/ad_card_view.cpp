@@ -40,29 +40,29 @@ void setCounted(engine::Text& t, const std::shared_ptr<const LocalizationData>& 
 
 }  // namespace
 
-AdCardView::AdCardView(AdCardViewParts parts) : _parts(parts) {}
+AdCardView::AdCardView(AdCardViewParts parts) : parts_(parts) {}
 
 void AdCardView::awake() {
   for (int i = 0; i < kFeatureCount; ++i) {
-    _titles[i] = LocalizationData::Load(kFeatureTitles[i]);
-    _taglines[i] = LocalizationData::Load(kFeatureLines[i]);
+    titles_[i] = LocalizationData::Load(kFeatureTitles[i]);
+    taglines_[i] = LocalizationData::Load(kFeatureLines[i]);
   }
-  _rewardIn = LocalizationData::Load("ad_reward_in");
-  _rewardEarned = LocalizationData::Load("ad_reward_earned");
-  _skipIn = LocalizationData::Load("ad_skip_in");
-  _tapToClose = LocalizationData::Load("ad_tap_to_close");
-  _welcomeBack = LocalizationData::Load("ad_welcome_back");
-  _card.reset(_parts.card);
-  _banner.reset(_parts.banner);
-  _closeButton.reset(_parts.closeButton);
+  rewardIn_ = LocalizationData::Load("ad_reward_in");
+  rewardEarned_ = LocalizationData::Load("ad_reward_earned");
+  skipIn_ = LocalizationData::Load("ad_skip_in");
+  tapToClose_ = LocalizationData::Load("ad_tap_to_close");
+  welcomeBack_ = LocalizationData::Load("ad_welcome_back");
+  card_.reset(parts_.card);
+  banner_.reset(parts_.banner);
+  _closeButton.reset(parts_.closeButton);
   if (engine::Button* b = _closeButton.get()) {
     engine::Ref<AdCardView> self(this);
     _closeHook = b->onClick.add([self] {
       if (AdCardView* v = self.get()) v->PressClose();
     });
   }
-  if (auto* c = _card.get()) c->setActive(false);
-  if (auto* b = _banner.get()) b->setActive(false);
+  if (auto* c = card_.get()) c->setActive(false);
+  if (auto* b = banner_.get()) b->setActive(false);
 }
 
 void AdCardView::onDestroy() {
@@ -72,26 +72,26 @@ void AdCardView::onDestroy() {
 
 void AdCardView::PressClose() {
   engine::Button* b = _closeButton.get();
-  if (!b || !b->interactable || !_parts.network) return;
+  if (!b || !b->interactable || !parts_.network) return;
   b->interactable = false;
   // Too early to skip: the button works again.
-  if (!_parts.network->PressClose()) b->interactable = true;
+  if (!parts_.network->PressClose()) b->interactable = true;
 }
 
 void AdCardView::ShowCard(const LocalAdNetwork::Card& card) {
-  _shown = card.ticket;
-  _shownSeconds = -1;
-  _shownPhase = -1;
+  shown_ = card.ticket;
+  shownSeconds_ = -1;
+  shownPhase_ = -1;
   const int feature = static_cast<int>(card.feature % kFeatureCount);
-  if (_parts.poster) _parts.poster->color = ui::hex(kFeatureColors[feature]);
-  if (_parts.title) _parts.title->setText(caption(_titles[feature]));
-  if (_parts.tagline) _parts.tagline->setText(caption(_taglines[feature]));
-  if (_parts.header) {
-    _parts.header->gameObject().setActive(card.format == AdFormat::AppOpen);
-    _parts.header->setText(caption(_welcomeBack));
+  if (parts_.poster) parts_.poster->color = ui::hex(kFeatureColors[feature]);
+  if (parts_.title) parts_.title->setText(caption(titles_[feature]));
+  if (parts_.tagline) parts_.tagline->setText(caption(taglines_[feature]));
+  if (parts_.header) {
+    parts_.header->gameObject().setActive(card.format == AdFormat::AppOpen);
+    parts_.header->setText(caption(welcomeBack_));
   }
   if (engine::Button* b = _closeButton.get()) b->interactable = true;
-  if (auto* c = _card.get()) c->setActive(true);
+  if (auto* c = card_.get()) c->setActive(true);
 }
 
 void AdCardView::Refresh(const LocalAdNetwork::Card& card) {
@@ -99,45 +99,45 @@ void AdCardView::Refresh(const LocalAdNetwork::Card& card) {
   const double left = std::max(0.0, total - card.elapsed);
   const int phase = card.format == AdFormat::Rewarded ? (card.rewarded ? 1 : 0) : (card.elapsed >= card.closableAfter ? 1 : 0);
   const int seconds = static_cast<int>(std::ceil(left));
-  if (_parts.progress) _parts.progress->setFillAmount(static_cast<float>(std::min(1.0, card.elapsed / card.duration)));
-  if (phase == _shownPhase && seconds == _shownSeconds) return;
-  _shownPhase = phase;
-  _shownSeconds = seconds;
+  if (parts_.progress) parts_.progress->setFillAmount(static_cast<float>(std::min(1.0, card.elapsed / card.duration)));
+  if (phase == shownPhase_ && seconds == shownSeconds_) return;
+  shownPhase_ = phase;
+  shownSeconds_ = seconds;
   if (engine::Button* b = _closeButton.get())
     b->gameObject().setActive(card.format == AdFormat::Rewarded ? !card.rewarded : phase == 1);
-  if (!_parts.status) return;
+  if (!parts_.status) return;
   if (card.format == AdFormat::Rewarded) {
-    if (card.rewarded) _parts.status->setText(caption(_rewardEarned));
-    else setCounted(*_parts.status, _rewardIn, seconds);
+    if (card.rewarded) parts_.status->setText(caption(rewardEarned_));
+    else setCounted(*parts_.status, rewardIn_, seconds);
   } else if (phase == 0) {
-    setCounted(*_parts.status, _skipIn, seconds);
+    setCounted(*parts_.status, skipIn_, seconds);
   } else {
-    _parts.status->setText(caption(_tapToClose));
+    parts_.status->setText(caption(tapToClose_));
   }
 }
 
 void AdCardView::update() {
-  LocalAdNetwork* net = _parts.network;
+  LocalAdNetwork* net = parts_.network;
   if (!net) return;
   const LocalAdNetwork::Card* card = net->ShownCard();
   if (!card) {
-    if (_shown) {
-      _shown = 0;
-      if (auto* c = _card.get()) c->setActive(false);
+    if (shown_) {
+      shown_ = 0;
+      if (auto* c = card_.get()) c->setActive(false);
     }
   } else {
-    if (card->ticket != _shown) ShowCard(*card);
+    if (card->ticket != shown_) ShowCard(*card);
     Refresh(*card);
   }
   std::uint32_t feature = 0;
   const bool banner = net->BannerShown(&feature) && !card;
-  if (banner != _bannerOn) {
-    _bannerOn = banner;
-    if (auto* b = _banner.get()) b->setActive(banner);
+  if (banner != bannerOn_) {
+    bannerOn_ = banner;
+    if (auto* b = banner_.get()) b->setActive(banner);
   }
-  if (banner && feature != _bannerFeature) {
-    _bannerFeature = feature;
-    if (_parts.bannerTitle) _parts.bannerTitle->setText(caption(_titles[feature % kFeatureCount]));
+  if (banner && feature != bannerFeature_) {
+    bannerFeature_ = feature;
+    if (parts_.bannerTitle) parts_.bannerTitle->setText(caption(titles_[feature % kFeatureCount]));
   }
 }
 

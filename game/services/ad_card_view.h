@@ -45,24 +45,24 @@ class AdCardView : public engine::Component {
   void onDestroy() override;
 
   // The card on screen (for tests and the bot): none when no card is shown.
-  AdTicket ShownTicket() const { return _shown; }
+  AdTicket ShownTicket() const { return shown_; }
 
  private:
   void ShowCard(const LocalAdNetwork::Card& card);
   void Refresh(const LocalAdNetwork::Card& card);
   void PressClose();
 
-  AdCardViewParts _parts;
-  engine::Ref<engine::GameObject> _card, _banner;
+  AdCardViewParts parts_;
+  engine::Ref<engine::GameObject> card_, banner_;
   engine::Ref<engine::Button> _closeButton;
   int _closeHook = 0;
-  AdTicket _shown = 0;
-  int _shownSeconds = -1;
-  int _shownPhase = -1;
-  bool _bannerOn = false;
-  std::uint32_t _bannerFeature = ~0u;
-  std::shared_ptr<const LocalizationData> _titles[kFeatureCount], _taglines[kFeatureCount];
-  std::shared_ptr<const LocalizationData> _rewardIn, _rewardEarned, _skipIn, _tapToClose, _welcomeBack;
+  AdTicket shown_ = 0;
+  int shownSeconds_ = -1;
+  int shownPhase_ = -1;
+  bool bannerOn_ = false;
+  std::uint32_t bannerFeature_ = ~0u;
+  std::shared_ptr<const LocalizationData> titles_[kFeatureCount], taglines_[kFeatureCount];
+  std::shared_ptr<const LocalizationData> rewardIn_, rewardEarned_, skipIn_, tapToClose_, welcomeBack_;
 };
 
 }  // namespace petloom

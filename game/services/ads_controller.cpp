@@ -31,11 +31,11 @@ bool applicationPaused() {
 }  // namespace
 
 AdsController::AdsController(AdsControllerParts parts)
-    : _settings(std::move(parts.settings)),
-      _network(parts.network),
-      _mediationAdapter(parts.mediationAdapter),
-      _spareNetworkSettings(parts.spareNetworkSettings),
-      _inbox(parts.dispatcher ? parts.dispatcher->inbox() : MainThreadDispatcher::Inbox{}) {}
+    : settings_(std::move(parts.settings)),
+      network_(parts.network),
+      mediationAdapter_(parts.mediationAdapter),
+      spareNetworkSettings_(parts.spareNetworkSettings),
+      inbox_(parts.dispatcher ? parts.dispatcher->inbox() : MainThreadDispatcher::Inbox{}) {}
 
 void AdsController::awake() {
   if (_instance && _instance != this) {
@@ -52,18 +52,18 @@ void AdsController::onDestroy() {
   if (_instance != this) return;
   _instance = nullptr;
   // The app-open manager outlives us; it must not keep our network.
-  if (_settings.adsType == AdsType::TieredNetwork && _network) AppOpenAdManager::Instance().Configure({});
+  if (settings_.adsType == AdsType::TieredNetwork && network_) AppOpenAdManager::Instance().Configure({});
 }
 
 void AdsController::update() {
-  _timeShowInterValue = std::max(0.0f, _timeShowInterValue - engine::Time::deltaTime());
+  timeShowInterValue_ = std::max(0.0f, timeShowInterValue_ - engine::Time::deltaTime());
 }
 
 bool AdsController::NoAdverts() const {
-  if (!_settings.usable || !_inbox) return true;
-  switch (_settings.adsType) {
-    case AdsType::TieredNetwork: return _network == nullptr;
-    case AdsType::MediatedNetwork: return _mediationAdapter == nullptr;
+  if (!settings_.usable || !inbox_) return true;
+  switch (settings_.adsType) {
+    case AdsType::TieredNetwork: return network_ == nullptr;
+    case AdsType::MediatedNetwork: return mediationAdapter_ == nullptr;
     case AdsType::SpareNetwork: return true;
   }
   return true;
@@ -71,46 +71,46 @@ bool AdsController::NoAdverts() const {
 
 bool AdsController::InterstitialsPaused() const {
 #ifndef NDEBUG
-  if (_settings.dontShowForTest) return true;
+  if (settings_.dontShowForTest) return true;
 #endif
-  return PreferencesManager::IsAdsRemoved() || _timeShowInterValue > 0.0f;
+  return PreferencesManager::IsAdsRemoved() || timeShowInterValue_ > 0.0f;
 }
 
-void AdsController::Post(std::function<void(AdsController&)> action) { AdPoster<AdsController>(_inbox, this)(std::move(action)); }
+void AdsController::Post(std::function<void(AdsController&)> action) { AdPoster<AdsController>(inbox_, this)(std::move(action)); }
 
 void AdsController::InitAds() {
   engine::Log::info("CORVANE: ie_InitalAds");
   engine::Log::info("CORVANE: wait for the analytics service");
-  if (!_settings.usable || !_inbox) return;
-  switch (_settings.adsType) {
+  if (!settings_.usable || !inbox_) return;
+  switch (settings_.adsType) {
     case AdsType::MediatedNetwork:
-      if (!_mediationAdapter) return;
-      _mediationAdapter->mediationCallback = this;
-      engine::Log::info("CORVANE: Init " + std::string(AdsTypeName(_settings.adsType)));
-      _mediationAdapter->Init();
+      if (!mediationAdapter_) return;
+      mediationAdapter_->mediationCallback = this;
+      engine::Log::info("CORVANE: Init " + std::string(AdsTypeName(settings_.adsType)));
+      mediationAdapter_->Init();
       return;
     case AdsType::SpareNetwork:
-      engine::Log::info("CORVANE: Init " + std::string(AdsTypeName(_settings.adsType)));
-      if (_spareNetworkSettings) _spareNetworkSettings->spareCallback = this;
+      engine::Log::info("CORVANE: Init " + std::string(AdsTypeName(settings_.adsType)));
+      if (spareNetworkSettings_) spareNetworkSettings_->spareCallback = this;
       return;
     case AdsType::TieredNetwork: {
-      if (!_network) return;
+      if (!network_) return;
       AppOpenAdParts open;
-      open.network = _network;
-      open.inbox = _inbox;
-      open.openAdIDs = _settings.openAdIDs;
+      open.network = network_;
+      open.inbox = inbox_;
+      open.openAdIDs = settings_.openAdIDs;
 #ifndef NDEBUG
-      if (_settings.testAds) open.testOpenAdID = _settings.testOpenAdID;
+      if (settings_.testAds) open.testOpenAdID = settings_.testOpenAdID;
 #endif
       AppOpenAdManager::Instance().Configure(std::move(open));
-      AdPoster<AdsController> post(_inbox, this);
-      _network->Initialize({}, [post] {
+      AdPoster<AdsController> post(inbox_, this);
+      network_->Initialize({}, [post] {
         post([](AdsController& c) {
-          c._networkReady = true;
+          c.networkReady_ = true;
           AppOpenAdManager::Instance().LoadAd();
           c.RequestInterstitial();
           c.RequestRewarded();
-          if (c._bannerWanted) c.LoadBanner();
+          if (c.bannerWanted_) c.LoadBanner();
         });
       });
       return;
@@ -120,12 +120,12 @@ void AdsController::InitAds() {
 
 const std::string& AdsController::UnitId(const std::vector<std::string>& ids, int tier, AdFormat format) const {
 #ifndef NDEBUG
-  if (_settings.testAds) {
+  if (settings_.testAds) {
     switch (format) {
-      case AdFormat::Interstitial: return _settings.testInterstitialID;
-      case AdFormat::Rewarded: return _settings.testRewardID;
-      case AdFormat::Banner: return _settings.testBannerID;
-      case AdFormat::AppOpen: return _settings.testOpenAdID;
+      case AdFormat::Interstitial: return settings_.testInterstitialID;
+      case AdFormat::Rewarded: return settings_.testRewardID;
+      case AdFormat::Banner: return settings_.testBannerID;
+      case AdFormat::AppOpen: return settings_.testOpenAdID;
     }
   }
 #endif
@@ -141,35 +141,35 @@ void AdsController::FailedToLoad(int& tier, size_t count) {
 }
 
 bool AdsController::InterstitialLoaded() const {
-  return _network && _interstitial.ticket && !_interstitial.loading && _network->IsLoaded(_interstitial.ticket);
+  return network_ && interstitial_.ticket && !interstitial_.loading && network_->IsLoaded(interstitial_.ticket);
 }
 
 bool AdsController::RewardedLoaded() const {
-  return _network && _rewardedAd.ticket && !_rewardedAd.loading && _network->IsLoaded(_rewardedAd.ticket);
+  return network_ && rewardedAd.ticket && !rewardedAd.loading && network_->IsLoaded(rewardedAd.ticket);
 }
 
 // ---- Interstitial -------------------------------------------------------------
 
 void AdsController::RequestInterstitial() {
-  if (!_networkReady || !_network || _interstitial.loading || InterstitialLoaded()) return;
-  if (_interstitial.ticket) _network->Destroy(_interstitial.ticket);
-  const std::uint64_t request = ++_requests;
-  _interstitial = Slot{0, request, true};
-  AdPoster<AdsController> post(_inbox, this);
+  if (!networkReady_ || !network_ || interstitial_.loading || InterstitialLoaded()) return;
+  if (interstitial_.ticket) network_->Destroy(interstitial_.ticket);
+  const std::uint64_t request = ++requests_;
+  interstitial_ = Slot{0, request, true};
+  AdPoster<AdsController> post(inbox_, this);
   AdEvents e;
   e.loaded = [post, request](const std::string& info) {
     post([request, info](AdsController& c) {
-      if (c._interstitial.request != request) return;
-      c._interstitial.loading = false;
+      if (c.interstitial_.request != request) return;
+      c.interstitial_.loading = false;
       c.Loaded(c._inter_tier);
       engine::Log::info("Corvane: HandleOnAdLoaded: " + info);
     });
   };
   e.failedToLoad = [post, request](const AdError& err) {
     post([request, err](AdsController& c) {
-      if (c._interstitial.request != request) return;
-      c._interstitial = Slot{};
-      c.FailedToLoad(c._inter_tier, c._settings.interstitialIDs.size());
+      if (c.interstitial_.request != request) return;
+      c.interstitial_ = Slot{};
+      c.FailedToLoad(c._inter_tier, c.settings_.interstitialIDs.size());
       engine::Log::info("Corvane: HandleOnAdFailedToLoad: " + err.message);
     });
   };
@@ -183,9 +183,9 @@ void AdsController::RequestInterstitial() {
     post([request, err](AdsController& c) { c.InterFailedToShow(request, err); });
   };
   const AdTicket ticket =
-      _network->Load(AdFormat::Interstitial, UnitId(_settings.interstitialIDs, _inter_tier, AdFormat::Interstitial), std::move(e));
-  if (_interstitial.request == request) _interstitial.ticket = ticket;
-  if (!ticket) _interstitial = Slot{};
+      network_->Load(AdFormat::Interstitial, UnitId(settings_.interstitialIDs, _inter_tier, AdFormat::Interstitial), std::move(e));
+  if (interstitial_.request == request) interstitial_.ticket = ticket;
+  if (!ticket) interstitial_ = Slot{};
 }
 
 bool AdsController::ShowInter(std::function<void()> continuation) {
@@ -193,16 +193,16 @@ bool AdsController::ShowInter(std::function<void()> continuation) {
     if (continuation) continuation();
     return false;
   };
-  if (InterstitialsPaused() || NoAdverts() || _showing != Showing::None) return atOnce();
-  if (_settings.adsType == AdsType::MediatedNetwork) {
-    _interCallback = PendingContinuation{++_requests, std::move(continuation)};
-    _showing = Showing::Interstitial;
-    if (_mediationAdapter->ShowInterstitial()) {
+  if (InterstitialsPaused() || NoAdverts() || showing_ != Showing::None) return atOnce();
+  if (settings_.adsType == AdsType::MediatedNetwork) {
+    interCallback = PendingContinuation{++requests_, std::move(continuation)};
+    showing_ = Showing::Interstitial;
+    if (mediationAdapter_->ShowInterstitial()) {
       AppOpenAdManager::OpenAdsFlag = 1;
       traceAdvert("interstitial", "shown");
       return true;
     }
-    _showing = Showing::None;
+    showing_ = Showing::None;
     RunContinuation();
     return false;
   }
@@ -211,12 +211,12 @@ bool AdsController::ShowInter(std::function<void()> continuation) {
     RequestInterstitial();
     return false;
   }
-  _interCallback = PendingContinuation{_interstitial.request, std::move(continuation)};
-  _showing = Showing::Interstitial;
+  interCallback = PendingContinuation{interstitial_.request, std::move(continuation)};
+  showing_ = Showing::Interstitial;
   AppOpenAdManager::OpenAdsFlag = 1;
-  if (!_network->Show(_interstitial.ticket)) {
-    _showing = Showing::None;
-    _interstitial = Slot{};
+  if (!network_->Show(interstitial_.ticket)) {
+    showing_ = Showing::None;
+    interstitial_ = Slot{};
     RunContinuation();
     RequestInterstitial();
     return false;
@@ -226,51 +226,51 @@ bool AdsController::ShowInter(std::function<void()> continuation) {
 }
 
 void AdsController::InterClosed(std::uint64_t request, const std::string& info) {
-  if (_interCallback.show != request && _interstitial.request != request) return;
-  _timeShowInterValue = _settings.TimeShowInter;
-  if (_interstitial.request == request) _interstitial = Slot{};
+  if (interCallback.show != request && interstitial_.request != request) return;
+  timeShowInterValue_ = settings_.TimeShowInter;
+  if (interstitial_.request == request) interstitial_ = Slot{};
   RequestInterstitial();
   engine::Log::info("Corvane: HandleOnAdClosed: " + info);
   FullScreenEnded();
-  if (_interCallback.show == request) RunContinuation();
+  if (interCallback.show == request) RunContinuation();
 }
 
 void AdsController::InterFailedToShow(std::uint64_t request, const AdError&) {
-  if (_interstitial.request == request) _interstitial = Slot{};
+  if (interstitial_.request == request) interstitial_ = Slot{};
   RequestInterstitial();
-  if (_interCallback.show != request) return;
+  if (interCallback.show != request) return;
   FullScreenEnded();
   RunContinuation();
 }
 
 void AdsController::RunContinuation() {
-  std::function<void()> run = std::move(_interCallback.continuation);
-  _interCallback = PendingContinuation{};
+  std::function<void()> run = std::move(interCallback.continuation);
+  interCallback = PendingContinuation{};
   if (run) run();
 }
 
 // ---- Rewarded -----------------------------------------------------------------
 
 void AdsController::RequestRewarded() {
-  if (!_networkReady || !_network || _rewardedAd.loading || RewardedLoaded()) return;
-  if (_rewardedAd.ticket) _network->Destroy(_rewardedAd.ticket);
-  const std::uint64_t request = ++_requests;
-  _rewardedAd = Slot{0, request, true};
-  AdPoster<AdsController> post(_inbox, this);
+  if (!networkReady_ || !network_ || rewardedAd.loading || RewardedLoaded()) return;
+  if (rewardedAd.ticket) network_->Destroy(rewardedAd.ticket);
+  const std::uint64_t request = ++requests_;
+  rewardedAd = Slot{0, request, true};
+  AdPoster<AdsController> post(inbox_, this);
   AdEvents e;
   e.loaded = [post, request](const std::string& info) {
     post([request, info](AdsController& c) {
-      if (c._rewardedAd.request != request) return;
-      c._rewardedAd.loading = false;
+      if (c.rewardedAd.request != request) return;
+      c.rewardedAd.loading = false;
       c.Loaded(c._reward_tier);
       engine::Log::info("Corvane: HandleRewardedAdLoaded: " + info);
     });
   };
   e.failedToLoad = [post, request](const AdError& err) {
     post([request, err](AdsController& c) {
-      if (c._rewardedAd.request != request) return;
-      c._rewardedAd = Slot{};
-      c.FailedToLoad(c._reward_tier, c._settings.rewardIDs.size());
+      if (c.rewardedAd.request != request) return;
+      c.rewardedAd = Slot{};
+      c.FailedToLoad(c._reward_tier, c.settings_.rewardIDs.size());
       engine::Log::info("Corvane: HandleRewardedAdFailedToLoad: " + err.message);
     });
   };
@@ -287,24 +287,24 @@ void AdsController::RequestRewarded() {
     post([request, err](AdsController& c) { c.RewardFailedToShow(request, err); });
   };
   const AdTicket ticket =
-      _network->Load(AdFormat::Rewarded, UnitId(_settings.rewardIDs, _reward_tier, AdFormat::Rewarded), std::move(e));
-  if (_rewardedAd.request == request) _rewardedAd.ticket = ticket;
-  if (!ticket) _rewardedAd = Slot{};
+      network_->Load(AdFormat::Rewarded, UnitId(settings_.rewardIDs, _reward_tier, AdFormat::Rewarded), std::move(e));
+  if (rewardedAd.request == request) rewardedAd.ticket = ticket;
+  if (!ticket) rewardedAd = Slot{};
 }
 
 bool AdsController::ShowReward(std::function<void()> reward, engine::Ref<engine::GameObject> owner) {
   const bool owned = owner.get() != nullptr;
 #ifndef NDEBUG
-  if (_settings.dontShowForTest) {
+  if (settings_.dontShowForTest) {
     if (reward && (!owned || owner)) reward();
     return true;
   }
 #endif
-  if (NoAdverts() || _showing != Showing::None) return false;
-  if (_settings.adsType == AdsType::MediatedNetwork) {
-    if (!_mediationAdapter->ShowRewardedVideo()) return false;
-    _rewardCallback = PendingReward{++_requests, std::move(reward), owner, owned};
-    _showing = Showing::Rewarded;
+  if (NoAdverts() || showing_ != Showing::None) return false;
+  if (settings_.adsType == AdsType::MediatedNetwork) {
+    if (!mediationAdapter_->ShowRewardedVideo()) return false;
+    rewardCallback = PendingReward{++requests_, std::move(reward), owner, owned};
+    showing_ = Showing::Rewarded;
     AppOpenAdManager::OpenAdsFlag = 1;
     traceAdvert("rewarded", "shown");
     return true;
@@ -313,13 +313,13 @@ bool AdsController::ShowReward(std::function<void()> reward, engine::Ref<engine:
     RequestRewarded();
     return false;
   }
-  _rewardCallback = PendingReward{_rewardedAd.request, std::move(reward), owner, owned};
-  _showing = Showing::Rewarded;
+  rewardCallback = PendingReward{rewardedAd.request, std::move(reward), owner, owned};
+  showing_ = Showing::Rewarded;
   AppOpenAdManager::OpenAdsFlag = 1;
-  if (!_network->Show(_rewardedAd.ticket)) {
-    _showing = Showing::None;
-    _rewardCallback = PendingReward{};
-    _rewardedAd = Slot{};
+  if (!network_->Show(rewardedAd.ticket)) {
+    showing_ = Showing::None;
+    rewardCallback = PendingReward{};
+    rewardedAd = Slot{};
     RequestRewarded();
     return false;
   }
@@ -328,15 +328,15 @@ bool AdsController::ShowReward(std::function<void()> reward, engine::Ref<engine:
 }
 
 void AdsController::RewardEarned(std::uint64_t request, const std::string&) {
-  if (_rewardCallback.show != request) return;
+  if (rewardCallback.show != request) return;
   engine::Log::info("Corvane: HandleUserEarnedReward: ");
-  _timeShowInterValue = _settings.TimeShowInter;
+  timeShowInterValue_ = settings_.TimeShowInter;
   GrantReward();
 }
 
 void AdsController::GrantReward() {
-  PendingReward pending = std::move(_rewardCallback);
-  _rewardCallback = PendingReward{};
+  PendingReward pending = std::move(rewardCallback);
+  rewardCallback = PendingReward{};
   if (!pending.reward) return;
   if (pending.owned && !pending.owner) {
     engine::Log::info("Ads: the object that asked for this reward is gone; nothing is granted");
@@ -347,20 +347,20 @@ void AdsController::GrantReward() {
 }
 
 void AdsController::RewardClosed(std::uint64_t request, const std::string&) {
-  if (_rewardedAd.request != request) return;
+  if (rewardedAd.request != request) return;
   engine::Log::info("Corvane: HandleRewardedAdClosed: ");
   // Closed before the end: the reward is forfeited.
-  if (_rewardCallback.show == request) _rewardCallback = PendingReward{};
-  _rewardedAd = Slot{};
+  if (rewardCallback.show == request) rewardCallback = PendingReward{};
+  rewardedAd = Slot{};
   FullScreenEnded();
   RequestRewarded();
 }
 
 void AdsController::RewardFailedToShow(std::uint64_t request, const AdError& error) {
-  if (_rewardedAd.request != request) return;
+  if (rewardedAd.request != request) return;
   engine::Log::info(error.message);
-  if (_rewardCallback.show == request) _rewardCallback = PendingReward{};
-  _rewardedAd = Slot{};
+  if (rewardCallback.show == request) rewardCallback = PendingReward{};
+  rewardedAd = Slot{};
   FullScreenEnded();
   RequestRewarded();
 }
@@ -369,8 +369,8 @@ void AdsController::RewardFailedToShow(std::uint64_t request, const AdError& err
 
 void AdsController::OnInterShowResult(bool) {
   Post([](AdsController& c) {
-    c._timeShowInterValue = c._settings.TimeShowInter;
-    if (c._showing != Showing::Interstitial) return;
+    c.timeShowInterValue_ = c.settings_.TimeShowInter;
+    if (c.showing_ != Showing::Interstitial) return;
     c.FullScreenEnded();
     c.RunContinuation();
   });
@@ -378,21 +378,21 @@ void AdsController::OnInterShowResult(bool) {
 
 void AdsController::OnRewardShowResult(bool complete) {
   Post([complete](AdsController& c) {
-    if (c._showing != Showing::Rewarded) return;
+    if (c.showing_ != Showing::Rewarded) return;
     if (complete) {
-      c._timeShowInterValue = c._settings.TimeShowInter;
+      c.timeShowInterValue_ = c.settings_.TimeShowInter;
       c.GrantReward();
       return;
     }
     // The advert ended: whatever was not granted by now is forfeited.
-    c._rewardCallback = PendingReward{};
+    c.rewardCallback = PendingReward{};
     c.FullScreenEnded();
   });
 }
 
 void AdsController::FullScreenEnded() {
-  if (_showing != Showing::None) traceAdvert(_showing == Showing::Interstitial ? "interstitial" : "rewarded", "ended");
-  _showing = Showing::None;
+  if (showing_ != Showing::None) traceAdvert(showing_ == Showing::Interstitial ? "interstitial" : "rewarded", "ended");
+  showing_ = Showing::None;
   // Our adverts are cards inside the game: closing one is the return from the advert
   // screen, so a later leave of the player's own is again one.
   if (AppOpenAdManager::OpenAdsFlag == 1 && !applicationPaused()) AppOpenAdManager::OpenAdsFlag = 0;
@@ -401,48 +401,48 @@ void AdsController::FullScreenEnded() {
 // ---- Banner -------------------------------------------------------------------
 
 void AdsController::LoadBanner() {
-  if (!_networkReady || !_network || _bannerView.loading) return;
-  if (_bannerView.ticket) _network->Destroy(_bannerView.ticket);
-  const std::uint64_t request = ++_requests;
-  _bannerView = Slot{0, request, true};
-  AdPoster<AdsController> post(_inbox, this);
+  if (!networkReady_ || !network_ || bannerView.loading) return;
+  if (bannerView.ticket) network_->Destroy(bannerView.ticket);
+  const std::uint64_t request = ++requests_;
+  bannerView = Slot{0, request, true};
+  AdPoster<AdsController> post(inbox_, this);
   AdEvents e;
   e.loaded = [post, request](const std::string&) {
     post([request](AdsController& c) {
-      if (c._bannerView.request != request) return;
-      c._bannerView.loading = false;
+      if (c.bannerView.request != request) return;
+      c.bannerView.loading = false;
       c.Loaded(c._banner_tier);
-      if (!c._bannerWanted) c._network->Hide(c._bannerView.ticket);
+      if (!c.bannerWanted_) c.network_->Hide(c.bannerView.ticket);
     });
   };
   e.failedToLoad = [post, request](const AdError&) {
     post([request](AdsController& c) {
-      if (c._bannerView.request != request) return;
-      c._bannerView = Slot{};
-      c.FailedToLoad(c._banner_tier, c._settings.bannerIDs.size());
+      if (c.bannerView.request != request) return;
+      c.bannerView = Slot{};
+      c.FailedToLoad(c._banner_tier, c.settings_.bannerIDs.size());
     });
   };
   const AdTicket ticket =
-      _network->Load(AdFormat::Banner, UnitId(_settings.bannerIDs, _banner_tier, AdFormat::Banner), std::move(e));
-  if (_bannerView.request == request) _bannerView.ticket = ticket;
-  if (!ticket) _bannerView = Slot{};
+      network_->Load(AdFormat::Banner, UnitId(settings_.bannerIDs, _banner_tier, AdFormat::Banner), std::move(e));
+  if (bannerView.request == request) bannerView.ticket = ticket;
+  if (!ticket) bannerView = Slot{};
 }
 
 void AdsController::RequestBanner() {
 #ifndef NDEBUG
-  if (_settings.dontShowForTest) return;
+  if (settings_.dontShowForTest) return;
 #endif
   if (PreferencesManager::IsAdsRemoved() || NoAdverts()) return;
-  _bannerWanted = true;
-  if (_settings.adsType == AdsType::MediatedNetwork) _mediationAdapter->ShowBanner();
+  bannerWanted_ = true;
+  if (settings_.adsType == AdsType::MediatedNetwork) mediationAdapter_->ShowBanner();
   else LoadBanner();
 }
 
 void AdsController::HideBanner() {
-  _bannerWanted = false;
+  bannerWanted_ = false;
   if (NoAdverts()) return;
-  if (_settings.adsType == AdsType::MediatedNetwork) _mediationAdapter->DestroyBanner();
-  else if (_bannerView.ticket) _network->Hide(_bannerView.ticket);
+  if (settings_.adsType == AdsType::MediatedNetwork) mediationAdapter_->DestroyBanner();
+  else if (bannerView.ticket) network_->Hide(bannerView.ticket);
 }
 
 }  // namespace petloom

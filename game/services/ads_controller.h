@@ -63,14 +63,14 @@ class AdsController : public engine::Component, public OnCallBackListener {
   void update() override;
   void onDestroy() override;
 
-  AdsType adsType() const { return _settings.adsType; }
+  AdsType adsType() const { return settings_.adsType; }
   // Seconds left of the interstitial cooldown.
-  float timeShowInterValue() const { return _timeShowInterValue; }
+  float timeShowInterValue() const { return timeShowInterValue_; }
   int inter_tier() const { return _inter_tier; }
   int reward_tier() const { return _reward_tier; }
   int banner_tier() const { return _banner_tier; }
   // An interstitial or rewarded advert of this service is on screen.
-  bool FullScreenShowing() const { return _showing != Showing::None; }
+  bool FullScreenShowing() const { return showing_ != Showing::None; }
   bool InterstitialLoaded() const;
   bool RewardedLoaded() const;
 
@@ -115,21 +115,21 @@ class AdsController : public engine::Component, public OnCallBackListener {
   void GrantReward();
 
   static inline AdsController* _instance = nullptr;
-  AdsSettings _settings;
-  AdNetwork* _network = nullptr;
-  MediationAdapter* _mediationAdapter = nullptr;
-  SpareNetworkSettings* _spareNetworkSettings = nullptr;
-  MainThreadDispatcher::Inbox _inbox;
+  AdsSettings settings_;
+  AdNetwork* network_ = nullptr;
+  MediationAdapter* mediationAdapter_ = nullptr;
+  SpareNetworkSettings* spareNetworkSettings_ = nullptr;
+  MainThreadDispatcher::Inbox inbox_;
 
-  float _timeShowInterValue = 0.0f;
+  float timeShowInterValue_ = 0.0f;
   int _inter_tier = 0, _reward_tier = 0, _banner_tier = 0;
-  Slot _interstitial, _rewardedAd, _bannerView;
-  bool _bannerWanted = false;
-  bool _networkReady = false;
-  std::uint64_t _requests = 0;
-  Showing _showing = Showing::None;
-  PendingReward _rewardCallback;
-  PendingContinuation _interCallback;
+  Slot interstitial_, rewardedAd, bannerView;
+  bool bannerWanted_ = false;
+  bool networkReady_ = false;
+  std::uint64_t requests_ = 0;
+  Showing showing_ = Showing::None;
+  PendingReward rewardCallback;
+  PendingContinuation interCallback;
 };
 
 }  // namespace petloom

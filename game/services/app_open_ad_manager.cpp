@@ -37,7 +37,7 @@ AppOpenAdManager& AppOpenAdManager::Instance() {
   auto& s = slot();
   if (!s) {
     s = std::make_unique<AppOpenAdManager>();
-    s->_generation = ++g_generations;
+    s->generation_ = ++g_generations;
   }
   return *s;
 }
@@ -48,14 +48,14 @@ void AppOpenAdManager::ResetForTests() {
 }
 
 void AppOpenAdManager::Configure(AppOpenAdParts parts) {
-  _network = parts.network;
-  _inbox = std::move(parts.inbox);
-  _openAdIDs = std::move(parts.openAdIDs);
-  _testOpenAdID = std::move(parts.testOpenAdID);
-  _generation = ++g_generations;
-  _ad = _loading = 0;
-  _isShowingAd = false;
-  _tierIndex = 1;
+  network_ = parts.network;
+  inbox_ = std::move(parts.inbox);
+  openAdIDs_ = std::move(parts.openAdIDs);
+  testOpenAdID_ = std::move(parts.testOpenAdID);
+  generation_ = ++g_generations;
+  _ad = loading_ = 0;
+  isShowingAd_ = false;
+  tierIndex_ = 1;
 }
 
 bool AppOpenAdManager::IsAdAvailable() const {
@@ -69,15 +69,15 @@ void AppOpenAdManager::LoadAd() {
 }
 
 void AppOpenAdManager::LoadAOA() {
-  if (!_network || _openAdIDs.empty() || _loading || _isShowingAd) return;
+  if (!network_ || openAdIDs_.empty() || loading_ || isShowingAd_) return;
   // Three tiers; a shorter list reuses its last entry rather than reading past it.
-  const size_t index = std::min<size_t>(static_cast<size_t>(_tierIndex - 1), _openAdIDs.size() - 1);
-  const std::string& id = _testOpenAdID.empty() ? _openAdIDs[index] : _testOpenAdID;
-  engine::Log::info("Start request Open App Ads Tier " + std::to_string(_tierIndex));
-  ++_loadAttempts;
-  const std::uint64_t request = ++_request;
-  const std::uint64_t gen = _generation;
-  const MainThreadDispatcher::Inbox inbox = _inbox;
+  const size_t index = std::min<size_t>(static_cast<size_t>(tierIndex_ - 1), openAdIDs_.size() - 1);
+  const std::string& id = testOpenAdID_.empty() ? openAdIDs_[index] : testOpenAdID_;
+  engine::Log::info("Start request Open App Ads Tier " + std::to_string(tierIndex_));
+  ++loadAttempts_;
+  const std::uint64_t request = ++request_;
+  const std::uint64_t gen = generation_;
+  const MainThreadDispatcher::Inbox inbox = inbox_;
   AdEvents e;
   e.loaded = [inbox, gen, request](const std::string&) {
     postTo(inbox, gen, [request](AppOpenAdManager& m) { m.OnLoaded(request); });
@@ -98,41 +98,41 @@ void AppOpenAdManager::LoadAOA() {
       engine::Log::info(fmt::format("Received paid event. (currency: {0}, value: {1}", currency, value));
     });
   };
-  _loading = _network->Load(AdFormat::AppOpen, id, std::move(e));
+  loading_ = network_->Load(AdFormat::AppOpen, id, std::move(e));
 }
 
 void AppOpenAdManager::OnLoaded(std::uint64_t request) {
-  if (request != _request || !_loading) return;
-  if (_ad && _network) _network->Destroy(_ad);
-  _ad = _loading;
-  _loading = 0;
-  _tierIndex = 1;
+  if (request != request_ || !loading_) return;
+  if (_ad && network_) network_->Destroy(_ad);
+  _ad = loading_;
+  loading_ = 0;
+  tierIndex_ = 1;
   loadTime = engine::deviceClock().monotonicSeconds();
 }
 
 void AppOpenAdManager::OnFailedToLoad(std::uint64_t request, const AdError& error) {
-  if (request != _request || !_loading) return;
-  _loading = 0;
-  engine::Log::info(fmt::format("Failed to load the ad. (reason: {0}), tier {1}", error.message, _tierIndex));
-  ++_tierIndex;
-  if (_tierIndex > 3) {
-    _tierIndex = 1;
+  if (request != request_ || !loading_) return;
+  loading_ = 0;
+  engine::Log::info(fmt::format("Failed to load the ad. (reason: {0}), tier {1}", error.message, tierIndex_));
+  ++tierIndex_;
+  if (tierIndex_ > 3) {
+    tierIndex_ = 1;
     return;
   }
   LoadAOA();
 }
 
 void AppOpenAdManager::ShowAdIfAvailable() {
-  if (!_network || _isShowingAd) return;
+  if (!network_ || isShowingAd_) return;
   if (_ad && !IsAdAvailable()) {
     // Too old to show: a fresh one is there for the next return.
-    _network->Destroy(_ad);
+    network_->Destroy(_ad);
     _ad = 0;
     LoadAd();
     return;
   }
   if (!_ad) return;
-  if (!_network->Show(_ad)) {
+  if (!network_->Show(_ad)) {
     _ad = 0;
     LoadAd();
   }
@@ -140,21 +140,21 @@ void AppOpenAdManager::ShowAdIfAvailable() {
 
 void AppOpenAdManager::OnPresented() {
   engine::Log::info("Displayed app open ad");
-  _isShowingAd = true;
+  isShowingAd_ = true;
   if (engine::Trace::enabled()) engine::Trace::write("ads", {{"placement", "app_open"}, {"event", "shown"}});
 }
 
 void AppOpenAdManager::OnDismissed() {
   engine::Log::info("Closed app open ad");
   _ad = 0;
-  _isShowingAd = false;
+  isShowingAd_ = false;
   LoadAd();
 }
 
 void AppOpenAdManager::OnFailedToPresent(const AdError& error) {
   engine::Log::info(fmt::format("Failed to present the ad (reason: {0})", error.message));
   _ad = 0;
-  _isShowingAd = false;
+  isShowingAd_ = false;
   LoadAd();
 }
 

@@ -40,11 +40,11 @@ class AppOpenAdManager {
   void LoadAd();
   void ShowAdIfAvailable();
 
-  bool isShowingAd() const { return _isShowingAd; }
-  int tierIndex() const { return _tierIndex; }
+  bool isShowingAd() const { return isShowingAd_; }
+  int tierIndex() const { return tierIndex_; }
   bool HasAd() const { return _ad != 0; }
-  int loadAttempts() const { return _loadAttempts; }
-  std::uint64_t generation() const { return _generation; }
+  int loadAttempts() const { return loadAttempts_; }
+  std::uint64_t generation() const { return generation_; }
 
  private:
   void LoadAOA();
@@ -54,18 +54,18 @@ class AppOpenAdManager {
   void OnDismissed();
   void OnFailedToPresent(const AdError& error);
 
-  AdNetwork* _network = nullptr;
-  MainThreadDispatcher::Inbox _inbox;
-  std::vector<std::string> _openAdIDs;
-  std::string _testOpenAdID;
+  AdNetwork* network_ = nullptr;
+  MainThreadDispatcher::Inbox inbox_;
+  std::vector<std::string> openAdIDs_;
+  std::string testOpenAdID_;
   AdTicket _ad = 0;        // loaded, or 0
-  AdTicket _loading = 0;   // a load in flight
-  std::uint64_t _request = 0;
-  std::uint64_t _generation = 0;  // events of an earlier configuration are ignored
+  AdTicket loading_ = 0;   // a load in flight
+  std::uint64_t request_ = 0;
+  std::uint64_t generation_ = 0;  // events of an earlier configuration are ignored
   double loadTime = 0.0;   // monotonic seconds when `_ad` loaded
-  bool _isShowingAd = false;
-  int _tierIndex = 1;
-  int _loadAttempts = 0;
+  bool isShowingAd_ = false;
+  int tierIndex_ = 1;
+  int loadAttempts_ = 0;
 };
 
 }  // namespace petloom

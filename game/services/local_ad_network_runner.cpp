@@ -4,6 +4,6 @@
 
 namespace petloom {
 
-void LocalAdNetworkRunner::update() { _network->Tick(engine::Time::unscaledDeltaTime()); }
+void LocalAdNetworkRunner::update() { network_->Tick(engine::Time::unscaledDeltaTime()); }
 
 }  // namespace petloom

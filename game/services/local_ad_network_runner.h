@@ -10,15 +10,15 @@ namespace petloom {
 
 class LocalAdNetworkRunner : public engine::Component {
  public:
-  explicit LocalAdNetworkRunner(std::unique_ptr<LocalAdNetwork> network) : _network(std::move(network)) {}
+  explicit LocalAdNetworkRunner(std::unique_ptr<LocalAdNetwork> network) : network_(std::move(network)) {}
 
-  LocalAdNetwork& network() { return *_network; }
+  LocalAdNetwork& network() { return *network_; }
 
   void update() override;
-  void onApplicationPause(bool paused) override { _network->SetPaused(paused); }
+  void onApplicationPause(bool paused) override { network_->SetPaused(paused); }
 
  private:
-  std::unique_ptr<LocalAdNetwork> _network;
+  std::unique_ptr<LocalAdNetwork> network_;
 };
 
 }  // namespace petloom

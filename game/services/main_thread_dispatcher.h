@@ -18,15 +18,15 @@ class MainThreadDispatcher : public MySingleton<MainThreadDispatcher> {
   using Inbox = std::shared_ptr<engine::MainThreadQueue>;
 
   // Thread-safe through the inbox; from the main thread only through the instance.
-  void Enqueue(std::function<void()> action) { _inbox->post(std::move(action)); }
-  const Inbox& inbox() const { return _inbox; }
+  void Enqueue(std::function<void()> action) { inbox_->post(std::move(action)); }
+  const Inbox& inbox() const { return inbox_; }
   // Runs what is queued now (the frame's update does this).
-  void RunQueued() { _inbox->drain(); }
+  void RunQueued() { inbox_->drain(); }
 
   void update() override { RunQueued(); }
 
  private:
-  Inbox _inbox = std::make_shared<engine::MainThreadQueue>();
+  Inbox inbox_ = std::make_shared<engine::MainThreadQueue>();
 };
 
 }  // namespace petloom

@@ -14,12 +14,12 @@ constexpr std::string_view kBannerPlacement = "DefaultBanner";
 }  // namespace
 
 MediationAdapter::MediationAdapter(MediationAdapterParts parts)
-    : _network(parts.network), _inbox(std::move(parts.inbox)), _appkey(std::move(parts.appkey)) {}
+    : network_(parts.network), inbox_(std::move(parts.inbox)), appkey_(std::move(parts.appkey)) {}
 
 void MediationAdapter::Init() {
   rewardedVideoAvailability = false;
-  if (!_network) return;
-  _network->Initialize(_appkey, [post = Poster()] {
+  if (!network_) return;
+  network_->Initialize(appkey_, [post = Poster()] {
     post([](MediationAdapter& a) { a.LoadRewarded(); });
   });
   LoadInterstitial();
@@ -38,51 +38,51 @@ void MediationAdapter::Invoke_RewardedVideoAvailabilityCallback() {
 }
 
 void MediationAdapter::LoadInterstitial() {
-  if (!_network || _interLoading || (_interstitial && _network->IsLoaded(_interstitial))) return;
-  _interLoading = true;
+  if (!network_ || interLoading_ || (interstitial_ && network_->IsLoaded(interstitial_))) return;
+  interLoading_ = true;
   AdEvents e;
   e.loaded = [post = Poster()](const std::string&) {
-    post([](MediationAdapter& a) { a._interLoading = false; });
+    post([](MediationAdapter& a) { a.interLoading_ = false; });
   };
   e.failedToLoad = [post = Poster()](const AdError& err) {
     post([err](MediationAdapter& a) {
-      a._interLoading = false;
-      a._interstitial = 0;
+      a.interLoading_ = false;
+      a.interstitial_ = 0;
       engine::Log::info("Corvane: " + std::to_string(err.code) + " " + err.message);
     });
   };
   e.failedToShow = [post = Poster()](const AdError&) {
     post([](MediationAdapter& a) {
-      a._interstitial = 0;
+      a.interstitial_ = 0;
       if (a.mediationCallback) a.mediationCallback->OnInterShowResult(false);
       a.LoadInterstitial();
     });
   };
   e.closed = [post = Poster()](const std::string&) {
     post([](MediationAdapter& a) {
-      a._interstitial = 0;
+      a.interstitial_ = 0;
       if (a.mediationCallback) a.mediationCallback->OnInterShowResult(true);
       a.LoadInterstitial();
     });
   };
-  _interstitial = _network->Load(AdFormat::Interstitial, kInterstitialPlacement, std::move(e));
-  if (!_interstitial) _interLoading = false;
+  interstitial_ = network_->Load(AdFormat::Interstitial, kInterstitialPlacement, std::move(e));
+  if (!interstitial_) interLoading_ = false;
 }
 
 void MediationAdapter::LoadRewarded() {
-  if (!_network || _rewardLoading || (_rewarded && _network->IsLoaded(_rewarded))) return;
-  _rewardLoading = true;
+  if (!network_ || rewardLoading_ || (rewarded_ && network_->IsLoaded(rewarded_))) return;
+  rewardLoading_ = true;
   AdEvents e;
   e.loaded = [post = Poster()](const std::string&) {
     post([](MediationAdapter& a) {
-      a._rewardLoading = false;
+      a.rewardLoading_ = false;
       a.SetAvailability(true);
     });
   };
   e.failedToLoad = [post = Poster()](const AdError&) {
     post([](MediationAdapter& a) {
-      a._rewardLoading = false;
-      a._rewarded = 0;
+      a.rewardLoading_ = false;
+      a.rewarded_ = 0;
       a.SetAvailability(false);
     });
   };
@@ -94,52 +94,52 @@ void MediationAdapter::LoadRewarded() {
   // A close reports the end of the advert; after its reward it grants nothing more.
   auto ended = [post = Poster()] {
     post([](MediationAdapter& a) {
-      a._rewardShowing = false;
-      a._rewarded = 0;
+      a.rewardShowing_ = false;
+      a.rewarded_ = 0;
       if (a.mediationCallback) a.mediationCallback->OnRewardShowResult(false);
       a.LoadRewarded();
     });
   };
   e.closed = [ended](const std::string&) { ended(); };
   e.failedToShow = [ended](const AdError&) { ended(); };
-  _rewarded = _network->Load(AdFormat::Rewarded, kRewardedPlacement, std::move(e));
-  if (!_rewarded) _rewardLoading = false;
+  rewarded_ = network_->Load(AdFormat::Rewarded, kRewardedPlacement, std::move(e));
+  if (!rewarded_) rewardLoading_ = false;
 }
 
-AdPoster<MediationAdapter> MediationAdapter::Poster() { return AdPoster<MediationAdapter>(_inbox, this); }
+AdPoster<MediationAdapter> MediationAdapter::Poster() { return AdPoster<MediationAdapter>(inbox_, this); }
 
 bool MediationAdapter::ShowRewardedVideo() {
-  if (!_network) return false;
-  if (_rewardShowing || !_rewarded || !_network->IsLoaded(_rewarded)) {
+  if (!network_) return false;
+  if (rewardShowing_ || !rewarded_ || !network_->IsLoaded(rewarded_)) {
     LoadRewarded();
     return false;
   }
   SetAvailability(false);
-  if (!_network->Show(_rewarded)) return false;
-  _rewardShowing = true;
+  if (!network_->Show(rewarded_)) return false;
+  rewardShowing_ = true;
   return true;
 }
 
 bool MediationAdapter::ShowInterstitial() {
-  if (!_network) return false;
-  if (_interstitial && _network->IsLoaded(_interstitial) && _network->Show(_interstitial)) return true;
+  if (!network_) return false;
+  if (interstitial_ && network_->IsLoaded(interstitial_) && network_->Show(interstitial_)) return true;
   LoadInterstitial();
   return false;
 }
 
 void MediationAdapter::ShowBanner() {
-  if (!_network) return;
-  if (_banner) _network->Destroy(_banner);
-  _banner = _network->Load(AdFormat::Banner, kBannerPlacement, AdEvents{});
+  if (!network_) return;
+  if (banner_) network_->Destroy(banner_);
+  banner_ = network_->Load(AdFormat::Banner, kBannerPlacement, AdEvents{});
 }
 
 void MediationAdapter::DestroyBanner() {
-  if (_network && _banner) _network->Destroy(_banner);
-  _banner = 0;
+  if (network_ && banner_) network_->Destroy(banner_);
+  banner_ = 0;
 }
 
 void MediationAdapter::onApplicationPause(bool paused) {
-  if (_network) _network->SetPaused(paused);
+  if (network_) network_->SetPaused(paused);
 }
 
 void MediationAdapter::onDestroy() {

@@ -47,12 +47,12 @@ class MediationAdapter : public engine::Component {
   AdPoster<MediationAdapter> Poster();
   void SetAvailability(bool available);
 
-  AdNetwork* _network = nullptr;
-  MainThreadDispatcher::Inbox _inbox;
-  std::string _appkey;
-  AdTicket _interstitial = 0, _rewarded = 0, _banner = 0;
-  bool _interLoading = false, _rewardLoading = false;
-  bool _rewardShowing = false;
+  AdNetwork* network_ = nullptr;
+  MainThreadDispatcher::Inbox inbox_;
+  std::string appkey_;
+  AdTicket interstitial_ = 0, rewarded_ = 0, banner_ = 0;
+  bool interLoading_ = false, rewardLoading_ = false;
+  bool rewardShowing_ = false;
 };
 
 }  // namespace petloom

@@ -22,7 +22,7 @@ engine::vec2 CameraRotateDrag::Drag() const {
 
 void CameraRotateDrag::start() {
   defaultRotation = transform().localEulerAngles();
-  _started = true;
+  started_ = true;
 }
 
 void CameraRotateDrag::onEnable() {
@@ -33,7 +33,7 @@ void CameraRotateDrag::onEnable() {
 
 void CameraRotateDrag::onDisable() {
   // Before the first start there is no remembered rotation to go back to.
-  if (_started) transform().setLocalEulerAngles(defaultRotation);
+  if (started_) transform().setLocalEulerAngles(defaultRotation);
 }
 
 void CameraRotateDrag::fixedUpdate() {

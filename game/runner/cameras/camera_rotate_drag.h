@@ -53,7 +53,7 @@ class CameraRotateDrag : public engine::Component {
   engine::vec2 Drag() const;
   SmoothRotation _rotationX;
   SmoothRotation _rotationY;
-  bool _started = false;
+  bool started_ = false;
 };
 
 }  // namespace petloom

@@ -18,11 +18,11 @@ void JumpPad::OnCollideWithPlayerCart(PlayerController& cart) {
   cart.DoJump(moduleDistanceJump);
   hasCollide = true;
   if (engine::GameObject* model = padModel.get()) {
-    _spring.kill(true);
-    _spring = engine::tw::punchScale(*model, engine::vec3(0.25f, 0.6f, 0.25f), 0.45f, 6, 0.7f);
+    spring_.kill(true);
+    spring_ = engine::tw::punchScale(*model, engine::vec3(0.25f, 0.6f, 0.25f), 0.45f, 6, 0.7f);
   }
 }
 
-void JumpPad::onDisable() { _spring.kill(true); }
+void JumpPad::onDisable() { spring_.kill(true); }
 
 }  // namespace petloom

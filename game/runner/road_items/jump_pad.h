@@ -25,7 +25,7 @@ class JumpPad : public engine::Component, public IPlayerCartInteracable {
   void onDisable() override;
 
  private:
-  engine::Tween _spring;
+  engine::Tween spring_;
 };
 
 }  // namespace petloom

@@ -35,25 +35,25 @@ engine::Tween swingBetween(LoopingMotion& self, engine::vec3 from, engine::vec3 
 }  // namespace
 
 void LoopingMotion::onEnable() {
-  _motion.kill();
+  motion_.kill();
   StartMotion();
 }
 
-void LoopingMotion::onDisable() { _motion.kill(); }
-void LoopingMotion::onDestroy() { _motion.kill(); }
+void LoopingMotion::onDisable() { motion_.kill(); }
+void LoopingMotion::onDestroy() { motion_.kill(); }
 
 void LoopingMotion::Restart() {
-  _motion.kill();
+  motion_.kill();
   if (isActiveAndEnabled()) StartMotion();
 }
 
 void HammerSwing::StartMotion() {
-  _motion = swingBetween(*this, fromRotateSwing, targetRotateSwing,
+  motion_ = swingBetween(*this, fromRotateSwing, targetRotateSwing,
                          loopSeconds(swingDuration, "swingDuration", gameObject()), engine::Ease::InOutSine);
 }
 
 void Pendulum::StartMotion() {
-  _motion = swingBetween(*this, rotateFrom, rotateTo, loopSeconds(timeRotate, "timeRotate", gameObject()),
+  motion_ = swingBetween(*this, rotateFrom, rotateTo, loopSeconds(timeRotate, "timeRotate", gameObject()),
                          engine::Ease::Default);
 }
 
@@ -61,15 +61,15 @@ void MoveX::StartMotion() {
   engine::vec3 p = transform().localPosition();
   p.x = fromX;
   transform().setLocalPosition(p);
-  _motion = engine::tw::moveLocalAxis(gameObject(), 0, toX, loopSeconds(moveDuration, "moveDuration", gameObject()))
+  motion_ = engine::tw::moveLocalAxis(gameObject(), 0, toX, loopSeconds(moveDuration, "moveDuration", gameObject()))
                 .ease(engine::Ease::Linear)
                 .loops(-1, engine::Loop::Yoyo)
                 .target(*this);
 }
 
 void Spin::StartMotion() {
-  const engine::vec3 turn = _axis * (invert ? -360.0f : 360.0f);
-  _motion = engine::tw::rotateBy(gameObject(), turn, loopSeconds(rotateDuration, "rotateDuration", gameObject()))
+  const engine::vec3 turn = axis_ * (invert ? -360.0f : 360.0f);
+  motion_ = engine::tw::rotateBy(gameObject(), turn, loopSeconds(rotateDuration, "rotateDuration", gameObject()))
                 .ease(engine::Ease::Linear)
                 .loops(-1, engine::Loop::Incremental)
                 .target(*this);

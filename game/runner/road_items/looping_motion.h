@@ -15,13 +15,13 @@ class LoopingMotion : public engine::Component {
   void onDisable() override;
   void onDestroy() override;
   // The running motion (inspection: one motion at a time).
-  const engine::Tween& Motion() const { return _motion; }
+  const engine::Tween& Motion() const { return motion_; }
   // Starts the motion again from its start pose (after a setting changed).
   void Restart();
 
  protected:
   virtual void StartMotion() = 0;
-  engine::Tween _motion;
+  engine::Tween motion_;
 };
 
 // Swings the local rotation between two Euler angles, in-out sine, back and forth.
@@ -64,11 +64,11 @@ class Spin : public LoopingMotion {
   bool invert = false;
 
  protected:
-  explicit Spin(engine::vec3 axis) : _axis(axis) {}
+  explicit Spin(engine::vec3 axis) : axis_(axis) {}
   void StartMotion() override;
 
  private:
-  engine::vec3 _axis;
+  engine::vec3 axis_;
 };
 
 class SpinX : public Spin {

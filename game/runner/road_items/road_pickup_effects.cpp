@@ -43,16 +43,16 @@ void RoadPickupEffects::Play(EffectType kind, engine::vec3 worldPos) {
   RoadPickupEffects* fx = Current();
   const bool pooled = playPooled(kind, worldPos);
   if (!fx) return;
-  fx->Start(kind == EffectType::EatKey ? fx->_keys : fx->_coins, worldPos, !pooled);
+  fx->Start(kind == EffectType::EatKey ? fx->keys_ : fx->coins_, worldPos, !pooled);
 }
 
 void RoadPickupEffects::awake() {
-  Build(_coins, "coin", "collect", 1.0f);
-  Build(_keys, "key", "unlock", 0.9f);
+  Build(coins_, "coin", "collect", 1.0f);
+  Build(keys_, "key", "unlock", 0.9f);
 }
 
 void RoadPickupEffects::onDestroy() {
-  for (Ring* ring : {&_coins, &_keys})
+  for (Ring* ring : {&coins_, &keys_})
     for (Pop& p : ring->pops) {
       p.rise.kill();
       p.shrink.kill();
@@ -81,7 +81,7 @@ void RoadPickupEffects::Build(Ring& ring, const char* lookModel, const char* bur
 void RoadPickupEffects::Start(Ring& ring, engine::vec3 worldPos, bool burst) {
   Pop& p = ring.pops[static_cast<std::size_t>(ring.next)];
   ring.next = (ring.next + 1) % kCopies;
-  ++_played;
+  ++played_;
   p.rise.kill();
   p.shrink.kill();
   p.spin.kill();

@@ -35,7 +35,7 @@ class RoadPickupEffects : public engine::Component {
   void onDestroy() override;
 
   // Inspection: the pops started so far.
-  int PlayedCount() const { return _played; }
+  int PlayedCount() const { return played_; }
 
  private:
   struct Pop {
@@ -52,8 +52,8 @@ class RoadPickupEffects : public engine::Component {
   void Build(Ring& ring, const char* lookModel, const char* burstName, float lookScale);
   void Start(Ring& ring, engine::vec3 worldPos, bool burst);
 
-  Ring _coins, _keys;
-  int _played = 0;
+  Ring coins_, keys_;
+  int played_ = 0;
 };
 
 }  // namespace petloom
