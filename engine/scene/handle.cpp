@@ -42,6 +42,7 @@ void HandleTable::release(HandleId id) {
   s[id.index].ptr = nullptr;
   if (++s[id.index].generation == 0) s[id.index].generation = 1;
   freeList().push_back(id.index);
+  ++releases_;
 }
 
 void* HandleTable::resolve(HandleId id) {

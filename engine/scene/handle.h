@@ -18,6 +18,9 @@ class HandleTable {
   static HandleId acquire(void* ptr);
   static void release(HandleId id);  // the id and all copies read as none afterwards
   static void* resolve(HandleId id);
+  // Grows by one each time a live handle is released. A cache of handles that saw
+  // the same count last time knows none of them can have gone since.
+  static std::uint64_t releaseCount() { return releases_; }
 
  private:
   struct Slot {
@@ -26,6 +29,7 @@ class HandleTable {
   };
   static std::vector<Slot>& slots();
   static std::vector<std::uint32_t>& freeList();
+  static inline std::uint64_t releases_ = 0;
 };
 
 // Ref<T>: a handle to a GameObject or a Component that reads as none once destroyed.
