@@ -95,21 +95,27 @@ float BotLanePlanner::Plan(float currentX, std::span<const BotFeature> features)
     const float reach = Reach(stations_[ju + 1].ahead - stations_[ju].ahead) + 1e-3f;
     const float spacing = std::max(X(1) - X(0), 1e-4f);
     const int steps = std::min(kLanes - 1, static_cast<int>(reach / spacing));
+    const auto& onwards = best_[ju + 1];
     for (int l = 0; l < kLanes; ++l) {
       const float xl = X(l);
       float bestNext = -1e30f;
       int bestLane = l;
-      // Nearest lanes first, so equal totals keep the smaller move; none beyond reach.
-      for (int k = 0; k <= 2 * steps; ++k) {
-        const int m = l + ((k & 1) ? (k + 1) / 2 : -(k / 2));
-        if (m < 0 || m >= kLanes) continue;
+      auto consider = [&](int m) {
         const float dx = std::fabs(X(m) - xl);
-        if (dx > reach) continue;
-        const float v = best_[ju + 1][static_cast<std::size_t>(m)] - settings.moveCost * dx;
+        if (dx > reach) return;
+        const float v = onwards[static_cast<std::size_t>(m)] - settings.moveCost * dx;
         if (v > bestNext + 1e-6f) {
           bestNext = v;
           bestLane = m;
         }
+      };
+      // Nearest lanes first (this one, then one step right and left, and so on), so
+      // equal totals keep the smaller move; none beyond reach or off the road.
+      consider(l);
+      const int span = std::min(steps, std::max(l, kLanes - 1 - l));
+      for (int d = 1; d <= span; ++d) {
+        if (l + d < kLanes) consider(l + d);
+        if (l - d >= 0) consider(l - d);
       }
       best_[ju][static_cast<std::size_t>(l)] =
           stations_[ju].value[static_cast<std::size_t>(l)] - settings.centerPull * std::fabs(xl) + bestNext;
