@@ -100,11 +100,14 @@ void SubObjectPool::OnItemTaken(PoolItem& item) {
 }
 
 void SubObjectPool::OnItemReturned(PoolItem& item) {
-  // A copy being destroyed already reads none: it goes with the other dead entries.
-  std::erase_if(_poolItemActiveOrder, [&item](const engine::Ref<PoolItem>& ref) {
-    PoolItem* p = ref.get();
-    return !p || p == &item;
-  });
+  if (!engine::Ref<PoolItem>(&item)) {
+    // A copy being destroyed already reads none: it goes with the other dead entries.
+    std::erase_if(_poolItemActiveOrder, isDead);
+    return;
+  }
+  // A live copy is listed once at most (taking it twice does nothing).
+  const auto it = std::find(_poolItemActiveOrder.begin(), _poolItemActiveOrder.end(), &item);
+  if (it != _poolItemActiveOrder.end()) _poolItemActiveOrder.erase(it);
   if (Holds(item)) MarkIdle(item.poolIndex_, true);
 }
 
