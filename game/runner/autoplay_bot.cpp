@@ -39,20 +39,6 @@ AutoplayBot::AutoplayBot() {
   planned_.reserve(256);
 }
 
-bool AutoplayBot::SamePlanStands() const {
-  if (features_.empty() || features_.size() != planned_.size() || planner.StationCount() == 0) return false;
-  const float shift = planned_[0].ahead - features_[0].ahead;
-  if (planner.StationAhead(0) - shift <= 0.5f) return false;  // the next station is reached
-  for (std::size_t i = 0; i < features_.size(); ++i) {
-    const BotFeature& a = features_[i];
-    const BotFeature& b = planned_[i];
-    if (a.kind != b.kind || a.x != b.x || a.halfWidth != b.halfWidth || a.halfDepth != b.halfDepth ||
-        a.value != b.value || std::fabs((b.ahead - a.ahead) - shift) > 1e-3f)
-      return false;
-  }
-  return true;
-}
-
 void AutoplayBot::start() {
   if (levelsToPlay <= 0) levelsToPlay = std::max(1, gameOptions().levels);
 }
@@ -214,7 +200,7 @@ void AutoplayBot::Steer() {
   if (sinceLook_ + 1e-6f >= lookInterval) {
     features_.clear();
     if (lc && follow && follow->IsMoving()) road.Collect(*lc, *follow, sinceLook_, features_);
-    if (!SamePlanStands()) {
+    if (planner.StationCount() == 0 || !BotPlanStands(planned_, features_, planner.StationAhead(0))) {
       target_ = planner.Plan(x, features_);
       planned_ = features_;
     }

@@ -91,7 +91,6 @@ class AutoplayBot : public engine::Component, public EventListener<IngameEvent> 
   // What the last plan was made from; while the road ahead only slides towards the
   // runner and its first station is still ahead, the plan stands.
   std::vector<BotFeature> planned_;
-  bool SamePlanStands() const;
   BotLevelRecord current_;
   BotLevelRecord last_;
   std::uint64_t startFrame_ = 0;

@@ -10,6 +10,20 @@ constexpr float kMergeDistance = 0.3f;  // features this close along the road sh
 constexpr float kObstacleStep = 1.0f;   // stations along an obstacle's span
 }  // namespace
 
+bool BotPlanStands(std::span<const BotFeature> planned, std::span<const BotFeature> now, float firstStationAhead) {
+  if (now.empty() || now.size() != planned.size()) return false;
+  const float shift = planned[0].ahead - now[0].ahead;
+  if (firstStationAhead - shift <= 0.5f) return false;  // the next station is (nearly) reached
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    const BotFeature& a = now[i];
+    const BotFeature& b = planned[i];
+    if (a.kind != b.kind || a.x != b.x || a.halfWidth != b.halfWidth || a.halfDepth != b.halfDepth ||
+        a.value != b.value || std::fabs((b.ahead - a.ahead) - shift) > 1e-3f)
+      return false;
+  }
+  return true;
+}
+
 float BotLanePlanner::LaneX(int lane) const {
   const float lo = std::min(settings.minX, settings.maxX);
   const float hi = std::max(settings.minX, settings.maxX);
