@@ -1,8 +1,28 @@
 #include "engine/render/mesh_library.h"
 
+#include <algorithm>
+
 #include "engine/log/log.h"
 
 namespace engine {
+
+namespace {
+
+// Centred on the box around the vertices; the radius reaches the farthest one.
+MeshBounds boundsOf(const MeshData& data) {
+  MeshBounds b;
+  if (data.vertices.empty()) return b;
+  vec3 lo = data.vertices[0].position, hi = lo;
+  for (const MeshVertex& v : data.vertices) {
+    lo = glm::min(lo, v.position);
+    hi = glm::max(hi, v.position);
+  }
+  b.center = 0.5f * (lo + hi);
+  for (const MeshVertex& v : data.vertices) b.radius = std::max(b.radius, glm::length(v.position - b.center));
+  return b;
+}
+
+}  // namespace
 
 MeshLibrary::MeshLibrary() {
   meshes_.reserve(static_cast<std::size_t>(Primitive::Count) + 16);
@@ -21,7 +41,8 @@ MeshId MeshLibrary::add(std::string name, MeshData data) {
     Log::errorf("mesh library: too many meshes, '{}' not added", name);
     return {};
   }
-  meshes_.push_back({std::move(name), std::move(data)});
+  const MeshBounds bounds = boundsOf(data);
+  meshes_.push_back({std::move(name), std::move(data), bounds});
   return MeshId{static_cast<std::uint16_t>(meshes_.size() - 1)};
 }
 
@@ -33,6 +54,10 @@ MeshId MeshLibrary::find(std::string_view name) const {
 
 const MeshData& MeshLibrary::data(MeshId id) const {
   return id.valid() && id.value < meshes_.size() ? meshes_[id.value].data : empty_;
+}
+
+const MeshBounds& MeshLibrary::bounds(MeshId id) const {
+  return id.valid() && id.value < meshes_.size() ? meshes_[id.value].bounds : noBounds_;
 }
 
 std::string_view MeshLibrary::name(MeshId id) const {

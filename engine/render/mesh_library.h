@@ -11,6 +11,12 @@
 
 namespace engine {
 
+// A sphere around every vertex of a mesh, in the mesh's own space.
+struct MeshBounds {
+  vec3 center{0.0f};
+  float radius = 0.0f;
+};
+
 class MeshLibrary {
  public:
   MeshLibrary();  // registers the primitives
@@ -22,15 +28,19 @@ class MeshLibrary {
   // An empty mesh for an invalid id.
   const MeshData& data(MeshId id) const;
   std::string_view name(MeshId id) const;
+  // Zero radius for an invalid id or an empty mesh.
+  const MeshBounds& bounds(MeshId id) const;
   std::size_t size() const { return meshes_.size(); }
 
  private:
   struct Entry {
     std::string name;
     MeshData data;
+    MeshBounds bounds;
   };
   std::vector<Entry> meshes_;
   MeshData empty_;
+  MeshBounds noBounds_;
 };
 
 }  // namespace engine

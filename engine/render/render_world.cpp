@@ -124,6 +124,13 @@ void RenderWorld::gather() {
     if (m->gameObject().activeInHierarchy()) m->collect(list_);  // not one queued for destruction
   for (std::size_t i = 0; i < contributors_.size(); ++i) contributors_[i].fn(list_);
   addTargetViews();
+  // Without a main camera the frame's view is not known, so nothing is left out.
+  culler_.clearViews();
+  if (Camera::main()) {
+    culler_.addView(list_.camera);
+    for (const TargetView& t : list_.targetViews) culler_.addView(t.camera);
+  }
+  culled_ = culler_.cull(list_, meshes_);
 }
 
 void RenderWorld::addRenderer(ModelRenderer& r) {

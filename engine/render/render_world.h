@@ -1,7 +1,9 @@
 #pragma once
 // The render service: owns the mesh and model libraries and the frame's draw list,
 // gathers every active ModelRenderer and the registered 2D/3D contributors in the
-// Render phase, and hands the list to the renderer (the null one headless).
+// Render phase, drops the 3D items no view shows (see view_culling.h; only while
+// there is a main camera, whose view the list carries, plus the target views), and
+// hands the list to the renderer (the null one headless).
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 #include "engine/render/mesh_library.h"
 #include "engine/render/model_library.h"
 #include "engine/render/renderer.h"
+#include "engine/render/view_culling.h"
 
 namespace engine {
 
@@ -57,6 +60,8 @@ class RenderWorld {
   void renderFrame();
   // Only gathers (tests and benchmarks inspect the list).
   void gather();
+  // 3D items the last gather left out because no view shows them.
+  std::size_t culledCount() const { return culled_; }
 
   // Enabled ModelRenderers register themselves, so a frame visits only what is drawn.
   void addRenderer(ModelRenderer& r);
@@ -77,6 +82,8 @@ class RenderWorld {
   };
   std::vector<Entry> contributors_;
   std::vector<ModelRenderer*> renderers_;
+  ViewCuller culler_;
+  std::size_t culled_ = 0;
   struct Target {
     ivec2 size{0};  // 0 x 0 = a free slot
     TextureId texture;

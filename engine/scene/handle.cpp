@@ -31,6 +31,8 @@ HandleId HandleTable::acquire(void* ptr) {
   } else {
     index = static_cast<std::uint32_t>(s.size());
     s.push_back(Slot{});
+    base_ = s.data();
+    size_ = s.size();
   }
   s[index].ptr = ptr;
   return HandleId{index, s[index].generation};
@@ -42,13 +44,8 @@ void HandleTable::release(HandleId id) {
   s[id.index].ptr = nullptr;
   if (++s[id.index].generation == 0) s[id.index].generation = 1;
   freeList().push_back(id.index);
+  ++releases_;
 }
 
-void* HandleTable::resolve(HandleId id) {
-  auto& s = slots();
-  if (id.index == 0 || id.index >= s.size()) return nullptr;
-  const Slot& slot = s[id.index];
-  return slot.generation == id.generation ? slot.ptr : nullptr;
-}
 
 }  // namespace engine

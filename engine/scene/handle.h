@@ -17,7 +17,15 @@ class HandleTable {
  public:
   static HandleId acquire(void* ptr);
   static void release(HandleId id);  // the id and all copies read as none afterwards
-  static void* resolve(HandleId id);
+  // Inline: every Ref read comes through here.
+  static void* resolve(HandleId id) {
+    if (id.index == 0 || id.index >= size_) return nullptr;
+    const Slot& slot = base_[id.index];
+    return slot.generation == id.generation ? slot.ptr : nullptr;
+  }
+  // Grows by one each time a live handle is released. A cache of handles that saw
+  // the same count last time knows none of them can have gone since.
+  static std::uint64_t releaseCount() { return releases_; }
 
  private:
   struct Slot {
@@ -26,6 +34,11 @@ class HandleTable {
   };
   static std::vector<Slot>& slots();
   static std::vector<std::uint32_t>& freeList();
+  static inline std::uint64_t releases_ = 0;
+  // The table as resolve reads it, refreshed whenever it grows (zero until the first
+  // acquire, so a read before any handle exists finds nothing).
+  static inline const Slot* base_ = nullptr;
+  static inline std::size_t size_ = 0;
 };
 
 // Ref<T>: a handle to a GameObject or a Component that reads as none once destroyed.

@@ -3,6 +3,7 @@
 // taken (active, wherever its user put it). It is taken in two steps (the pool hands
 // out a free copy, the caller takes it with GetItemFromPool) and given back by the
 // copy itself.
+#include <cstddef>
 #include <functional>
 
 #include "engine/scene/component.h"
@@ -48,6 +49,11 @@ class PoolItem : public engine::Component {
   PoolCallback _onGetFromPool;
   PoolCallback _onReturnToPool;
   bool _isInUsed = false;
+
+ private:
+  friend class SubObjectPool;
+  // Where this copy sits in its key pool's list; kept by the pool.
+  std::size_t poolIndex_ = 0;
 };
 
 }  // namespace petloom

@@ -1,6 +1,7 @@
 #include "game/core/sub_object_pool.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/log/log.h"
 #include "engine/scene/game_object.h"
@@ -18,6 +19,7 @@ SubObjectPool::SubObjectPool(engine::GameObject& poolTransform, PoolData poolDat
                              std::string_view key)
     : _poolTransform(poolTransform), _poolData(std::move(poolData)), asset_(asset), key_(key) {
   handle_ = engine::HandleTable::acquire(this);
+  seenReleases_ = engine::HandleTable::releaseCount();
 }
 
 SubObjectPool::~SubObjectPool() {
@@ -30,6 +32,7 @@ void SubObjectPool::InitSubPool() {
   const auto count = static_cast<std::size_t>(std::max(0, _poolData.poolAmmount));
   _poolItemList.reserve(count);
   _poolItemActiveOrder.reserve(count);
+  idleBits_.reserve((count + 63) / 64);
   for (std::size_t i = 0; i < count; ++i)
     if (!SpawnItem()) break;  // the template is missing; reported once
 }
@@ -70,31 +73,76 @@ PoolItem* SubObjectPool::SpawnItem() {
       [self](PoolItem& it) {
         if (auto* pool = static_cast<SubObjectPool*>(engine::HandleTable::resolve(self))) pool->OnItemReturned(it);
       });
+  item->poolIndex_ = _poolItemList.size();
   _poolItemList.emplace_back(item);
+  if (idleBits_.size() * 64 < _poolItemList.size()) idleBits_.push_back(0);
+  MarkIdle(item->poolIndex_, true);
   // Room for every copy to be out at once, so taking one never allocates.
   _poolItemActiveOrder.reserve(_poolItemList.size());
   return item;
 }
 
-void SubObjectPool::OnItemTaken(PoolItem& item) { _poolItemActiveOrder.emplace_back(&item); }
+bool SubObjectPool::Holds(const PoolItem& item) const {
+  return item.poolIndex_ < _poolItemList.size() && _poolItemList[item.poolIndex_].get() == &item;
+}
+
+void SubObjectPool::MarkIdle(std::size_t index, bool idle) {
+  const std::uint64_t bit = std::uint64_t{1} << (index % 64);
+  if (idle)
+    idleBits_[index / 64] |= bit;
+  else
+    idleBits_[index / 64] &= ~bit;
+}
+
+void SubObjectPool::OnItemTaken(PoolItem& item) {
+  _poolItemActiveOrder.emplace_back(&item);
+  if (Holds(item)) MarkIdle(item.poolIndex_, false);
+}
 
 void SubObjectPool::OnItemReturned(PoolItem& item) {
-  // A copy being destroyed already reads none: it goes with the other dead entries.
-  std::erase_if(_poolItemActiveOrder, [&item](const engine::Ref<PoolItem>& ref) {
-    PoolItem* p = ref.get();
-    return !p || p == &item;
-  });
+  if (!engine::Ref<PoolItem>(&item)) {
+    // A copy being destroyed already reads none: it goes with the other dead entries.
+    std::erase_if(_poolItemActiveOrder, isDead);
+    return;
+  }
+  // A live copy is listed once at most (taking it twice does nothing).
+  const auto it = std::find(_poolItemActiveOrder.begin(), _poolItemActiveOrder.end(), &item);
+  if (it != _poolItemActiveOrder.end()) _poolItemActiveOrder.erase(it);
+  if (Holds(item)) MarkIdle(item.poolIndex_, true);
+}
+
+void SubObjectPool::RebuildIdleBits() {
+  idleBits_.assign((_poolItemList.size() + 63) / 64, 0);
+  for (std::size_t i = 0; i < _poolItemList.size(); ++i) {
+    PoolItem* item = _poolItemList[i].get();
+    if (!item) continue;  // died just now: dropped on the next request
+    item->poolIndex_ = i;
+    if (!item->IsInUsed()) MarkIdle(i, true);
+  }
 }
 
 void SubObjectPool::DropDeadEntries() {
+  const std::uint64_t releases = engine::HandleTable::releaseCount();
+  if (releases == seenReleases_) return;  // no handle went, so no entry died
+  seenReleases_ = releases;
+  const std::size_t before = _poolItemList.size();
   std::erase_if(_poolItemList, isDead);
   std::erase_if(_poolItemActiveOrder, isDead);
+  if (_poolItemList.size() != before) RebuildIdleBits();
 }
 
 PoolItem* SubObjectPool::GetItem() {
   DropDeadEntries();
-  for (auto& ref : _poolItemList)
-    if (!ref->IsInUsed()) return ref.get();
+  // The lowest set bit whose copy is really idle is the first idle copy in creation
+  // order; bits of copies that went out without telling the pool are cleared on the way.
+  for (std::size_t w = 0; w < idleBits_.size(); ++w) {
+    while (std::uint64_t bits = idleBits_[w]) {
+      const std::size_t i = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+      PoolItem* item = i < _poolItemList.size() ? _poolItemList[i].get() : nullptr;
+      if (item && !item->IsInUsed()) return item;
+      idleBits_[w] = bits & (bits - 1);
+    }
+  }
   switch (_poolData.poolMode) {
     case PoolMode::Expand:
       return SpawnItem();
@@ -126,7 +174,7 @@ void SubObjectPool::CleanSubPool() {
   // Copies still out belong to the old level: stop them and bring them home.
   for (auto& ref : _poolItemList) {
     PoolItem* item = ref.get();
-    if (!item->IsInUsed()) continue;
+    if (!item || !item->IsInUsed()) continue;
     KillTweensOf(item->gameObject());
     item->ReturnItemToPool();
   }
@@ -137,17 +185,20 @@ void SubObjectPool::CleanSubPool() {
     if (PoolItem* item = last.get()) item->DestroyItem();
   }
   _poolItemActiveOrder.clear();
+  RebuildIdleBits();
 }
 
 void SubObjectPool::DestroySubPool() {
   DropDeadEntries();
   for (auto& ref : _poolItemList) {
     PoolItem* item = ref.get();
+    if (!item) continue;
     KillTweensOf(item->gameObject());
     item->DestroyItem();
   }
   _poolItemList.clear();
   _poolItemActiveOrder.clear();
+  idleBits_.clear();
 }
 
 std::size_t SubObjectPool::ItemCount() const {

@@ -34,7 +34,10 @@ namespace {
 constexpr float kClickHold = 0.05f;
 }  // namespace
 
-AutoplayBot::AutoplayBot() { features_.reserve(256); }
+AutoplayBot::AutoplayBot() {
+  features_.reserve(256);
+  planned_.reserve(256);
+}
 
 void AutoplayBot::start() {
   if (levelsToPlay <= 0) levelsToPlay = std::max(1, gameOptions().levels);
@@ -213,7 +216,10 @@ void AutoplayBot::Steer() {
   if (sinceLook_ + 1e-6f >= lookInterval) {
     features_.clear();
     if (lc && follow && follow->IsMoving()) road.Collect(*lc, *follow, sinceLook_, features_);
-    target_ = planner.Plan(x, features_);
+    if (planner.StationCount() == 0 || !BotPlanStands(planned_, features_, planner.StationAhead(0))) {
+      target_ = planner.Plan(x, features_);
+      planned_ = features_;
+    }
     sinceLook_ = 0.0f;
   }
 

@@ -90,6 +90,9 @@ class AutoplayBot : public engine::Component, public EventListener<IngameEvent> 
   float target_ = 0.0f;
   float sinceLook_ = 1e9f;  // scaled seconds since the last look ahead
   std::vector<BotFeature> features_;
+  // What the last plan was made from; while the road ahead only slides towards the
+  // runner and its first station is still ahead, the plan stands.
+  std::vector<BotFeature> planned_;
   BotLevelRecord current_;
   BotLevelRecord last_;
   std::uint64_t startFrame_ = 0;

@@ -10,6 +10,20 @@ constexpr float kMergeDistance = 0.3f;  // features this close along the road sh
 constexpr float kObstacleStep = 1.0f;   // stations along an obstacle's span
 }  // namespace
 
+bool BotPlanStands(std::span<const BotFeature> planned, std::span<const BotFeature> now, float firstStationAhead) {
+  if (now.empty() || now.size() != planned.size()) return false;
+  const float shift = planned[0].ahead - now[0].ahead;
+  if (firstStationAhead - shift <= 0.5f) return false;  // the next station is (nearly) reached
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    const BotFeature& a = now[i];
+    const BotFeature& b = planned[i];
+    if (a.kind != b.kind || a.x != b.x || a.halfWidth != b.halfWidth || a.halfDepth != b.halfDepth ||
+        a.value != b.value || std::fabs((b.ahead - a.ahead) - shift) > 1e-3f)
+      return false;
+  }
+  return true;
+}
+
 float BotLanePlanner::LaneX(int lane) const {
   const float lo = std::min(settings.minX, settings.maxX);
   const float hi = std::max(settings.minX, settings.maxX);
@@ -95,21 +109,27 @@ float BotLanePlanner::Plan(float currentX, std::span<const BotFeature> features)
     const float reach = Reach(stations_[ju + 1].ahead - stations_[ju].ahead) + 1e-3f;
     const float spacing = std::max(X(1) - X(0), 1e-4f);
     const int steps = std::min(kLanes - 1, static_cast<int>(reach / spacing));
+    const auto& onwards = best_[ju + 1];
     for (int l = 0; l < kLanes; ++l) {
       const float xl = X(l);
       float bestNext = -1e30f;
       int bestLane = l;
-      // Nearest lanes first, so equal totals keep the smaller move; none beyond reach.
-      for (int k = 0; k <= 2 * steps; ++k) {
-        const int m = l + ((k & 1) ? (k + 1) / 2 : -(k / 2));
-        if (m < 0 || m >= kLanes) continue;
+      auto consider = [&](int m) {
         const float dx = std::fabs(X(m) - xl);
-        if (dx > reach) continue;
-        const float v = best_[ju + 1][static_cast<std::size_t>(m)] - settings.moveCost * dx;
+        if (dx > reach) return;
+        const float v = onwards[static_cast<std::size_t>(m)] - settings.moveCost * dx;
         if (v > bestNext + 1e-6f) {
           bestNext = v;
           bestLane = m;
         }
+      };
+      // Nearest lanes first (this one, then one step right and left, and so on), so
+      // equal totals keep the smaller move; none beyond reach or off the road.
+      consider(l);
+      const int span = std::min(steps, std::max(l, kLanes - 1 - l));
+      for (int d = 1; d <= span; ++d) {
+        if (l + d < kLanes) consider(l + d);
+        if (l - d >= 0) consider(l - d);
       }
       best_[ju][static_cast<std::size_t>(l)] =
           stations_[ju].value[static_cast<std::size_t>(l)] - settings.centerPull * std::fabs(xl) + bestNext;

@@ -40,6 +40,13 @@ struct BotPlannerSettings {
   float centerPull = 0.01f;    // per unit off the middle, when nothing else decides
 };
 
+// Whether a plan made from `planned` still stands for what is seen `now`: the same
+// features, each moved towards the runner by the same distance and otherwise
+// unchanged, and the plan's first station (`firstStationAhead` when it was made)
+// not yet reached. Anything new, gone, moved sideways or changed in value needs a
+// new plan; so does an empty view.
+bool BotPlanStands(std::span<const BotFeature> planned, std::span<const BotFeature> now, float firstStationAhead);
+
 class BotLanePlanner {
  public:
   static constexpr int kLanes = 15;

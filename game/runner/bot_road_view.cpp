@@ -158,6 +158,10 @@ BotRoadView::BotRoadView() {
     s.itemS.reserve(kReserve);
     s.itemX.reserve(kReserve);
     s.monsterS.reserve(kReserve);
+    s.itemCopy.reserve(kReserve);
+    s.itemHalf.reserve(kReserve);
+    s.monsterCopy.reserve(kReserve);
+    s.monsterHalf.reserve(kReserve);
   }
   volumeScratch_.reserve(16);
 }
@@ -215,6 +219,10 @@ void BotRoadView::SurveySlot(Survey& survey, const ModuleController& slot, const
   survey.itemS.clear();
   survey.itemX.clear();
   survey.monsterS.clear();
+  survey.itemCopy.clear();
+  survey.itemHalf.clear();
+  survey.monsterCopy.clear();
+  survey.monsterHalf.clear();
   survey.fixedCount = 0;
   const ModuleSO* m = survey.module;
   if (!m) return;
@@ -226,6 +234,8 @@ void BotRoadView::SurveySlot(Survey& survey, const ModuleController& slot, const
       if (holder) ProjectOnPath(path, holder->transform().transformPoint(d.objectLocalPos), s, x);
       survey.itemS.push_back(s);
       survey.itemX.push_back(x);
+      survey.itemCopy.push_back({});
+      survey.itemHalf.push_back(0.0f);
     }
   }
   if (const MonsterOnRoadController* monsters = slot.monsterOnRoadController.get()) {
@@ -233,6 +243,8 @@ void BotRoadView::SurveySlot(Survey& survey, const ModuleController& slot, const
       float s = kNaN, x = 0.0f;
       if (const PoolItem* monster = ref.get()) ProjectOnPath(path, monster->transform().position(), s, x);
       survey.monsterS.push_back(s);
+      survey.monsterCopy.push_back({});
+      survey.monsterHalf.push_back(0.0f);
     }
   }
   const StaticObjectPart* part = slot.staticObjectPart1.get();
@@ -254,6 +266,16 @@ void BotRoadView::SurveySlot(Survey& survey, const ModuleController& slot, const
                path);
     }
   }
+}
+
+float BotRoadView::HalfWidthOf(const engine::GameObject& object, float fallback, engine::HandleId copy,
+                               engine::HandleId& seen, float& half) {
+  if (seen == copy) return half;
+  seen = copy;
+  half = fallback;
+  if (const auto* v = object.getComponent<engine::Volume>())
+    half = v->shape == engine::Volume::Shape::Box ? 0.5f * v->size.x : v->radius;
+  return half;
 }
 
 void BotRoadView::EmitFixed(Fixed& f, const engine::SplinePath& path, float base, float dt,
@@ -347,9 +369,7 @@ void BotRoadView::EmitSlot(Survey& survey, const ModuleController& slot, const e
       BotFeature f;
       f.ahead = base + survey.itemS[i];
       f.x = survey.itemX[i];
-      f.halfWidth = 0.5f;
-      if (const auto* v = copy->gameObject().getComponent<engine::Volume>())
-        f.halfWidth = v->shape == engine::Volume::Shape::Box ? 0.5f * v->size.x : v->radius;
+      f.halfWidth = HalfWidthOf(copy->gameObject(), 0.5f, copy->handleId(), survey.itemCopy[i], survey.itemHalf[i]);
       if (isDynamicObstacle(type)) {
         f.kind = BotFeature::Kind::Obstacle;
         f.value = values.obstacle;
@@ -377,9 +397,8 @@ void BotRoadView::EmitSlot(Survey& survey, const ModuleController& slot, const e
       f.kind = BotFeature::Kind::Obstacle;
       f.ahead = base + survey.monsterS[i];
       sidewaysAt(path, survey.monsterS[i], monster->transform().position(), f.x);
-      f.halfWidth = 0.8f;
-      if (const auto* v = monster->gameObject().getComponent<engine::Volume>())
-        f.halfWidth = v->shape == engine::Volume::Shape::Box ? 0.5f * v->size.x : v->radius;
+      f.halfWidth =
+          HalfWidthOf(monster->gameObject(), 0.8f, monster->handleId(), survey.monsterCopy[i], survey.monsterHalf[i]);
       f.halfDepth = f.halfWidth;
       f.value = values.monster;
       out.push_back(f);

@@ -88,6 +88,10 @@ class BotRoadView {
     std::uint64_t usedStamp = 0;
     std::vector<float> itemS, itemX;  // per dynamic entry; NaN when it had no copy
     std::vector<float> monsterS;
+    // Per dynamic entry and per monster: the copy last read and its sideways half
+    // width, so a copy's contact volume is looked up once, not on every look.
+    std::vector<engine::HandleId> itemCopy, monsterCopy;
+    std::vector<float> itemHalf, monsterHalf;
     std::array<Fixed, kMaxFixed> fixed;
     int fixedCount = 0;
   };
@@ -98,6 +102,8 @@ class BotRoadView {
                 const engine::SplinePath& path);
   void EmitSlot(Survey& survey, const ModuleController& slot, const engine::SplinePath& path, float base, float dt,
                 std::vector<BotFeature>& out);
+  static float HalfWidthOf(const engine::GameObject& object, float fallback, engine::HandleId copy,
+                           engine::HandleId& seen, float& half);
   void EmitFixed(Fixed& f, const engine::SplinePath& path, float base, float dt, std::vector<BotFeature>& out);
 
   std::array<Survey, kSlotsAhead + 1> surveys_;

@@ -416,3 +416,47 @@ TEST_F(BotPlayTest, PressesTheLoseScreensRestartButton) {
 }
 
 }  // namespace
+
+// The bot keeps its plan only while the road ahead merely slides towards it: any
+// feature new, gone, moved sideways or changed, an uneven slide, or reaching the
+// plan's first station asks for a new plan.
+TEST(BotPlanStands, OnlyARoadThatSlidesUnchangedKeepsThePlan) {
+  using Kind = BotFeature::Kind;
+  const std::vector<BotFeature> planned = {
+      {Kind::Pickup, 6.0f, -1.0f, 0.5f, 0.3f, 1.0f},
+      {Kind::Obstacle, 12.0f, 1.5f, 1.2f, 0.4f, -14.0f},
+      {Kind::Gate, 20.0f, -1.9f, 1.9f, 0.3f, 4.0f},
+  };
+  auto slid = [&](float by) {
+    std::vector<BotFeature> v = planned;
+    for (BotFeature& f : v) f.ahead -= by;
+    return v;
+  };
+  struct Case {
+    const char* what;
+    std::vector<BotFeature> now;
+    float firstStation;
+    bool stands;
+  };
+  std::vector<Case> cases = {
+      {"slid 0.7 towards the runner", slid(0.7f), 5.0f, true},
+      {"nothing moved", planned, 5.0f, true},
+      {"first station reached", slid(4.6f), 5.0f, false},
+      {"a pickup taken", {slid(0.7f)[1], slid(0.7f)[2]}, 5.0f, false},
+      {"nothing seen", {}, 5.0f, false},
+  };
+  auto changed = [&](auto edit) {
+    std::vector<BotFeature> v = slid(0.7f);
+    edit(v);
+    return v;
+  };
+  cases.push_back({"an obstacle moved sideways", changed([](auto& v) { v[1].x += 0.2f; }), 5.0f, false});
+  cases.push_back({"a gate's value changed", changed([](auto& v) { v[2].value = -1.0f; }), 5.0f, false});
+  cases.push_back({"one feature slid further", changed([](auto& v) { v[2].ahead -= 0.5f; }), 5.0f, false});
+  cases.push_back({"a kind changed", changed([](auto& v) { v[0].kind = Kind::Obstacle; }), 5.0f, false});
+  cases.push_back({"a new feature came into view", changed([](auto& v) { v.push_back(v[0]); }), 5.0f, false});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(BotPlanStands(planned, c.now, c.firstStation), c.stands);
+  }
+}

@@ -141,6 +141,50 @@ TEST_F(PoolTest, RequestingTwiceWithoutTakingHandsOutTheSameCopy) {
   EXPECT_NE(pool.GetItemFromPool(EffectType::Death), first);
 }
 
+// A pool larger than one word of idle bits, taken from, given back to and thinned
+// by outside destroys in a scrambled order: every request still hands out the
+// first idle live copy in creation order, as a plain scan of the list would.
+TEST_F(PoolTest, EveryRequestHandsOutTheFirstIdleCopyInCreationOrder) {
+  auto& pool = makePool(PoolMode::Permanent, 150);
+  const SubObjectPool* sub = pool.GetSubPool(EffectType::Death);
+  auto firstIdleByScan = [&]() -> PoolItem* {
+    for (const auto& ref : sub->Items())
+      if (PoolItem* p = ref.get(); p && !p->IsInUsed()) return p;
+    return nullptr;
+  };
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  std::vector<PoolItem*> out;
+  for (int step = 0; step < 2000; ++step) {
+    SCOPED_TRACE(step);
+    const std::uint32_t op = next(10);
+    if (op < 6) {  // request and take
+      PoolItem* expected = firstIdleByScan();
+      PoolItem* got = pool.GetItemFromPool(EffectType::Death);
+      ASSERT_EQ(got, expected);
+      if (got) {
+        got->GetItemFromPool(nullptr);
+        out.push_back(got);
+      }
+    } else if (op < 9 && !out.empty()) {  // a user gives one back
+      const std::size_t k = next(static_cast<std::uint32_t>(out.size()));
+      out[k]->ReturnItemToPool();
+      out.erase(out.begin() + static_cast<std::ptrdiff_t>(k));
+    } else if (op == 9 && sub->ItemCount() > 20) {  // someone destroys a copy, out or idle
+      const std::size_t k = next(static_cast<std::uint32_t>(sub->Items().size()));
+      if (PoolItem* victim = sub->Items()[k].get()) {
+        std::erase(out, victim);
+        engine.world().destroy(victim->gameObject());
+      }
+      if (next(4) == 0) engine.frame(0.016f);  // sometimes their destroy steps run before the next request
+    }
+  }
+  EXPECT_EQ(pool.GetItemFromPool(EffectType::Death), firstIdleByScan());
+}
+
 TEST_F(PoolTest, TakingAndGivingBackMoveTheCopyAndIgnoreRepeats) {
   auto& pool = makePool(PoolMode::Recycle, 2);
   auto& holder = engine.world().create("holder");
