@@ -117,8 +117,7 @@ void BM_BusiestLevelItemsSent(benchmark::State& state) {
   engine::Log::setEnabled(false);
   engine::Options o = bot_bench::botOptions(1000000);
   const float dt = 1.0f / 60.0f;
-  engine::MemoryPrefs store;
-  engine::setPrefs(&store);
+  bot_bench::ScratchStore store;
   engine::Application::resetQuit();
   double frames = 0, sent = 0, most = 0;
   {
@@ -144,7 +143,6 @@ void BM_BusiestLevelItemsSent(benchmark::State& state) {
   state.counters["items_sent_per_frame"] = frames > 0 ? sent / frames : 0.0;
   state.counters["most_items_sent"] = most;
   state.counters["frames"] = frames;
-  engine::setPrefs(nullptr);
   engine::Application::resetQuit();
   engine::Log::setEnabled(true);
 }
