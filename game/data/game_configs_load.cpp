@@ -216,6 +216,185 @@ void keep(std::vector<std::string>& into, const JsonReport& r) {
   into.insert(into.end(), r.messages().begin(), r.messages().end());
 }
 
+// What the catalogue steps share: the files read, the records later files refer to,
+// and which files could be read at all (a reference into a file that could not be
+// read is not reported again: the file's own problem says it).
+struct CatalogueLoad {
+  const fs::path& dir;
+  const GameConfigsSO::CatalogueFiles& files;
+  std::map<std::string, std::shared_ptr<PetFollowSO>, std::less<>> follows;
+  std::map<std::string, std::shared_ptr<AutoPetFightSO>, std::less<>> fighters;
+  bool haveFollows = false, haveFighters = false, haveTrainers = false;
+};
+
+// The top-level fields of GameConfigsSO.json itself.
+void readTopLevel(GameConfigsSO& c, const Json& root, JsonReport& cfg) {
+  ReadStringList(root, "levelDatas", c.levelIds, cfg, "");
+  ReadString(root, "moduleControllerTemplate", c.moduleControllerTemplate, cfg, "");
+  ReadStringList(root, "moduleDatas", c.moduleDatas, cfg, "");
+  ReadIntList(root, "petsRewardIndex", c.petsRewardIndex, cfg, "");
+  ReadStringList(root, "iconItems", c.iconItems, cfg, "");
+  ReadString(root, "lockSlotSprite", c.lockSlotSprite, cfg, "");
+  ReadString(root, "emptySlotSprite", c.emptySlotSprite, cfg, "");
+  ReadString(root, "meatSprite", c.meatSprite, cfg, "");
+  ReadString(root, "pigSprite", c.pigSprite, cfg, "");
+  ReadString(root, "fishSprite", c.fishSprite, cfg, "");
+  ReadString(root, "attackPieceSprite", c.attackPieceSprite, cfg, "");
+  ReadString(root, "healthPieceSprite", c.healthPieceSprite, cfg, "");
+  ReadString(root, "attackSprite", c.attackSprite, cfg, "");
+  ReadString(root, "heartSprite", c.heartSprite, cfg, "");
+  ReadString(root, "autoMonsterLayer3D", c.autoMonsterLayer3D, cfg, "");
+  ReadString(root, "autoMonsterLayerUI", c.autoMonsterLayerUI, cfg, "");
+}
+
+void loadPetFollows(GameConfigsSO& c, CatalogueLoad& ld) {
+  JsonReport r((ld.dir / "pet_follow.json").string());
+  const Json* j = catalogueFile(ld.files, "pet_follow.json", r);
+  ld.haveFollows = j != nullptr;
+  if (j)
+    forEachEntry(*j, "petFollows", r, [&](const Json& e, const std::string& at) {
+      auto so = readPetFollow(e, r, at);
+      if (so->key.empty() || ld.follows.count(so->key)) {
+        r.problem(JsonChild(at, "key"), "missing or repeated key; entry skipped");
+        return;
+      }
+      ld.follows[so->key] = so;
+      c.petFollowDatas.push_back(so);
+    });
+  keep(c.loadProblems, r);
+}
+
+void loadFighters(GameConfigsSO& c, CatalogueLoad& ld) {
+  JsonReport r((ld.dir / "arena_fighters.json").string());
+  const Json* j = catalogueFile(ld.files, "arena_fighters.json", r);
+  ld.haveFighters = j != nullptr;
+  if (j)
+    forEachEntry(*j, "fighters", r, [&](const Json& e, const std::string& at) {
+      auto so = readFighter(e, r, at);
+      if (so->key.empty() || ld.fighters.count(so->key)) {
+        r.problem(JsonChild(at, "key"), "missing or repeated key; entry skipped");
+        return;
+      }
+      ld.fighters[so->key] = so;
+      c.autoPetFightDatas.push_back(so);
+    });
+  keep(c.loadProblems, r);
+}
+
+void loadPets(GameConfigsSO& c, CatalogueLoad& ld) {
+  JsonReport r((ld.dir / "pets.json").string());
+  if (const Json* j = catalogueFile(ld.files, "pets.json", r))
+    forEachEntry(*j, "pets", r, [&](const Json& e, const std::string& at) {
+      auto pet = readPet(e, r, at);
+      if (pet->petID != static_cast<int>(c.petDatas.size()))
+        r.problem(JsonChild(at, "petID"), "petID " + std::to_string(pet->petID) + " differs from its index " +
+                                              std::to_string(c.petDatas.size()));
+      for (size_t i = 0; i < pet->petFollowSOKeys.size(); ++i) {
+        auto it = ld.follows.find(pet->petFollowSOKeys[i]);
+        if (it == ld.follows.end()) {
+          if (ld.haveFollows)
+            r.problem(JsonChild(JsonChild(at, "petFollowSOs"), i),
+                      "no follower data \"" + pet->petFollowSOKeys[i] + "\"");
+          pet->petFollowSOs.push_back(nullptr);
+        } else {
+          pet->petFollowSOs.push_back(it->second);
+        }
+      }
+      if (!pet->arenaFighterKey.empty()) {
+        auto it = ld.fighters.find(pet->arenaFighterKey);
+        if (it != ld.fighters.end()) pet->arenaFighter = it->second;
+        else if (ld.haveFighters) r.problem(JsonChild(at, "arenaFighter"), "no fighter \"" + pet->arenaFighterKey + "\"");
+      }
+      c.petDatas.push_back(std::move(pet));
+    });
+  keep(c.loadProblems, r);
+}
+
+void loadTrainers(GameConfigsSO& c, CatalogueLoad& ld) {
+  JsonReport r((ld.dir / "trainers.json").string());
+  const Json* j = catalogueFile(ld.files, "trainers.json", r);
+  ld.haveTrainers = j != nullptr;
+  if (j)
+    forEachEntry(*j, "trainers", r, [&](const Json& e, const std::string& at) {
+      auto t = readTrainer(e, r, at);
+      if (t->id != static_cast<int>(c.trainerDatas.size()))
+        r.problem(JsonChild(at, "id"), "trainer id " + std::to_string(t->id) + " differs from its index");
+      c.trainerDatas.push_back(std::move(t));
+    });
+  keep(c.loadProblems, r);
+}
+
+void loadSkins(GameConfigsSO& c, CatalogueLoad& ld) {
+  JsonReport r((ld.dir / "skins.json").string());
+  if (const Json* j = catalogueFile(ld.files, "skins.json", r))
+    forEachEntry(*j, "skins", r, [&](const Json& e, const std::string& at) {
+      auto s = std::make_shared<SkinSO>();
+      ReadInt(e, "id", s->skinData.id, r, at);
+      ReadBool(e, "isDefaultUnlock", s->skinData.isDefaultUnlock, r, at);
+      ReadString(e, "icon", s->skinData.icon, r, at);
+      ReadString(e, "characterMesh", s->skinData.characterMesh, r, at);
+      ReadString(e, "characterMaterials", s->skinData.characterMaterials, r, at);
+      if (s->skinData.id != static_cast<int>(c.skinDatas.size()))
+        r.problem(JsonChild(at, "id"), "skin id differs from its index");
+      c.skinDatas.push_back(std::move(s));
+    });
+  keep(c.loadProblems, r);
+}
+
+void loadNests(GameConfigsSO& c, CatalogueLoad& ld) {
+  JsonReport r((ld.dir / "nests.json").string());
+  if (const Json* j = catalogueFile(ld.files, "nests.json", r))
+    forEachEntry(*j, "nests", r, [&](const Json& e, const std::string& at) {
+      auto n = std::make_shared<NestSO>();
+      ReadString(e, "id", n->id, r, at);
+      ReadInt(e, "petOnNest", n->petOnNest, r, at);
+      ReadInt(e, "land", n->land, r, at);
+      int trainer = -1;
+      ReadInt(e, "trainerSO", trainer, r, at);
+      // The nest names its trainer by place in trainers.json, whatever id that record holds.
+      if (trainer >= 0) {
+        if (static_cast<size_t>(trainer) < c.trainerDatas.size()) n->trainerSO = c.trainerDatas[static_cast<size_t>(trainer)];
+        else if (ld.haveTrainers) r.problem(JsonChild(at, "trainerSO"), "no trainer " + std::to_string(trainer));
+      }
+      if (n->id.empty()) r.problem(JsonChild(at, "id"), "empty nest id");
+      c.nestDatas.push_back(std::move(n));
+    });
+  keep(c.loadProblems, r);
+}
+
+void loadArenaSlots(GameConfigsSO& c, CatalogueLoad& ld) {
+  JsonReport r((ld.dir / "arena_slots.json").string());
+  if (const Json* j = catalogueFile(ld.files, "arena_slots.json", r))
+    forEachEntry(*j, "slots", r, [&](const Json& e, const std::string& at) {
+      auto s = std::make_shared<SlotSO>();
+      ReadInt(e, "slotID", s->slotID, r, at);
+      ReadBool(e, "isUnlockDefault", s->isUnlockDefault, r, at);
+      ReadInt(e, "defaultAdsHave", s->defaultAdsHave, r, at);
+      ReadInt(e, "adCosts", s->adCosts, r, at);
+      ReadInt(e, "coinCosts", s->coinCosts, r, at);
+      c.slotDatas.push_back(std::move(s));
+    });
+  keep(c.loadProblems, r);
+}
+
+void loadArenaLevels(GameConfigsSO& c, CatalogueLoad& ld) {
+  JsonReport r((ld.dir / "arena_levels.json").string());
+  if (const Json* j = catalogueFile(ld.files, "arena_levels.json", r))
+    forEachEntry(*j, "arenaLevels", r, [&](const Json& e, const std::string& at) {
+      LevelAutoPetFightsData level;
+      std::vector<std::string> keys;
+      ReadStringList(e, "autoPetFights", keys, r, at);
+      for (size_t i = 0; i < keys.size(); ++i) {
+        auto it = ld.fighters.find(keys[i]);
+        if (it != ld.fighters.end()) level.autoPetFights.push_back(it->second);
+        else if (ld.haveFighters)
+          r.problem(JsonChild(JsonChild(at, "autoPetFights"), i), "no fighter \"" + keys[i] + "\"");
+      }
+      c.arenaLevels.push_back(std::move(level));
+    });
+  keep(c.loadProblems, r);
+}
+
 }  // namespace
 
 GameConfigsSO::CatalogueFiles GameConfigsSO::ReadCatalogueFiles(const fs::path& dir) {
@@ -235,169 +414,18 @@ bool GameConfigsSO::Load(const Json& root, const fs::path& file) {
 bool GameConfigsSO::LoadWith(const Json& root, const fs::path& file, const CatalogueFiles& files) {
   const fs::path dir = file.parent_path();
   JsonReport cfg(file.string());
-  ReadStringList(root, "levelDatas", levelIds, cfg, "");
-  ReadString(root, "moduleControllerTemplate", moduleControllerTemplate, cfg, "");
-  ReadStringList(root, "moduleDatas", moduleDatas, cfg, "");
-  ReadIntList(root, "petsRewardIndex", petsRewardIndex, cfg, "");
-  ReadStringList(root, "iconItems", iconItems, cfg, "");
-  ReadString(root, "lockSlotSprite", lockSlotSprite, cfg, "");
-  ReadString(root, "emptySlotSprite", emptySlotSprite, cfg, "");
-  ReadString(root, "meatSprite", meatSprite, cfg, "");
-  ReadString(root, "pigSprite", pigSprite, cfg, "");
-  ReadString(root, "fishSprite", fishSprite, cfg, "");
-  ReadString(root, "attackPieceSprite", attackPieceSprite, cfg, "");
-  ReadString(root, "healthPieceSprite", healthPieceSprite, cfg, "");
-  ReadString(root, "attackSprite", attackSprite, cfg, "");
-  ReadString(root, "heartSprite", heartSprite, cfg, "");
-  ReadString(root, "autoMonsterLayer3D", autoMonsterLayer3D, cfg, "");
-  ReadString(root, "autoMonsterLayerUI", autoMonsterLayerUI, cfg, "");
-
-  // Follower data and arena fighters first: pets refer to them. A reference into a
-  // file that could not be read at all is not reported again: the file's own problem
-  // says it.
-  std::map<std::string, std::shared_ptr<PetFollowSO>, std::less<>> follows;
-  bool haveFollows = false, haveFighters = false, haveTrainers = false;
-  {
-    JsonReport r((dir / "pet_follow.json").string());
-    const Json* j = catalogueFile(files, "pet_follow.json", r);
-    haveFollows = j != nullptr;
-    if (j)
-      forEachEntry(*j, "petFollows", r, [&](const Json& e, const std::string& at) {
-        auto so = readPetFollow(e, r, at);
-        if (so->key.empty() || follows.count(so->key)) {
-          r.problem(JsonChild(at, "key"), "missing or repeated key; entry skipped");
-          return;
-        }
-        follows[so->key] = so;
-        petFollowDatas.push_back(so);
-      });
-    keep(loadProblems, r);
-  }
-  std::map<std::string, std::shared_ptr<AutoPetFightSO>, std::less<>> fighters;
-  {
-    JsonReport r((dir / "arena_fighters.json").string());
-    const Json* j = catalogueFile(files, "arena_fighters.json", r);
-    haveFighters = j != nullptr;
-    if (j)
-      forEachEntry(*j, "fighters", r, [&](const Json& e, const std::string& at) {
-        auto so = readFighter(e, r, at);
-        if (so->key.empty() || fighters.count(so->key)) {
-          r.problem(JsonChild(at, "key"), "missing or repeated key; entry skipped");
-          return;
-        }
-        fighters[so->key] = so;
-        autoPetFightDatas.push_back(so);
-      });
-    keep(loadProblems, r);
-  }
-  {
-    JsonReport r((dir / "pets.json").string());
-    if (const Json* j = catalogueFile(files, "pets.json", r))
-      forEachEntry(*j, "pets", r, [&](const Json& e, const std::string& at) {
-        auto pet = readPet(e, r, at);
-        if (pet->petID != static_cast<int>(petDatas.size()))
-          r.problem(JsonChild(at, "petID"), "petID " + std::to_string(pet->petID) + " differs from its index " +
-                                                std::to_string(petDatas.size()));
-        for (size_t i = 0; i < pet->petFollowSOKeys.size(); ++i) {
-          auto it = follows.find(pet->petFollowSOKeys[i]);
-          if (it == follows.end()) {
-            if (haveFollows)
-              r.problem(JsonChild(JsonChild(at, "petFollowSOs"), i),
-                        "no follower data \"" + pet->petFollowSOKeys[i] + "\"");
-            pet->petFollowSOs.push_back(nullptr);
-          } else {
-            pet->petFollowSOs.push_back(it->second);
-          }
-        }
-        if (!pet->arenaFighterKey.empty()) {
-          auto it = fighters.find(pet->arenaFighterKey);
-          if (it != fighters.end()) pet->arenaFighter = it->second;
-          else if (haveFighters) r.problem(JsonChild(at, "arenaFighter"), "no fighter \"" + pet->arenaFighterKey + "\"");
-        }
-        petDatas.push_back(std::move(pet));
-      });
-    keep(loadProblems, r);
-  }
-  {
-    JsonReport r((dir / "trainers.json").string());
-    const Json* j = catalogueFile(files, "trainers.json", r);
-    haveTrainers = j != nullptr;
-    if (j)
-      forEachEntry(*j, "trainers", r, [&](const Json& e, const std::string& at) {
-        auto t = readTrainer(e, r, at);
-        if (t->id != static_cast<int>(trainerDatas.size()))
-          r.problem(JsonChild(at, "id"), "trainer id " + std::to_string(t->id) + " differs from its index");
-        trainerDatas.push_back(std::move(t));
-      });
-    keep(loadProblems, r);
-  }
-  {
-    JsonReport r((dir / "skins.json").string());
-    if (const Json* j = catalogueFile(files, "skins.json", r))
-      forEachEntry(*j, "skins", r, [&](const Json& e, const std::string& at) {
-        auto s = std::make_shared<SkinSO>();
-        ReadInt(e, "id", s->skinData.id, r, at);
-        ReadBool(e, "isDefaultUnlock", s->skinData.isDefaultUnlock, r, at);
-        ReadString(e, "icon", s->skinData.icon, r, at);
-        ReadString(e, "characterMesh", s->skinData.characterMesh, r, at);
-        ReadString(e, "characterMaterials", s->skinData.characterMaterials, r, at);
-        if (s->skinData.id != static_cast<int>(skinDatas.size()))
-          r.problem(JsonChild(at, "id"), "skin id differs from its index");
-        skinDatas.push_back(std::move(s));
-      });
-    keep(loadProblems, r);
-  }
-  {
-    JsonReport r((dir / "nests.json").string());
-    if (const Json* j = catalogueFile(files, "nests.json", r))
-      forEachEntry(*j, "nests", r, [&](const Json& e, const std::string& at) {
-        auto n = std::make_shared<NestSO>();
-        ReadString(e, "id", n->id, r, at);
-        ReadInt(e, "petOnNest", n->petOnNest, r, at);
-        ReadInt(e, "land", n->land, r, at);
-        int trainer = -1;
-        ReadInt(e, "trainerSO", trainer, r, at);
-        // The nest names its trainer by place in trainers.json, whatever id that record holds.
-        if (trainer >= 0) {
-          if (static_cast<size_t>(trainer) < trainerDatas.size()) n->trainerSO = trainerDatas[static_cast<size_t>(trainer)];
-          else if (haveTrainers) r.problem(JsonChild(at, "trainerSO"), "no trainer " + std::to_string(trainer));
-        }
-        if (n->id.empty()) r.problem(JsonChild(at, "id"), "empty nest id");
-        nestDatas.push_back(std::move(n));
-      });
-    keep(loadProblems, r);
-  }
-  {
-    JsonReport r((dir / "arena_slots.json").string());
-    if (const Json* j = catalogueFile(files, "arena_slots.json", r))
-      forEachEntry(*j, "slots", r, [&](const Json& e, const std::string& at) {
-        auto s = std::make_shared<SlotSO>();
-        ReadInt(e, "slotID", s->slotID, r, at);
-        ReadBool(e, "isUnlockDefault", s->isUnlockDefault, r, at);
-        ReadInt(e, "defaultAdsHave", s->defaultAdsHave, r, at);
-        ReadInt(e, "adCosts", s->adCosts, r, at);
-        ReadInt(e, "coinCosts", s->coinCosts, r, at);
-        slotDatas.push_back(std::move(s));
-      });
-    keep(loadProblems, r);
-  }
-  {
-    JsonReport r((dir / "arena_levels.json").string());
-    if (const Json* j = catalogueFile(files, "arena_levels.json", r))
-      forEachEntry(*j, "arenaLevels", r, [&](const Json& e, const std::string& at) {
-        LevelAutoPetFightsData level;
-        std::vector<std::string> keys;
-        ReadStringList(e, "autoPetFights", keys, r, at);
-        for (size_t i = 0; i < keys.size(); ++i) {
-          auto it = fighters.find(keys[i]);
-          if (it != fighters.end()) level.autoPetFights.push_back(it->second);
-          else if (haveFighters)
-            r.problem(JsonChild(JsonChild(at, "autoPetFights"), i), "no fighter \"" + keys[i] + "\"");
-        }
-        arenaLevels.push_back(std::move(level));
-      });
-    keep(loadProblems, r);
-  }
+  readTopLevel(*this, root, cfg);
+  // Follower data and arena fighters first: pets refer to them; trainers before the
+  // nests that name them.
+  CatalogueLoad ld{dir, files};
+  loadPetFollows(*this, ld);
+  loadFighters(*this, ld);
+  loadPets(*this, ld);
+  loadTrainers(*this, ld);
+  loadSkins(*this, ld);
+  loadNests(*this, ld);
+  loadArenaSlots(*this, ld);
+  loadArenaLevels(*this, ld);
   loadProblems.insert(loadProblems.begin(), cfg.messages().begin(), cfg.messages().end());
   if (!loadProblems.empty())
     engine::Log::errorf("config: GameConfigsSO loaded with {} problem(s)", loadProblems.size());
