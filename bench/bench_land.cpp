@@ -10,7 +10,6 @@
 #include "engine/app/runtime.h"
 #include "engine/log/log.h"
 #include "engine/scene/world.h"
-#include "engine/storage/memory_prefs.h"
 #include "engine/storage/prefs.h"
 #include "game/core/advanced_observer.h"
 #include "game/core/game_events.h"
@@ -58,8 +57,7 @@ engine::Options landOptions() {
 void BM_LandWalkFrame(benchmark::State& state) {
   engine::Log::setEnabled(false);
   const engine::Options o = landOptions();
-  engine::MemoryPrefs store;
-  engine::setPrefs(&store);
+  bot_bench::ScratchStore store;
   engine::Application::resetQuit();
   {
     LandScene scene(o);
@@ -81,9 +79,9 @@ void BM_LandWalkFrame(benchmark::State& state) {
     engine::vec3 last = scene.runner->gameObject().transform().position();
     for (auto _ : state) {
       steer();
-      const std::uint64_t a0 = alloc_counter::count();
+      const std::uint64_t a0 = alloc_counter::heapCount();
       scene.rt.engine().frame(scene.dt);
-      allocs += static_cast<double>(alloc_counter::count() - a0);
+      allocs += static_cast<double>(alloc_counter::heapCount() - a0);
       frames += 1;
       const engine::vec3 now = scene.runner->gameObject().transform().position();
       walked += glm::length(now - last);
@@ -94,7 +92,6 @@ void BM_LandWalkFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = frames > 0 ? allocs / frames : 0.0;
     state.counters["in_visit"] = scene.land->InVisit() ? 1 : 0;
   }
-  engine::setPrefs(nullptr);
   engine::Log::setEnabled(true);
 }
 BENCHMARK(BM_LandWalkFrame)->Unit(benchmark::kMicrosecond);
@@ -102,8 +99,7 @@ BENCHMARK(BM_LandWalkFrame)->Unit(benchmark::kMicrosecond);
 void BM_LandBuildForALevel(benchmark::State& state) {
   engine::Log::setEnabled(false);
   const engine::Options o = landOptions();
-  engine::MemoryPrefs store;
-  engine::setPrefs(&store);
+  bot_bench::ScratchStore store;
   engine::Application::resetQuit();
   {
     LandScene scene(o);
@@ -113,7 +109,6 @@ void BM_LandBuildForALevel(benchmark::State& state) {
     }
     for (auto _ : state) scene.land->InitEndgame(*scene.runner);
   }
-  engine::setPrefs(nullptr);
   engine::Log::setEnabled(true);
 }
 BENCHMARK(BM_LandBuildForALevel)->Unit(benchmark::kMicrosecond);
