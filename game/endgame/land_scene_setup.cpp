@@ -405,7 +405,7 @@ std::vector<PetNestController*> buildNests(World& w, GameObject& ground, int isl
     vec3 position;
     float facing;
   };
-  const Spot firstIsland[] = {{vec3(-4.2f, 0, -5.2f), 90.0f}, {vec3(4.2f, 0, 2.8f), -90.0f}};
+  const Spot firstIsland[] = {{vec3(-4.2f, 0, -4.6f), 90.0f}, {vec3(4.2f, 0, 2.9f), -90.0f}};
   const Spot others[] = {{vec3(-6.5f, 0, -3.0f), 90.0f}, {vec3(6.5f, 0, -3.0f), -90.0f}, {vec3(0, 0, 6.5f), 180.0f}};
   const std::size_t spots = island == 1 ? 2 : (island == 3 ? 2 : 3);
   int raiser = -1;
@@ -670,6 +670,7 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
     bl.buyPopup = hud.buy;
     bl.buyClaimButton = hud.buyClaim;
     bl.finish = out.finish;
+    bl.nests = out.nests;
     bot.Connect(bl);
     out.bot = &bot;
   }

@@ -124,8 +124,8 @@ PetNestController& BuildPetNest(engine::World& w, GameObject& island, const Nest
   auto& areas = w.create("Interactions", &root);
   const float row = 4.2f;  // the areas stand in a row in front of the pet
   const Pad food = pad(w, areas, "FeedArea", vec3(0, 0, row), ui::hex(0xff8a65));
-  const Pad armor = pad(w, areas, "HealthArea", vec3(-2.8f, 0, row), ui::hex(0xe57373));
-  const Pad attack = pad(w, areas, "AttackArea", vec3(2.8f, 0, row), ui::hex(0xffd54f));
+  const Pad armor = pad(w, areas, "HealthArea", vec3(-2.5f, 0, row), ui::hex(0xe57373));
+  const Pad attack = pad(w, areas, "AttackArea", vec3(2.5f, 0, row), ui::hex(0xffd54f));
   const Pad egg = pad(w, areas, "EggArea", vec3(0, 0, row), ui::hex(0xba68c8));
   const Pad fight = pad(w, areas, "FightArea", vec3(0, 0, row), ui::hex(0x5c6bc0));
 
