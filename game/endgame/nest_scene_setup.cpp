@@ -65,7 +65,9 @@ Pad pad(engine::World& w, GameObject& parent, const char* name, vec3 pos, Color 
   auto& ring = ui::image(ui::fill(w, c, "Fill", 0), color, 200);
   ring.fill = engine::FillMethod::Radial;
   ring.fillAmount = 0.0f;
-  p.volume = &o.addComponent<engine::Volume>().asBox(vec3(2.2f, 3.0f, 2.2f), vec3(0, 1.5f, 0)).setTrigger(true);
+  // The contact box is a little smaller than the pad, so a cart on one pad does not
+  // also touch its neighbour.
+  p.volume = &o.addComponent<engine::Volume>().asBox(vec3(1.7f, 3.0f, 1.7f), vec3(0, 1.5f, 0)).setTrigger(true);
   p.root = &o;
   p.ring = &ring;
   p.canvas = &panel(w, o, "Board", vec3(0, 2.6f, -1.2f), 2.6f, true);
