@@ -15,6 +15,7 @@
 #include "game/endgame/endgame_hud_controller.h"
 #include "game/endgame/endgame_land.h"
 #include "game/endgame/endgame_player_movement.h"
+#include "game/endgame/pet_nest_controller.h"
 #include "game/endgame/reward_grants.h"
 #include "game/runner/player_cart_controller.h"
 #include "game/runner/player_controller.h"
@@ -51,6 +52,7 @@ void EndgameController::Connect(const Links& links) {
   _confetti[1].reset(links.confettiStartEndgameParticles1);
   _confetti[2].reset(links.confettiStartEndgameParticles2);
   _movement.reset(links.movement);
+  for (std::size_t i = 0; i < _nests.size(); ++i) _nests[i].reset(links.nestControllers[i]);
 
   if (EndgameHUDController* hud = _hud.get()) {
     engine::Ref<EndgameController> self(this);
@@ -81,6 +83,11 @@ engine::Transform& EndgameController::LandTransform() { return gameObject().tran
 EndgameLand* EndgameController::Land(int island) const {
   if (island < 1 || island > 5) return nullptr;
   return _lands[static_cast<std::size_t>(island - 1)].get();
+}
+
+EndgamePetNestController* EndgameController::Nests(int island) const {
+  if (island < 1 || island > 5) return nullptr;
+  return _nests[static_cast<std::size_t>(island - 1)].get();
 }
 
 engine::VirtualCamera* EndgameController::LandCamera(int island) const {
@@ -136,6 +143,7 @@ void EndgameController::InitEndgame(LevelRunner& runner) {
   if (EndgameLand* first = Land(1)) {
     first->gameObject().setActive(true);
     first->Init();
+    if (EndgamePetNestController* nests = Nests(1)) nests->Init();
   }
   if (EndgameSafariLand* safari = _safari.get()) safari->Init();
   for (int n = 2; n <= 5; ++n) {
@@ -144,6 +152,7 @@ void EndgameController::InitEndgame(LevelRunner& runner) {
     const bool unlocked = IslandUnlocked(n);
     land->gameObject().setActive(unlocked);
     if (unlocked) land->Init();
+    if (EndgamePetNestController* nests = Nests(n); nests && unlocked) nests->Init();
   }
 }
 
@@ -190,6 +199,8 @@ void EndgameController::StartEndgame() {
   if (EndgameSafariLand* safari = _safari.get()) safari->StartEndgame();
   for (int n = 2; n <= 5; ++n)
     if (EndgameLand* land = Land(n); land && IslandUnlocked(n)) land->StartEndgame();
+  for (int n = 1; n <= 5; ++n)
+    if (EndgamePetNestController* nests = Nests(n); nests && IslandUnlocked(n)) nests->StartEndgame();
   SetCamera(_endgameCamera.get(), true);
 }
 
@@ -209,6 +220,7 @@ void EndgameController::UnlockLand(int island) {
   if (!land) return;
   land->gameObject().setActive(true);
   land->Init();
+  if (EndgamePetNestController* nests = Nests(island)) nests->Init();
   if (EndgameHUDController* hud = _hud.get()) hud->SetActiveBlockPanel(true);
   SetCamera(LandCamera(island), true);
   engine::Ref<EndgameController> self(this);
@@ -216,7 +228,10 @@ void EndgameController::UnlockLand(int island) {
   land->MoveLandUp([self, risen, island] {
     EndgameController* c = self.get();
     if (!c) return;
-    if (EndgameLand* l = risen.get(); l && c->_inVisit) l->StartEndgame();
+    if (EndgameLand* l = risen.get(); l && c->_inVisit) {
+      l->StartEndgame();
+      if (EndgamePetNestController* nests = c->Nests(island)) nests->StartEndgame();
+    }
     c->SetCamera(c->LandCamera(island), false);
     if (EndgameHUDController* hud = c->_hud.get()) hud->SetActiveBlockPanel(false);
   });
@@ -269,6 +284,8 @@ void EndgameController::FinishEndgameEvent() {
   if (EndgameSafariLand* safari = _safari.get()) safari->FinishEndgame();
   for (int n = 2; n <= 5; ++n)
     if (EndgameLand* land = Land(n); land && IslandUnlocked(n)) land->FinishEndgame();
+  for (int n = 1; n <= 5; ++n)
+    if (EndgamePetNestController* nests = Nests(n)) nests->FinishEndgame();
   if (runner) runner->FinishEndgame();
 
   BehaviourExtension::Cancel(_panelCall);

@@ -31,6 +31,7 @@ namespace petloom {
 
 class EndgameHUDController;
 class EndgameLand;
+class EndgamePetNestController;
 class EndgamePlayerMovement;
 class EndgameSafariLand;
 class PlayerController;
@@ -59,6 +60,7 @@ class EndgameController : public engine::Component, public LevelEndgame {
     engine::GameObject* confettiStartEndgameParticles1 = nullptr;
     engine::GameObject* confettiStartEndgameParticles2 = nullptr;
     EndgamePlayerMovement* movement = nullptr;  // the runner's free walk
+    std::array<EndgamePetNestController*, 5> nestControllers{};  // the nests of land1 .. land5
   };
   void Connect(const Links& links);
 
@@ -119,6 +121,8 @@ class EndgameController : public engine::Component, public LevelEndgame {
   engine::Ref<EndgameSafariLand> _safari;
   std::array<engine::Ref<engine::GameObject>, 3> _confetti{};  // finish, arrival 1, arrival 2
   engine::Ref<EndgamePlayerMovement> _movement;
+  std::array<engine::Ref<EndgamePetNestController>, 5> _nests{};
+  EndgamePetNestController* Nests(int island) const;
   engine::Ref<PlayerController> _runner;
 
   bool _arriving = false;

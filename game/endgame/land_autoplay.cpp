@@ -16,7 +16,13 @@
 #include "game/endgame/endgame_player_movement.h"
 #include "game/endgame/endgame_popups.h"
 #include "game/endgame/endgame_shops.h"
+#include "game/endgame/feed_interactions.h"
 #include "game/endgame/land_triggers.h"
+#include "game/endgame/pet_nest_controller.h"
+#include "game/data/nest_so.h"
+#include "game/data/pet_so.h"
+#include "game/runner/player_cart_controller.h"
+#include "game/runner/player_controller.h"
 
 namespace petloom {
 
@@ -28,6 +34,80 @@ void LandAutoplay::Connect(const Links& links) {
   _buyPopup.reset(links.buyPopup);
   _buyClaim.reset(links.buyClaimButton);
   _finish.reset(links.finish);
+  _nests.clear();
+  for (PetNestController* n : links.nests) _nests.emplace_back(n);
+}
+
+int LandAutoplay::DeliveredNow() const {
+  int sum = 0;
+  for (const auto& n : _nests)
+    if (const PetNestController* nest = n.get()) sum += nest->Delivered();
+  return sum;
+}
+
+int LandAutoplay::WonNests() const {
+  int n = 0;
+  for (const auto& r : _nests)
+    if (const PetNestController* nest = r.get(); nest && nest->Nest() && nest->Nest()->trainerSO &&
+                                                 nest->Nest()->HasUnlockNest())
+      ++n;
+  return n;
+}
+
+int LandAutoplay::Fed() const { return DeliveredNow() - _fedBase; }
+
+namespace {
+// How many items of the cart the step still takes.
+int Fillable(const std::vector<ItemTypeAmmount>& required, const std::vector<ItemTypeAmmount>& have,
+             const PlayerCartController& cart) {
+  int n = 0;
+  for (const ItemTypeAmmount& r : required) {
+    int got = 0;
+    for (const ItemTypeAmmount& h : have)
+      if (h.itemType == r.itemType) got = h.itemAmmount;
+    n += std::min(std::max(0, r.itemAmmount - got), cart.CountOf(r.itemType));
+  }
+  return n;
+}
+}  // namespace
+
+BaseInteraction* LandAutoplay::PickNestArea(PetNestController*& chosen) const {
+  chosen = nullptr;
+  EndgameController* c = _controller.get();
+  PlayerController* runner = c ? c->Runner() : nullptr;
+  if (!runner) return nullptr;
+  const PlayerCartController& cart = runner->Parts().playerCartController;
+  BaseInteraction* best = nullptr;
+  int bestScore = 0;
+  for (const auto& ref : _nests) {
+    PetNestController* nest = ref.get();
+    if (!nest || !nest->gameObject().activeInHierarchy()) continue;
+    PetSO* pet = nest->Pet();
+    if (!pet) continue;
+    if (!pet->IsPetUnlock()) {
+      BaseInteraction* egg = nest->EggArea();
+      if (nest->CanUnlockEgg() && egg && egg->gameObject().activeInHierarchy()) {
+        chosen = nest;
+        return egg;  // a ready egg first
+      }
+      continue;
+    }
+    struct Option {
+      BaseInteraction* area;
+      int score;
+    } options[3] = {
+        {nest->FoodArea(), pet->HasMaxLevel() ? 0 : Fillable(pet->CurrentFoodRequired(), nest->FoodHave(), cart)},
+        {nest->ArmorArea(), pet->HasMaxLevelArmor() ? 0 : Fillable(pet->CurrentArmorRequired(), pet->CurrentHeatlthPieceHave(), cart)},
+        {nest->AttackArea(), pet->HasMaxLevelAttack() ? 0 : Fillable(pet->CurrentAttackRequired(), pet->CurrentAttackPieceHave(), cart)},
+    };
+    for (const Option& o : options) {
+      if (!o.area || !o.area->gameObject().activeInHierarchy() || o.score <= bestScore) continue;
+      best = o.area;
+      bestScore = o.score;
+      chosen = nest;
+    }
+  }
+  return best;
 }
 
 void LandAutoplay::onDisable() {
@@ -45,12 +125,12 @@ void LandAutoplay::Stop() {
   if (EndgamePlayerMovement* walk = _movement.get()) walk->SetScriptedDirection(engine::vec2(0.0f));
 }
 
-bool LandAutoplay::WalkTo(engine::vec3 target) {
+bool LandAutoplay::WalkTo(engine::vec3 target, float within) {
   EndgamePlayerMovement* walk = _movement.get();
   if (!walk) return true;
   const engine::vec3 at = walk->gameObject().transform().position();
   const engine::vec3 d = target - at;
-  if (std::hypot(d.x, d.z) <= arriveDistance) {
+  if (std::hypot(d.x, d.z) <= (within > 0.0f ? within : arriveDistance)) {
     Stop();
     return true;
   }
@@ -84,9 +164,19 @@ void LandAutoplay::update() {
       Stop();
       Go(Step::Idle);
     }
+    _nestVisits = 0;
+    _fedBase = DeliveredNow();
+    _wonBase = WonNests();
     return;
   }
   if (_stepTime > stepTimeout && _step != Step::Done && _step != Step::Claiming && _step != Step::PressGo) {
+    if (_step == Step::ToNest || _step == Step::AtNest) {
+      engine::Log::warn("LandAutoplay: a nest took too long; going on");
+      Stop();
+      _nestVisits = maxNestVisits;
+      Go(Step::Idle);
+      return;
+    }
     const bool walking = _step == Step::ToFinish || _step == Step::OnFinish;
     engine::Log::warn(walking ? "LandAutoplay: the finish pad is out of reach; pressing the complete button"
                               : "LandAutoplay: a step took too long; going on to the finish");
@@ -96,11 +186,48 @@ void LandAutoplay::update() {
 
   switch (_step) {
     case Step::Idle: {
+      PetNestController* nest = nullptr;
+      BaseInteraction* area = _nestVisits < maxNestVisits && !c->Finished() ? PickNestArea(nest) : nullptr;
+      if (area) {
+        _nestArea.reset(area);
+        _nest.reset(nest);
+        ++_nestVisits;
+        Go(Step::ToNest);
+        break;
+      }
       ShopBuyItem* shop = _buyShop.get();
       const bool canBuy = shop && shop->IsOpen() && _buyArea.get() &&
                           Wallet::CanAfford(static_cast<std::int64_t>(ShopBuyItem::BUY_PRICE) + reserve);
       _triedX3 = false;
       Go(canBuy ? Step::ToShop : Step::ToFinish);
+      break;
+    }
+    case Step::ToNest: {
+      BaseInteraction* area = _nestArea.get();
+      if (!area || !area->gameObject().activeInHierarchy()) {
+        Stop();
+        Go(Step::Idle);
+        break;
+      }
+      // The cart's contact sphere sits behind its body: stop with that sphere on the
+      // area's middle, so it touches no neighbouring area.
+      engine::vec3 target = area->gameObject().transform().position();
+      if (EndgamePlayerMovement* walk = _movement.get()) {
+        engine::vec3 f = walk->gameObject().transform().forward();
+        f.y = 0.0f;
+        if (glm::length(f) > 1e-3f) target += glm::normalize(f) * contactOffset;
+      }
+      if (WalkTo(target, nestArriveDistance)) Go(Step::AtNest);
+      break;
+    }
+    case Step::AtNest: {
+      // Stands until the ring filled, the pass ended and any celebration is over.
+      BaseInteraction* area = _nestArea.get();
+      PetNestController* nest = _nest.get();
+      const float ring = area ? area->CountdownTime() : 0.0f;
+      if (!nest || _stepTime < ring + 0.2f) break;
+      if (nest->DeliveryActive() || nest->IsUpgrading()) break;
+      Go(Step::Idle);
       break;
     }
     case Step::ToShop: {

@@ -7,6 +7,12 @@
 // On the complete panel it presses the multiplied claim and, when no advert comes of
 // it, the plain one. It presses through the interface, so a button that is disabled
 // or hidden is not pressed.
+// Before the shop it tends the nests: it opens an egg that is ready, then walks to the
+// area whose next step its cart fills best (food, health or attack pieces it carries)
+// and stands there until the pass ends and any celebration is over, as long as some
+// nest can still take what the cart holds.
+#include <vector>
+
 #include "engine/math/types.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
@@ -23,11 +29,12 @@ class BuyItemPopup;
 class EndgameController;
 class EndgamePlayerMovement;
 class FinishLevelInteraction;
+class PetNestController;
 class ShopBuyItem;
 
 class LandAutoplay : public engine::Component {
  public:
-  enum class Step { Idle, ToShop, Buying, ToFinish, OnFinish, PressGo, Claiming, Done };
+  enum class Step { Idle, ToNest, AtNest, ToShop, Buying, ToFinish, OnFinish, PressGo, Claiming, Done };
   struct Links {
     EndgameController* controller = nullptr;
     EndgamePlayerMovement* movement = nullptr;
@@ -36,16 +43,25 @@ class LandAutoplay : public engine::Component {
     BuyItemPopup* buyPopup = nullptr;
     engine::Button* buyClaimButton = nullptr;
     FinishLevelInteraction* finish = nullptr;
+    std::vector<PetNestController*> nests;
   };
   void Connect(const Links& links);
 
   // Money kept after a purchase: the bot buys only with price + reserve in hand.
   int reserve = 500;
   float arriveDistance = 1.0f;  // units from a target where it lets go of the stick
+  float nestArriveDistance = 0.3f;
+  float contactOffset = 0.9f;  // how far the cart's contact sphere sits behind its body  // a nest's areas are small: the cart stands on their middle
   float stepTimeout = 20.0f;    // seconds a step may take before the bot moves on
 
   Step CurrentStep() const { return _step; }
   int Purchases() const { return _purchases; }
+  // Items the nests took from the cart during this visit.
+  int Fed() const;
+  // Trainer nests won during this visit.
+  int BattlesWon() const { return WonNests() - _wonBase; }
+  // Nest visits per land visit before the bot goes on to the shop and the finish.
+  int maxNestVisits = 12;
 
   void update() override;
   void onDisable() override;
@@ -53,7 +69,7 @@ class LandAutoplay : public engine::Component {
  private:
   void Go(Step next);
   // Steers toward a world point; true once there (the stick is let go).
-  bool WalkTo(engine::vec3 target);
+  bool WalkTo(engine::vec3 target, float within = 0.0f);
   void Stop();
   // Presses and releases a button through the pointer, one frame apart; true when released.
   bool Press(engine::Button& button);
@@ -65,6 +81,16 @@ class LandAutoplay : public engine::Component {
   engine::Ref<BuyItemPopup> _buyPopup;
   engine::Ref<engine::Button> _buyClaim;
   engine::Ref<FinishLevelInteraction> _finish;
+  std::vector<engine::Ref<PetNestController>> _nests;
+  // The area to stand in next and its nest; none when no nest can use the cart now.
+  BaseInteraction* PickNestArea(PetNestController*& nest) const;
+  int DeliveredNow() const;
+  int WonNests() const;
+  int _wonBase = 0;
+  engine::Ref<BaseInteraction> _nestArea;
+  engine::Ref<PetNestController> _nest;
+  int _nestVisits = 0;
+  int _fedBase = 0;
   Step _step = Step::Idle;
   float _stepTime = 0.0f;
   bool _pointerDown = false;

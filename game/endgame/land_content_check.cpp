@@ -3,6 +3,8 @@
 #include <cmath>
 #include <fmt/format.h>
 
+#include "game/endgame/nest_content_check.h"
+
 namespace petloom {
 
 namespace {
@@ -61,7 +63,7 @@ int CheckLandContent(const std::filesystem::path& assets, std::vector<std::strin
   std::vector<std::string> problems;
   const LandSettings s = LoadLandSettings(assets, problems, true);
   for (auto& p : problems) out.push_back(std::move(p));
-  return static_cast<int>(problems.size()) + CheckLandSettings(s, out);
+  return static_cast<int>(problems.size()) + CheckLandSettings(s, out) + CheckNestContent(assets, out);
 }
 
 }  // namespace petloom

@@ -27,6 +27,10 @@
 #include "game/endgame/endgame_time_counter.h"
 #include "game/endgame/land_autoplay.h"
 #include "game/endgame/land_triggers.h"
+#include "game/endgame/nest_scene_setup.h"
+#include "game/endgame/pet_nest_controller.h"
+#include "game/data/game_configs_so.h"
+#include "game/data/nest_so.h"
 #include "game/runner/player_animation.h"
 #include "game/runner/player_controller.h"
 #include "game/scenes/ui_build.h"
@@ -162,13 +166,6 @@ void portal(World& w, GameObject& parent, vec3 pos, Color glow) {
                          vec3(90, 0, 0));
   engine::spawnPrimitive(w, &p, "Glow", "cylinder", vec3(0, 2.2f, 0), vec3(2.6f, 0.1f, 2.6f), glow, vec3(90, 0, 0));
   engine::spawnPrimitive(w, &p, "Base", "rounded_box", vec3(0, 0.2f, 0), vec3(4.2f, 0.4f, 1.4f), kCliff);
-}
-
-void nestPlace(World& w, GameObject& parent, vec3 pos) {
-  auto& n = w.create("NestPlace", &parent);
-  n.transform().setLocalPosition(pos);
-  engine::spawnPrimitive(w, &n, "Ground", "cylinder", vec3(0, 0.05f, 0), vec3(6.0f, 0.1f, 6.0f), kSand);
-  engine::spawnPrimitive(w, &n, "Ring", "torus", vec3(0, 0.25f, 0), vec3(5.0f, 0.6f, 5.0f), kWood);
 }
 
 engine::VirtualCamera& landCamera(World& w, GameObject& parent, const char* name, vec3 pos, vec3 target,
@@ -393,6 +390,53 @@ Hud buildHud(World& w, GameObject* parent, PlayerController& runner, const LandS
   return out;
 }
 
+
+// The nests of one island on their places, in catalogue order. On the first island
+// they stand beside the middle path, their areas on it; on the others on the nest
+// places, their areas toward the path. The last nest with a trainer on islands 1..4
+// raises the next island when its trainer is beaten.
+std::vector<PetNestController*> buildNests(World& w, GameObject& ground, int island, const LandSettings& set,
+                                           EndgameController& controller) {
+  std::vector<PetNestController*> out;
+  std::vector<std::shared_ptr<NestSO>> here;
+  for (const auto& nest : GameConfigsSO::Instance().nestDatas)
+    if (nest && nest->land == island) here.push_back(nest);
+  struct Spot {
+    vec3 position;
+    float facing;
+  };
+  const Spot firstIsland[] = {{vec3(-4.2f, 0, -4.6f), 90.0f}, {vec3(4.2f, 0, 2.9f), -90.0f}};
+  const Spot others[] = {{vec3(-6.5f, 0, -3.0f), 90.0f}, {vec3(6.5f, 0, -3.0f), -90.0f}, {vec3(0, 0, 6.5f), 180.0f}};
+  const std::size_t spots = island == 1 ? 2 : (island == 3 ? 2 : 3);
+  int raiser = -1;
+  if (island <= 4)
+    for (std::size_t k = 0; k < here.size() && k < spots; ++k)
+      if (here[k]->trainerSO) raiser = static_cast<int>(k);
+  for (std::size_t k = 0; k < here.size(); ++k) {
+    if (k >= spots) {
+      engine::Log::warnf("EndgameLand: island {} has room for {} nests; nest \"{}\" is not built", island, spots,
+                         here[k]->id);
+      continue;
+    }
+    NestPlacement place;
+    place.nest = here[k];
+    const Spot& spot = island == 1 ? firstIsland[k] : others[k];
+    place.position = spot.position;
+    place.facing = spot.facing;
+    place.areaTime = set.areaTime;
+    place.hasUnlockIsland = static_cast<int>(k) == raiser;
+    if (place.hasUnlockIsland) {
+      engine::Ref<EndgameController> ctrl(&controller);
+      const int next = island + 1;
+      place.onPlayerWinFighting = [ctrl, next] {
+        if (auto* c = ctrl.get()) c->UnlockLand(next);
+      };
+    }
+    out.push_back(&BuildPetNest(w, ground, place));
+  }
+  return out;
+}
+
 }  // namespace
 
 engine::vec3 IslandCentre(int island) {
@@ -401,9 +445,12 @@ engine::vec3 IslandCentre(int island) {
 
 LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runner, const LandSetupOptions& opt) {
   LandSetup out;
+  // The pets' progress, once per build of the main scene; the nests read and save it.
+  GameConfigsSO::Instance().LoadAllDragonDatas();
   auto& root = w.create("EndgameLand", parent);
   out.root = &root;
   root.addComponent<EndgameTimeCounter>();
+  auto& controller = root.addComponent<EndgameController>();
 
   // The runner's walk, on the object that carries its body, and a solid collider that
   // the fences stop (on only while walking).
@@ -564,17 +611,20 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
       cl.confettiParticles = &confetti(w, island, "ConfettiFinish", vec3(0, 0.5f, 9.0f));
       finishRingOut = &finishRing;
     } else {
-      // Empty places for the nests that come with the pets, and a portal frame.
-      nestPlace(w, ground, vec3(-6.5f, 0, -3.0f));
-      nestPlace(w, ground, vec3(6.5f, 0, -3.0f));
+      // The nests stand on their places (built below); island 3 has the portal frame.
       if (n == 3) portal(w, ground, vec3(0, 0, 8.0f), ui::hex(0xb39ddb));
-      else nestPlace(w, ground, vec3(0, 0, 7.0f));
       const vec3 camPos = centre + vec3(0, 24, -24);
       cl.landCameras[static_cast<std::size_t>(n - 2)] =
           &landCamera(w, root, ("Land" + std::to_string(n) + "Camera").c_str(), camPos, centre, 20);
     }
     shops.Connect(sl);
     ll.endgameShopController = &shops;
+    auto& nests = island.addComponent<EndgamePetNestController>();
+    EndgamePetNestController::Links nl;
+    nl.dragonNests = buildNests(w, island, n, set, controller);
+    for (PetNestController* nest : nl.dragonNests) out.nests.push_back(nest);
+    nests.Connect(nl);
+    cl.nestControllers[static_cast<std::size_t>(n - 1)] = &nests;
     land.Connect(ll);
     out.lands[static_cast<std::size_t>(n - 1)] = &land;
     cl.lands[static_cast<std::size_t>(n - 1)] = &land;
@@ -597,7 +647,6 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
   // The high-ground view over every island.
   cl.inspectLandCamera = &landCamera(w, root, "InspectLandCamera", vec3(0, 70, -40), IslandCentre(3), 30);
 
-  auto& controller = root.addComponent<EndgameController>();
   controller.Connect(cl);
   out.controller = &controller;
   if (!set.AnyFinishArea() && out.finish) {
@@ -621,6 +670,7 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
     bl.buyPopup = hud.buy;
     bl.buyClaimButton = hud.buyClaim;
     bl.finish = out.finish;
+    bl.nests = out.nests;
     bot.Connect(bl);
     out.bot = &bot;
   }

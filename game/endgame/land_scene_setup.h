@@ -31,6 +31,7 @@ class ExchangeFoodPopup;
 class FinishLevelInteraction;
 class FoodX2Popup;
 class LandAutoplay;
+class PetNestController;
 class PlayerController;
 class ShopBuyItem;
 class ShopExchangeItem;
@@ -61,6 +62,7 @@ struct LandSetup {
   SpeedX3Popup* speedPopup = nullptr;
   FoodX2Popup* doublingPopup = nullptr;
   std::vector<BaseInteraction*> areas;  // every shop area, in build order
+  std::vector<PetNestController*> nests;  // every nest, island by island
   LandAutoplay* bot = nullptr;
   engine::GameObject* root = nullptr;   // the land's root, placed after the track
   engine::GameObject* hudRoot = nullptr;

@@ -17,6 +17,7 @@
 #include "game/core/saturating.h"
 #include "game/data/preferences_manager.h"
 #include "game/data/wallet.h"
+#include "game/endgame/land_autoplay.h"
 #include "game/meta/lose_popup.h"
 #include "game/runner/fixed_touch_field.h"
 #include "game/runner/level_controller.h"
@@ -121,6 +122,10 @@ void AutoplayBot::EndLevel(bool finished) {
 void AutoplayBot::PrintLevel() {
   linePending_ = false;
   current_.money = PreferencesManager::Coin();
+  if (const LandAutoplay* land = gameObject().world().findFirst<LandAutoplay>()) {
+    current_.fed = land->Fed();
+    current_.battles = land->BattlesWon();
+  }
   last_ = current_;
   ++played_;
   const std::string line = FormatBotLevelLine(current_);

@@ -6,11 +6,13 @@
 namespace petloom {
 
 std::string FormatBotLevelLine(const BotLevelRecord& r) {
-  char buf[192];
+  char buf[256];
   const int n = std::snprintf(buf, sizeof buf,
                               "{\"level\": %d, \"result\": \"%s\", \"frames\": %" PRIu64
-                              ", \"items\": %d, \"coins\": %d, \"keys\": %d, \"money\": %d}",
-                              r.level, r.finished ? "finished" : "lost", r.frames, r.items, r.coins, r.keys, r.money);
+                              ", \"items\": %d, \"coins\": %d, \"keys\": %d, \"fed\": %d, \"battles\": %d"
+                              ", \"money\": %d}",
+                              r.level, r.finished ? "finished" : "lost", r.frames, r.items, r.coins, r.keys, r.fed,
+                              r.battles, r.money);
   return std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 

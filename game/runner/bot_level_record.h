@@ -13,10 +13,12 @@ struct BotLevelRecord {
   int items = 0;             // in the cart at the end
   int coins = 0;             // money gained during the run
   int keys = 0;              // keys gained during the run
+  int fed = 0;               // items the land's nests took from the cart
+  int battles = 0;           // trainer battles won in the land
   int money = 0;             // stored money when the level is over (after the land's claim)
 };
 
-// {"level": N, "result": "finished" | "lost", "frames": F, "items": I, "coins": C, "keys": K, "money": M}
+// {"level": N, "result": "finished" | "lost", "frames": F, "items": I, "coins": C, "keys": K, "fed": D, "battles": B, "money": M}
 std::string FormatBotLevelLine(const BotLevelRecord& record);
 
 }  // namespace petloom

@@ -1,0 +1,114 @@
+#include "game/endgame/pet_evolution.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/render/model_renderer.h"
+#include "engine/render/model_rig.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "engine/tween/builders.h"
+#include "game/data/pet_so.h"
+#include "game/pets/pet_look.h"
+
+namespace petloom {
+
+namespace {
+void show(const engine::Ref<engine::GameObject>& o, bool on) {
+  if (auto* g = o.get()) g->setActive(on);
+}
+}  // namespace
+
+void BasePetController::Connect(const Links& links) {
+  _model.reset(links.model);
+  _eatTransform.reset(links.eatTransform);
+  _healthGlow.reset(links.healthGlow);
+  _powerGlow.reset(links.powerGlow);
+}
+
+engine::GameObject* BasePetController::EatTransform() const {
+  if (auto* e = _eatTransform.get()) return e;
+  return &const_cast<BasePetController*>(this)->gameObject();
+}
+
+void PetController::DoEat() {
+  ++_eats;
+  if (auto* m = _model.get()) {
+    _tween.complete();
+    _tween = engine::tw::punchScale(*m, engine::vec3(0.12f), 0.25f, 6, 0.6f);
+  }
+}
+
+void PetController::DoReadyUpgradeAnimation() {
+  if (auto* m = _model.get()) {
+    _tween.complete();
+    _tween = engine::tw::shakeScale(*m, upgradeTime, engine::vec3(0.2f), 10, 10, false).ease(engine::Ease::OutQuint);
+  }
+}
+
+void PetController::DoUpgradeAnimationComplete() {
+  if (auto* m = _model.get()) {
+    _tween.complete();
+    _tween = engine::tw::punchScale(*m, engine::vec3(0.25f), 0.5f, 8, 0.8f);
+  }
+}
+
+void PetController::SetHealth(bool hasArmor) { show(_healthGlow, hasArmor); }
+void PetController::SetPower(bool hasPower) { show(_powerGlow, hasPower); }
+
+void EggController::DoEat() {
+  ++_eats;
+  if (auto* m = _model.get()) {
+    _tween.complete();
+    _tween = engine::tw::shakeRotation(*m, 0.3f, engine::vec3(30.0f), 20, 10, true).ease(engine::Ease::OutQuint);
+  }
+}
+
+void EggController::DoReadyUpgradeAnimation() {
+  if (auto* m = _model.get()) {
+    _tween.complete();
+    _tween = engine::tw::shakeRotation(*m, readyUpgradeTime, engine::vec3(30.0f), 20, 10, false)
+                 .ease(engine::Ease::OutQuint);
+  }
+}
+
+BasePetController* PetEvolutionController::Form(int index) const {
+  if (index < 0 || index >= Forms()) return nullptr;
+  return petControllers[static_cast<std::size_t>(index)];
+}
+
+PetEvolutionController& BuildPetEvolution(engine::World& w, engine::GameObject& parent, const PetSO& pet) {
+  auto& root = w.create("PetEvolution", &parent);
+  auto& evolution = root.addComponent<PetEvolutionController>();
+  const PetLookLibrary& looks = PetLookLibrary::Instance();
+  const int hatched = std::max(1, pet.MaxLevel());
+
+  auto& eggObj = w.create("Form0", &root);
+  auto& egg = engine::spawnModelRig(w, &eggObj, looks.BuildEggModel(pet), "Egg");
+  auto& eggMouth = w.create("EatTransform", &eggObj);
+  eggMouth.transform().setLocalPosition(engine::vec3(0, 1.2f, 0));
+  auto& eggForm = eggObj.addComponent<EggController>();
+  eggForm.Connect({&egg, &eggMouth, nullptr, nullptr});
+  evolution.petControllers.push_back(&eggForm);
+  eggObj.setActive(false);
+
+  for (int f = 0; f < hatched; ++f) {
+    auto& formObj = w.create("Form" + std::to_string(f + 1), &root);
+    auto& figure = engine::spawnModelRig(w, &formObj, looks.BuildPetModel(pet, f), "Figure");
+    auto& mouth = w.create("EatTransform", &formObj);
+    mouth.transform().setLocalPosition(engine::vec3(0, 1.5f + 0.3f * static_cast<float>(f), 0.6f));
+    auto& health = engine::spawnPrimitive(w, &formObj, "HealthGlow", "torus", engine::vec3(0, 0.1f, 0),
+                                          engine::vec3(2.6f, 0.3f, 2.6f), engine::Color(1.0f, 0.35f, 0.45f, 1.0f));
+    auto& power = engine::spawnPrimitive(w, &formObj, "PowerGlow", "torus", engine::vec3(0, 0.25f, 0),
+                                         engine::vec3(2.2f, 0.3f, 2.2f), engine::Color(1.0f, 0.75f, 0.2f, 1.0f));
+    health.setActive(false);
+    power.setActive(false);
+    auto& form = formObj.addComponent<PetController>();
+    form.Connect({&figure, &mouth, &health, &power});
+    evolution.petControllers.push_back(&form);
+    formObj.setActive(false);
+  }
+  return evolution;
+}
+
+}  // namespace petloom

@@ -1,0 +1,84 @@
+#pragma once
+// A nest pet's model: one form per level, shown one at a time. For nest pets form 0
+// is the egg (EggController) and forms 1.. are the hatched figures (PetController).
+// Each form reacts to feeding (DoEat), gets ready for a step (DoReadyUpgradeAnimation),
+// completes it (DoUpgradeAnimationComplete) and shows its health and power glows.
+// The tweens a form runs are killed with it.
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+#include "engine/tween/tween.h"
+
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace petloom {
+
+class PetSO;
+
+class BasePetController : public engine::Component {
+ public:
+  struct Links {
+    engine::GameObject* model = nullptr;         // the figure that shakes and scales
+    engine::GameObject* eatTransform = nullptr;  // where eaten items fly to
+    engine::GameObject* healthGlow = nullptr;    // none on the egg
+    engine::GameObject* powerGlow = nullptr;
+  };
+  void Connect(const Links& links);
+
+  virtual void DoUpgradeAnimationComplete() = 0;
+  virtual void DoReadyUpgradeAnimation() = 0;
+  virtual void DoEat() = 0;
+  virtual void SetHealth(bool hasArmor) = 0;
+  virtual void SetPower(bool hasPower) = 0;
+
+  engine::GameObject* EatTransform() const;
+  engine::GameObject* Model() const { return _model.get(); }
+  int Eats() const { return _eats; }
+
+  void onDestroy() override { _tween.kill(); }
+
+ protected:
+  engine::Ref<engine::GameObject> _model;
+  engine::Ref<engine::GameObject> _eatTransform;
+  engine::Ref<engine::GameObject> _healthGlow;
+  engine::Ref<engine::GameObject> _powerGlow;
+  engine::Tween _tween;
+  int _eats = 0;
+};
+
+class PetController : public BasePetController {
+ public:
+  float upgradeTime = 1.0f;
+  void DoUpgradeAnimationComplete() override;
+  void DoReadyUpgradeAnimation() override;
+  void DoEat() override;
+  void SetHealth(bool hasArmor) override;
+  void SetPower(bool hasPower) override;
+};
+
+class EggController : public BasePetController {
+ public:
+  float readyUpgradeTime = 1.0f;
+  void DoUpgradeAnimationComplete() override {}
+  void DoReadyUpgradeAnimation() override;
+  void DoEat() override;
+  void SetHealth(bool) override {}
+  void SetPower(bool) override {}
+};
+
+class PetEvolutionController : public engine::Component {
+ public:
+  std::vector<BasePetController*> petControllers;  // one per level; entry 0 the egg for nest pets
+  int Forms() const { return static_cast<int>(petControllers.size()); }
+  BasePetController* Form(int index) const;
+};
+
+// Builds the model of a nest pet under `parent`: the egg, then one hatched form per
+// level the pet can reach (at least one), all hidden.
+PetEvolutionController& BuildPetEvolution(engine::World& w, engine::GameObject& parent, const PetSO& pet);
+
+}  // namespace petloom

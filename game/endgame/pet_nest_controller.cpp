@@ -1,0 +1,733 @@
+#include "game/endgame/pet_nest_controller.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/camera/virtual_camera.h"
+#include "engine/device/clock.h"
+#include "engine/log/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "engine/time/time.h"
+#include "engine/tween/builders.h"
+#include "engine/ui/text.h"
+#include "game/core/advanced_observer.h"
+#include "game/core/behaviour_extension.h"
+#include "game/core/game_events.h"
+#include "game/core/singleton_scene_manager.h"
+#include "game/data/game_configs_so.h"
+#include "game/data/nest_so.h"
+#include "game/data/pet_so.h"
+#include "game/data/preferences_manager.h"
+#include "game/endgame/endgame_time_counter.h"
+#include "game/endgame/feed_interactions.h"
+#include "game/endgame/pet_evolution.h"
+#include "game/runner/cart_item.h"
+#include "game/runner/player_cart_controller.h"
+#include "game/runner/player_controller.h"
+#include "game/services/analytics_manager.h"
+
+namespace petloom {
+
+namespace {
+void setShown(const engine::Ref<engine::GameObject>& o, bool on) {
+  if (auto* g = o.get()) g->setActive(on);
+}
+template <class T>
+void setAreaShown(const engine::Ref<T>& area, bool on) {
+  if (auto* a = area.get()) a->gameObject().setActive(on);
+}
+void fire(const PetNestController::Event& e) {
+  if (e) e();
+}
+}  // namespace
+
+std::string EggTimeLeftText(engine::TimeSpan timeLeft) {
+  const long long total = timeLeft.ticks() / engine::TimeSpan::kTicksPerSecond;
+  if (timeLeft.ticks() <= 0) return "现在解锁!";
+  const long long hours = (total / 3600) % 24;
+  const long long minutes = (total / 60) % 60;
+  const long long seconds = total % 60;
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "解锁:\n%lld:%02lld:%02lld\n或者 <sprite=0>", hours, minutes, seconds);
+  return buf;
+}
+
+void PetNestController::Connect(Links l) {
+  _nestSO = std::move(l.nestSO);
+  _trainerGO.reset(l.trainerGO);
+  _cam.reset(l.CMVCam);
+  _petHolder.reset(l.petHolder);
+  _targetZoom = l.targetZoom;
+  _reachClimaxTime = l.reachClimaxTime;
+  _climaxTime = l.climaxTime;
+  _feedingDelayTime = std::max(0.0f, l.feedingDelayTime);
+  _hasUnlockIsland = l.hasUnlockIsland;
+  _hasDelayInspect = l.hasDelayInspect;
+  _attributeTransform.reset(l.attributeTransform);
+  _blockCanvas.reset(l.blockCanvas);
+  _holder.reset(l.interacableCanvasHolder);
+  _eggArea.reset(l.unlockEggInteraction);
+  _feedArea.reset(l.feedInteraction);
+  _attackArea.reset(l.attackInteraction);
+  _armorArea.reset(l.armorInteraction);
+  _fightArea.reset(l.fightInteraction);
+  _timeLeftText.reset(l.timeLeftText);
+  _onWin = std::move(l.onPlayerWinFighting);
+  _onLose = std::move(l.onPlayerLoseFighting);
+  _onStart = std::move(l.onPlayerStartInteracting);
+  _onOutOfItem = std::move(l.onPlayerOutOfItem);
+  _onUpgrade = std::move(l.onUpgradeDragon);
+  _currentFoodHave.reserve(8);
+  _currentArmorPieceHave.reserve(2);
+  _currentAttackPieceHave.reserve(2);
+}
+
+engine::vec3 PetNestController::LocalPetFollowOnNest() const { return engine::vec3(0.0f, 0.15f, 0.0f); }
+
+BasePetController* PetNestController::ShownPet() const {
+  PetEvolutionController* e = _evolution.get();
+  return e ? e->Form(_currentLevel) : nullptr;
+}
+
+void PetNestController::ShowForm(int index, bool on) {
+  PetEvolutionController* e = _evolution.get();
+  if (BasePetController* f = e ? e->Form(index) : nullptr) f->gameObject().setActive(on);
+}
+
+void PetNestController::SetParticles() {
+  BasePetController* shown = ShownPet();
+  PetSO* pet = Pet();
+  if (!shown || !pet) return;
+  shown->SetHealth(pet->CurrentLevelHealthDragon() > 0);
+  shown->SetPower(pet->CurrentLevelAttackDragon() > 0);
+}
+
+void PetNestController::SaveRecord() {
+  if (PetSO* pet = Pet(); pet && !pet->SaveData())
+    engine::Log::warnf("PetNestController \"{}\": the progress of pet {} could not be saved", gameObject().name(),
+                       pet->petID);
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void PetNestController::Init(InstantUpgradePopup*, EggUnlockPopup*) {
+  StopDelivery(_delivery);
+  UnsubscribeEgg();
+  _fightPending = false;
+  _started = false;
+  NestSO* nest = Nest();
+  dragonSO.reset();
+  if (nest && nest->petOnNest >= 0 && nest->HasUnlockNest()) {
+    GameConfigsSO& configs = GameConfigsSO::Instance();
+    const auto& pets = configs.petDatas;
+    if (nest->petOnNest < static_cast<int>(pets.size()) && pets[static_cast<std::size_t>(nest->petOnNest)] &&
+        !pets[static_cast<std::size_t>(nest->petOnNest)]->isPetFollow)
+      dragonSO = pets[static_cast<std::size_t>(nest->petOnNest)];
+    else
+      engine::Log::warnf("PetNestController \"{}\": pet {} is not a nest pet; the nest stays empty",
+                         gameObject().name(), nest->petOnNest);
+  }
+  if (HasPet() && !_evolution.get()) {
+    engine::GameObject& parent = _petHolder.get() ? *_petHolder.get() : gameObject();
+    PetEvolutionController& e = BuildPetEvolution(gameObject().world(), parent, *dragonSO);
+    e.transform().setLocalPosition(LocalPetFollowOnNest());
+    _evolution.reset(&e);
+  }
+  setShown(_blockCanvas, false);
+  setShown(_holder, false);
+  InitDragonSO();
+  if (HasPet()) ShowForm(_currentLevel, false);
+}
+
+void PetNestController::InitDragonSO() {
+  if (PetSO* pet = Pet()) {
+    PetEvolutionController* e = _evolution.get();
+    const int forms = e ? e->Forms() : 1;
+    _currentLevel = std::clamp(pet->CurrentLevelPet(), 0, std::max(0, forms - 1));
+    for (int k = 0; k < forms; ++k) ShowForm(k, false);
+    _canUnlockEgg = pet->IsPetUnlock();
+    if (!pet->IsPetUnlock()) SubscribeEgg();
+    ShowForm(_currentLevel, true);
+    SetParticles();
+    _currentFoodHave = pet->CurrentFoodHave();
+    _currentArmorPieceHave = pet->CurrentHeatlthPieceHave();
+    _currentAttackPieceHave = pet->CurrentAttackPieceHave();
+  }
+  setShown(_trainerGO, false);
+}
+
+void PetNestController::SubscribeEgg() {
+  if (_eggSubscription) return;  // one subscription per nest, however often it is built
+  EndgameTimeCounter* clock = EndgameTimeCounter::Instance();
+  if (!clock) {
+    // Without the land's clock the egg is judged once, now.
+    UpdateTimeUnlockEgg(engine::deviceClock().nowLocal());
+    return;
+  }
+  engine::Ref<PetNestController> self(this);
+  _eggSubscription = clock->AddEventCounterCallBack([self](engine::DateTime now) {
+    if (auto* n = self.get()) n->UpdateTimeUnlockEgg(now);
+  });
+}
+
+void PetNestController::UnsubscribeEgg() {
+  if (!_eggSubscription) return;
+  if (EndgameTimeCounter* clock = EndgameTimeCounter::Instance()) clock->RemoveEventCounterCallBack(_eggSubscription);
+  _eggSubscription = 0;
+}
+
+void PetNestController::StartEndgame() {
+  _started = true;
+  setShown(_holder, true);
+  ConfigDisplay();
+  engine::GameObject* shown = nullptr;
+  if (HasPet()) {
+    if (BasePetController* f = ShownPet()) shown = &f->gameObject();
+  } else {
+    shown = _trainerGO.get();
+  }
+  if (!shown) return;
+  shown->setActive(true);
+  _popIn.kill();
+  const engine::vec3 scale = shown->transform().localScale();
+  shown->transform().setLocalScale(engine::vec3(0.0f));
+  _popIn = engine::tw::scale(*shown, scale, 1.5f).ease(engine::Ease::OutBack);
+}
+
+void PetNestController::FinishEndgame() {
+  _started = false;
+  setShown(_holder, false);
+  StopDelivery(_delivery);
+  UnsubscribeEgg();
+}
+
+void PetNestController::onDestroy() {
+  UnsubscribeEgg();
+  _zoom.kill();
+  _popIn.kill();
+  NormalState::Release(_celebrationBlock);
+}
+
+// ---------------------------------------------------------------- display
+
+void PetNestController::ConfigDisplay() {
+  if (HasPet()) {
+    setAreaShown(_fightArea, false);
+    UpdateUnlockDisplay();
+    return;
+  }
+  setAreaShown(_eggArea, false);
+  setAreaShown(_feedArea, false);
+  setAreaShown(_armorArea, false);
+  setAreaShown(_attackArea, false);
+  NestSO* nest = Nest();
+  const bool locked = nest && nest->trainerSO && !nest->HasUnlockNest();
+  setShown(_trainerGO, locked);
+  setAreaShown(_fightArea, locked);
+  if (FightInteraction* fight = _fightArea.get()) {
+    engine::Ref<PetNestController> self(this);
+    fight->Init([self](PlayerController& c) { if (auto* n = self.get()) n->StartFight(c); },
+                [self](PlayerController& c) { if (auto* n = self.get()) n->ClearFight(c); });
+  }
+}
+
+void PetNestController::UpdateUnlockDisplay() {
+  PetSO* pet = Pet();
+  if (!pet) return;
+  engine::Ref<PetNestController> self(this);
+  if (!pet->IsPetUnlock()) {
+    setAreaShown(_eggArea, true);
+    setAreaShown(_feedArea, false);
+    setAreaShown(_armorArea, false);
+    setAreaShown(_attackArea, false);
+    if (UnlockEggInteraction* egg = _eggArea.get())
+      egg->Init([self](PlayerController& c) { if (auto* n = self.get()) n->UnlockEggAction(c); }, {});
+    return;
+  }
+  setAreaShown(_eggArea, false);
+  const bool extraAreas = pet->isPetFollow || pet->CurrentLevelPet() > 0;
+  if (FeedFoodInteraction* food = _feedArea.get()) {
+    food->gameObject().setActive(true);
+    food->Init(pet->HasMaxLevel(), _currentFoodHave, pet->CurrentFoodRequired(),
+               [self](PlayerController& c) { if (auto* n = self.get()) n->StartFeeding(c); },
+               [self](PlayerController& c) { if (auto* n = self.get()) n->StopFeeding(c); });
+  }
+  if (FeedArmorPieceInteraction* armor = _armorArea.get()) {
+    armor->gameObject().setActive(pet->HasMaxLevelArmor() || extraAreas);
+    armor->Init(pet->HasMaxLevelArmor(), _currentArmorPieceHave, pet->CurrentArmorRequired(),
+                [self](PlayerController& c) { if (auto* n = self.get()) n->StartArmorUpgrading(c); },
+                [self](PlayerController& c) { if (auto* n = self.get()) n->StopArmorUpgrading(c); });
+  }
+  if (FeedAttackPieceInteraction* attack = _attackArea.get()) {
+    attack->gameObject().setActive(pet->HasMaxLevelAttack() || extraAreas);
+    attack->Init(pet->HasMaxLevelAttack(), _currentAttackPieceHave, pet->CurrentAttackRequired(),
+                 [self](PlayerController& c) { if (auto* n = self.get()) n->StartAttackUpgrading(c); },
+                 [self](PlayerController& c) { if (auto* n = self.get()) n->StopAttackUpgrading(c); });
+  }
+  SetParticles();
+}
+
+// ---------------------------------------------------------------- egg
+
+void PetNestController::UpdateTimeUnlockEgg(engine::DateTime now) {
+  PetSO* pet = Pet();
+  if (!pet) return;
+  engine::TimeSpan remaining = pet->eggOpenTime() - now;
+  // A clock moved back would stretch the wait without end: never more than the full time.
+  const engine::TimeSpan full = pet->eggData.TimeSpanOpenEgg();
+  if (remaining.ticks() > full.ticks()) {
+    pet->SetEggOpenTime(now + full);
+    SaveRecord();
+    remaining = full;
+  }
+  if (engine::Text* t = _timeLeftText.get()) t->setText(EggTimeLeftText(remaining));
+  if (remaining.ticks() <= 0) {
+    _canUnlockEgg = true;
+    UnsubscribeEgg();
+  }
+}
+
+void PetNestController::UnlockEggAction(PlayerController&) {
+  if (_canUnlockEgg) OpenEgg();
+  // Before its time the egg can be opened only through the egg-unlock popup's advert.
+}
+
+void PetNestController::OpenEgg() {
+  PetSO* pet = Pet();
+  if (!pet || pet->IsPetUnlock()) return;
+  pet->SetIsPetUnlock(true);
+  SaveRecord();  // a close right after opening keeps the pet
+  UnsubscribeEgg();
+  _canUnlockEgg = true;
+  ConfigDisplay();
+}
+
+// ---------------------------------------------------------------- fight
+
+void PetNestController::StartFight(PlayerController&) {
+  NestSO* nest = Nest();
+  if (!nest || HasPet() || nest->HasUnlockNest() || _fightPending || _isUpgrade) return;
+  // Only the fight area's own countdown may hold the land: no battle while another
+  // area counts down or a celebration runs.
+  if (NormalState::Blocks() > 1) return;
+  SingletonSceneManager* scenes = SingletonSceneManager::Instance();
+  if (!scenes) {
+    engine::Log::warnf("PetNestController \"{}\": no scene manager; the trainer cannot be fought",
+                       gameObject().name());
+    return;
+  }
+  scenes->SetNestSO(_nestSO);
+  scenes->isPvpMode = false;
+  engine::Ref<PetNestController> self(this);
+  const bool loading = scenes->LoadAdditivePokemonScene(
+      [self] { if (auto* n = self.get()) n->OnFightWin(); },
+      [self] { if (auto* n = self.get()) n->OnFightLose(); },
+      [self] { if (auto* n = self.get()) n->OnFightLose(); });
+  _fightPending = loading;
+}
+
+void PetNestController::ClearFight(PlayerController&) {}
+
+void PetNestController::OnFightLose() {
+  _fightPending = false;
+  fire(_onLose);
+}
+
+void PetNestController::OnFightWin() {
+  _fightPending = false;
+  NestSO* nest = Nest();
+  if (!nest || nest->HasUnlockNest()) return;
+  fire(_onWin);
+  AdvancedObserver::TriggerEvent(HUDEvent(HUDEventType::UpdateMoneySlowly, engine::vec3(0.0f), -1));
+  nest->SetHasUnlockNest(true);
+  setShown(_holder, false);
+  // The egg's time and the pet's record are written now; only the egg's appearance waits.
+  const auto& pets = GameConfigsSO::Instance().petDatas;
+  if (nest->petOnNest >= 0 && nest->petOnNest < static_cast<int>(pets.size()) &&
+      pets[static_cast<std::size_t>(nest->petOnNest)] && !pets[static_cast<std::size_t>(nest->petOnNest)]->isPetFollow) {
+    PetSO& pet = *pets[static_cast<std::size_t>(nest->petOnNest)];
+    pet.SetEggOpenTime(engine::deviceClock().nowLocal() + pet.eggData.TimeSpanOpenEgg());
+    if (!pet.SaveData())
+      engine::Log::warnf("PetNestController \"{}\": the egg time of pet {} could not be saved", gameObject().name(),
+                         pet.petID);
+  } else {
+    engine::Log::warnf("PetNestController \"{}\": pet {} is not a nest pet; no egg is placed", gameObject().name(),
+                       nest->petOnNest);
+    return;
+  }
+  BehaviourExtension::Cancel(_placeCall);
+  if (_hasUnlockIsland) {
+    AdvancedObserver::TriggerEvent(AudioMainEvent(AudioMainEventType::EarthQuake, true));
+    _placeCall = BehaviourExtension::CallWithDelayTime(*this, ISLAND_QUAKE_TIME, [this] {
+      AdvancedObserver::TriggerEvent(AudioMainEvent(AudioMainEventType::EarthQuake, false));
+      PlaceEggVisuals();
+    });
+  } else if (!_hasDelayInspect) {
+    PlaceEggVisuals();
+  } else {
+    _placeCall = BehaviourExtension::CallWithDelayTime(*this, INSPECT_DELAY, [this] { PlaceEggVisuals(); });
+  }
+}
+
+void PetNestController::PlaceEggVisuals() {
+  if (_started) setShown(_holder, true);
+  PlaceEggToNest();
+}
+
+void PetNestController::PlaceEggToNest() {
+  NestSO* nest = Nest();
+  if (!nest) return;
+  const auto& pets = GameConfigsSO::Instance().petDatas;
+  if (nest->petOnNest < 0 || nest->petOnNest >= static_cast<int>(pets.size()) ||
+      !pets[static_cast<std::size_t>(nest->petOnNest)]) {
+    engine::Log::warnf("PetNestController \"{}\": no pet {} for the egg", gameObject().name(), nest->petOnNest);
+    return;
+  }
+  dragonSO = pets[static_cast<std::size_t>(nest->petOnNest)];
+  if (!_evolution.get()) {
+    engine::GameObject& parent = _petHolder.get() ? *_petHolder.get() : gameObject();
+    PetEvolutionController& e = BuildPetEvolution(gameObject().world(), parent, *dragonSO);
+    e.transform().setLocalPosition(LocalPetFollowOnNest());
+    _evolution.reset(&e);
+  }
+  // A win that did not set the time already (an egg placed by hand) starts it now.
+  if (dragonSO->eggOpenTime() == PetSO::DEFAULT_EGG_OPEN_TIME && !dragonSO->IsPetUnlock()) {
+    dragonSO->SetEggOpenTime(engine::deviceClock().nowLocal() + dragonSO->eggData.TimeSpanOpenEgg());
+    SaveRecord();
+  }
+  setShown(_trainerGO, false);
+  InitDragonSO();
+  ConfigDisplay();
+}
+
+// ---------------------------------------------------------------- deliveries
+
+void PetNestController::StartFeeding(PlayerController& cart) { StartDelivery(Delivery::Feed, cart); }
+void PetNestController::StopFeeding(PlayerController&) { StopDelivery(Delivery::Feed); }
+void PetNestController::StartArmorUpgrading(PlayerController& cart) { StartDelivery(Delivery::Armor, cart); }
+void PetNestController::StopArmorUpgrading(PlayerController&) { StopDelivery(Delivery::Armor); }
+void PetNestController::StartAttackUpgrading(PlayerController& cart) { StartDelivery(Delivery::Attack, cart); }
+void PetNestController::StopAttackUpgrading(PlayerController&) { StopDelivery(Delivery::Attack); }
+
+std::vector<ItemTypeAmmount>& PetNestController::HaveList(Delivery kind) {
+  switch (kind) {
+    case Delivery::Armor: return _currentArmorPieceHave;
+    case Delivery::Attack: return _currentAttackPieceHave;
+    default: return _currentFoodHave;
+  }
+}
+
+const std::vector<ItemTypeAmmount>& PetNestController::RequiredList(Delivery kind) const {
+  static const std::vector<ItemTypeAmmount> kNone;
+  const PetSO* pet = Pet();
+  if (!pet) return kNone;
+  switch (kind) {
+    case Delivery::Armor: return pet->CurrentArmorRequired();
+    case Delivery::Attack: return pet->CurrentAttackRequired();
+    default: return pet->CurrentFoodRequired();
+  }
+}
+
+bool PetNestController::AtMax(Delivery kind) const {
+  const PetSO* pet = Pet();
+  if (!pet) return true;
+  switch (kind) {
+    case Delivery::Armor: return pet->HasMaxLevelArmor();
+    case Delivery::Attack: return pet->HasMaxLevelAttack();
+    default: return pet->HasMaxLevel();
+  }
+}
+
+bool PetNestController::StepComplete(Delivery kind) const {
+  const auto& req = RequiredList(kind);
+  const auto& have = const_cast<PetNestController*>(this)->HaveList(kind);
+  if (req.empty()) return false;
+  for (const ItemTypeAmmount& r : req)
+    for (const ItemTypeAmmount& h : have)
+      if (h.itemType == r.itemType && h.itemAmmount < r.itemAmmount) return false;
+  return true;
+}
+
+bool PetNestController::StartDelivery(Delivery kind, PlayerController& cart) {
+  PetSO* pet = Pet();
+  if (!pet || !pet->IsPetUnlock()) return false;
+  if (_delivery != Delivery::None) return false;  // one delivery per nest
+  _delivery = kind;
+  _cart.reset(&cart);
+  _i = _j = 0;
+  _wait = 0.0f;
+  _passActive = true;
+  if (kind == Delivery::Feed) fire(_onStart);
+  if (AtMax(kind)) {
+    _passActive = false;
+    return true;
+  }
+  Advance();
+  return true;
+}
+
+void PetNestController::StoreHave(Delivery kind) {
+  PetSO* pet = Pet();
+  if (!pet) return;
+  switch (kind) {
+    case Delivery::Feed: pet->SetCurrentFoodHave(_currentFoodHave); break;
+    case Delivery::Armor: pet->SetCurrentHeatlthPieceHave(_currentArmorPieceHave); break;
+    case Delivery::Attack: pet->SetCurrentAttackPieceHave(_currentAttackPieceHave); break;
+    case Delivery::None: break;
+  }
+}
+
+void PetNestController::StopDelivery(Delivery kind) {
+  if (kind == Delivery::None || _delivery != kind) return;
+  _passActive = false;
+  _delivery = Delivery::None;
+  _cart.reset(nullptr);
+  StoreHave(kind);
+  SaveRecord();
+}
+
+void PetNestController::update() {
+  if (!_passActive) return;
+  _wait -= engine::Time::deltaTime();
+  if (_wait > 0.0f) return;
+  _wait = 0.0f;
+  Advance();
+}
+
+void PetNestController::ShowCounter(Delivery kind, CartItemType type, int amount) {
+  if (kind == Delivery::Feed) {
+    if (FeedFoodInteraction* food = _feedArea.get()) {
+      if (type == CartItemType::Meat) food->UpdateCurrentFruits(amount);
+      else if (type == CartItemType::Pig) food->UpdateCurrentPigs(amount);
+      else if (type == CartItemType::Fish) food->UpdateCurrentFish(amount);
+      food->UpdateProgress();
+    }
+  } else if (kind == Delivery::Armor) {
+    if (FeedArmorPieceInteraction* a = _armorArea.get()) {
+      a->UpdateCurrentArmorPieces(amount);
+      a->UpdateProgress();
+    }
+  } else if (FeedAttackPieceInteraction* a = _attackArea.get()) {
+    a->UpdateCurrentAttackPieces(amount);
+    a->UpdateProgress();
+  }
+}
+
+// One pass over the step's pairs of (required, delivered) entries of one kind: the
+// first item of a pair comes at once, each further one feedingDelayTime later; moving
+// to the next pair takes no pause. A completed step levels up and the pass goes on
+// against the next step's lists from where it stands.
+void PetNestController::Advance() {
+  const Delivery kind = _delivery;
+  while (_passActive && _delivery == kind) {
+    const auto& req = RequiredList(kind);
+    auto& have = HaveList(kind);
+    if (_i >= req.size()) {
+      EndOfPass();
+      return;
+    }
+    if (_j >= have.size()) {
+      ++_i;
+      _j = 0;
+      continue;
+    }
+    const ItemTypeAmmount need = req[_i];
+    ItemTypeAmmount& got = have[_j];
+    if (got.itemType != need.itemType) {
+      ++_j;
+      continue;
+    }
+    if (got.itemAmmount < need.itemAmmount) {
+      PlayerController* cart = _cart.get();
+      CartItem* item = cart ? cart->Parts().playerCartController.TakeItemFromCart(need.itemType) : nullptr;
+      if (!item) {
+        ++_j;
+        continue;
+      }
+      BasePetController* shown = ShownPet();
+      if (shown) {
+        item->FeedToDragon(*shown->EatTransform());
+        shown->DoEat();
+      }
+      ++got.itemAmmount;
+      ++_delivered;
+      ShowCounter(kind, need.itemType, got.itemAmmount);
+      AdvancedObserver::TriggerEvent(AudioMainEvent(AudioMainEventType::FeedFruit, true));
+      if (got.itemAmmount < need.itemAmmount) {
+        _wait = _feedingDelayTime;
+        if (_wait > 0.0f) return;
+        continue;
+      }
+    }
+    // This pair is filled: is the whole step?
+    if (StepComplete(kind)) {
+      LevelUp(kind);
+      if (AtMax(kind)) {
+        _passActive = false;
+        return;
+      }
+    }
+    ++_j;
+  }
+}
+
+void PetNestController::EndOfPass() {
+  _passActive = false;
+  StoreHave(_delivery);
+  SaveRecord();
+  if (_delivery == Delivery::Feed && !_isUpgrade) fire(_onOutOfItem);
+}
+
+void PetNestController::LevelUp(Delivery kind) {
+  switch (kind) {
+    case Delivery::Feed: UpgradeDragon(); break;
+    case Delivery::Armor: UpgradeArmorDragon(); break;
+    case Delivery::Attack: UpgradeAttackDragon(); break;
+    case Delivery::None: break;
+  }
+}
+
+void PetNestController::UpgradeDragon() {
+  PetSO* pet = Pet();
+  if (!pet || pet->HasMaxLevel()) return;
+  _isUpgrade = true;
+  pet->SetCurrentFoodHave({});
+  _currentFoodHave = pet->CurrentFoodHave();
+  pet->SetCurrentLevelPet(pet->CurrentLevelPet() + 1);
+  SaveRecord();
+  fire(_onUpgrade);
+  if (FeedFoodInteraction* food = _feedArea.get()) {
+    if (pet->HasMaxLevel()) food->Init(true, _currentFoodHave, pet->CurrentFoodRequired(), {}, {});
+    else food->UpdateFoods(_currentFoodHave, pet->CurrentFoodRequired());
+  }
+  if (pet->isPetFollow || pet->CurrentLevelPet() > 0) {
+    setAreaShown(_armorArea, true);
+    setAreaShown(_attackArea, true);
+  }
+  Celebrate(Delivery::Feed);
+}
+
+void PetNestController::UpgradeArmorDragon() {
+  PetSO* pet = Pet();
+  if (!pet || pet->HasMaxLevelArmor()) return;
+  _isUpgrade = true;
+  pet->SetCurrentHeatlthPieceHave({});
+  _currentArmorPieceHave = pet->CurrentHeatlthPieceHave();
+  pet->SetCurrentLevelHealthDragon(pet->CurrentLevelHealthDragon() + 1);
+  SaveRecord();
+  if (FeedArmorPieceInteraction* a = _armorArea.get()) {
+    if (pet->HasMaxLevelArmor()) a->Init(true, _currentArmorPieceHave, pet->CurrentArmorRequired(), {}, {});
+    else a->UpdateArmorPieces(_currentArmorPieceHave, pet->CurrentArmorRequired());
+  }
+  Celebrate(Delivery::Armor);
+}
+
+void PetNestController::UpgradeAttackDragon() {
+  PetSO* pet = Pet();
+  if (!pet || pet->HasMaxLevelAttack()) return;
+  _isUpgrade = true;
+  pet->SetCurrentAttackPieceHave({});
+  _currentAttackPieceHave = pet->CurrentAttackPieceHave();
+  pet->SetCurrentLevelAttackDragon(pet->CurrentLevelAttackDragon() + 1);
+  SaveRecord();
+  if (FeedAttackPieceInteraction* a = _attackArea.get()) {
+    if (pet->HasMaxLevelAttack()) a->Init(true, _currentAttackPieceHave, pet->CurrentAttackRequired(), {}, {});
+    else a->UpdateAttackPieces(_currentAttackPieceHave, pet->CurrentAttackRequired());
+  }
+  Celebrate(Delivery::Attack);
+}
+
+// ---------------------------------------------------------------- celebration
+
+void PetNestController::Celebrate(Delivery kind) {
+  NormalState::Release(_celebrationBlock);
+  _celebrationBlock = NormalState::Take();
+  if (engine::VirtualCamera* cam = _cam.get()) cam->gameObject().setActive(true);
+  // Hiding the areas ends the running delivery as if the cart had left.
+  setShown(_holder, false);
+  setShown(_blockCanvas, true);
+  if (BasePetController* shown = ShownPet()) shown->DoReadyUpgradeAnimation();
+  AdvancedObserver::TriggerEvent(AudioMainEvent(AudioMainEventType::DragonRevolution, true));
+  _zoom.kill();
+  if (engine::VirtualCamera* cam = _cam.get()) {
+    _rememberedFov = cam->lens.fov;
+    engine::Ref<engine::VirtualCamera> ref(cam);
+    _zoom = engine::tw::to([ref] { return ref.get() ? ref.get()->lens.fov : 0.0f; },
+                           [ref](float v) { if (auto* c = ref.get()) c->lens.fov = v; }, _targetZoom, _reachClimaxTime)
+                .ease(engine::Ease::OutCubic)
+                .target(*this);
+  }
+  BehaviourExtension::Cancel(_climaxCall);
+  BehaviourExtension::Cancel(_endCall);
+  _climaxCall = BehaviourExtension::CallWithDelayTime(*this, _reachClimaxTime, [this, kind] { CelebrationClimax(kind); });
+}
+
+void PetNestController::CelebrationClimax(Delivery kind) {
+  _zoom.kill();
+  if (engine::VirtualCamera* cam = _cam.get()) {
+    engine::Ref<engine::VirtualCamera> ref(cam);
+    _zoom = engine::tw::to([ref] { return ref.get() ? ref.get()->lens.fov : 0.0f; },
+                           [ref](float v) { if (auto* c = ref.get()) c->lens.fov = v; }, _rememberedFov, _climaxTime)
+                .ease(engine::Ease::OutExpo)
+                .target(*this);
+  }
+  if (kind == Delivery::Feed) {
+    SetUpgradeDragon();
+  } else if (BasePetController* shown = ShownPet()) {
+    shown->DoUpgradeAnimationComplete();
+    if (kind == Delivery::Armor) shown->SetHealth(true);
+    else shown->SetPower(true);
+  }
+  _endCall = BehaviourExtension::CallWithDelayTime(*this, _climaxTime, [this] { CelebrationEnd(Delivery::None); });
+}
+
+void PetNestController::CelebrationEnd(Delivery) {
+  setShown(_blockCanvas, false);
+  if (engine::VirtualCamera* cam = _cam.get()) cam->gameObject().setActive(false);
+  if (_started) setShown(_holder, true);
+  NormalState::Release(_celebrationBlock);
+  _isUpgrade = false;
+}
+
+void PetNestController::SetUpgradeDragon() {
+  PetSO* pet = Pet();
+  PetEvolutionController* e = _evolution.get();
+  if (!pet || !e) return;
+  ShowForm(_currentLevel, false);
+  _currentLevel = std::min(_currentLevel + 1, e->Forms() - 1);
+  ShowForm(_currentLevel, true);
+  if (BasePetController* shown = ShownPet()) shown->DoUpgradeAnimationComplete();
+  if (_currentLevel == 1 && !pet->isPetFollow) {
+    // The first hatching of a nest pet opens the monster dex.
+    PreferencesManager::SetHasShowPokeButton(true);
+    PreferencesManager::SetNotifyDex(true);
+  }
+  SetParticles();
+}
+
+// ---------------------------------------------------------------- island
+
+void EndgamePetNestController::Connect(const Links& links) {
+  _nests.clear();
+  for (PetNestController* n : links.dragonNests) _nests.emplace_back(n);
+  _instant = links.instantUpgradePopup;
+  _eggPopup = links.eggUnlockPopup;
+}
+
+void EndgamePetNestController::Init() {
+  for (auto& n : _nests)
+    if (auto* nest = n.get()) nest->Init(_instant, _eggPopup);
+}
+
+void EndgamePetNestController::StartEndgame() {
+  for (auto& n : _nests)
+    if (auto* nest = n.get()) nest->StartEndgame();
+}
+
+void EndgamePetNestController::FinishEndgame() {
+  for (auto& n : _nests)
+    if (auto* nest = n.get()) nest->FinishEndgame();
+}
+
+}  // namespace petloom

@@ -1,0 +1,232 @@
+#pragma once
+// A nest on an island of the land, where one pet lives.
+//   Locked (its trainer unbeaten): the trainer figure and the fight area. Standing the
+//   fight area out starts the trainer battle; a win opens the nest for good and sets
+//   the egg's hatching time in the same step as it is saved (a kill right after the
+//   win still finds an egg that waits its full time); the egg appears at once, 2 s
+//   later, or after the 5 s earthquake of a nest whose win raises an island.
+//   Egg: the egg area shows the time left (the land's clock ticks it, one subscription
+//   per nest, dropped at the finish); when it is out the area opens the egg, before
+//   that it offers the egg-unlock popup (a rewarded advert). Opening is saved at once.
+//   Hatched: the food, health and attack areas. Standing in one takes items from the
+//   cart one by one, feedingDelayTime apart, toward the pet's next step; a completed
+//   step plays the close-up celebration (its own NormalState block) and moves the pet
+//   to its next form (food) or raises its battle bonus (health, attack).
+// At most one delivery runs per nest. What was delivered is stored in the pet's record
+// and saved when a pass ends, after every step and when the cart leaves.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/device/date_time.h"
+#include "engine/math/types.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+#include "engine/time/scheduler.h"
+#include "engine/tween/tween.h"
+#include "game/data/item_type_ammount.h"
+#include "game/endgame/normal_state.h"
+
+namespace engine {
+class GameObject;
+class Text;
+class VirtualCamera;
+class World;
+}  // namespace engine
+
+namespace petloom {
+
+class BasePetController;
+class EggUnlockPopup;
+class FeedArmorPieceInteraction;
+class FeedAttackPieceInteraction;
+class FeedFoodInteraction;
+class FightInteraction;
+class InstantUpgradePopup;
+class NestSO;
+class PetEvolutionController;
+class PetSO;
+class PlayerController;
+class UnlockEggInteraction;
+
+// The text of the egg area for the time left: "现在解锁!" once it is out, else
+// hours (without whole days), minutes and seconds.
+std::string EggTimeLeftText(engine::TimeSpan timeLeft);
+
+class PetNestController : public engine::Component {
+ public:
+  using Event = std::function<void()>;
+  // Which delivery runs; Armor is the health area.
+  enum class Delivery { None, Feed, Armor, Attack };
+
+  struct Links {
+    std::shared_ptr<NestSO> nestSO;
+    engine::GameObject* trainerGO = nullptr;
+    engine::VirtualCamera* CMVCam = nullptr;
+    engine::GameObject* petHolder = nullptr;  // the pet's model is built under it
+    float targetZoom = 30.0f;
+    float reachClimaxTime = 0.6f;
+    float climaxTime = 0.5f;
+    float feedingDelayTime = 0.15f;
+    bool hasUnlockIsland = false;
+    bool hasDelayInspect = false;
+    engine::GameObject* attributeTransform = nullptr;
+    engine::GameObject* blockCanvas = nullptr;
+    engine::GameObject* interacableCanvasHolder = nullptr;
+    UnlockEggInteraction* unlockEggInteraction = nullptr;
+    FeedFoodInteraction* feedInteraction = nullptr;
+    FeedAttackPieceInteraction* attackInteraction = nullptr;
+    FeedArmorPieceInteraction* armorInteraction = nullptr;
+    FightInteraction* fightInteraction = nullptr;
+    engine::Text* timeLeftText = nullptr;  // the egg area's countdown
+    Event onPlayerWinFighting, onPlayerLoseFighting, onPlayerStartInteracting, onPlayerOutOfItem, onUpgradeDragon;
+  };
+  void Connect(Links links);
+
+  static constexpr float ISLAND_QUAKE_TIME = 5.0f;
+  static constexpr float INSPECT_DELAY = 2.0f;
+
+  virtual engine::vec3 LocalPetFollowOnNest() const;
+  virtual void Init(InstantUpgradePopup* instantUpgradePopup, EggUnlockPopup* eggUnlockPopup);
+  virtual void StartEndgame();
+  virtual void FinishEndgame();
+  virtual void SetUpgradeDragon();
+
+  void ConfigDisplay();
+  void UpdateUnlockDisplay();
+  void PlaceEggToNest();
+  void UpdateTimeUnlockEgg(engine::DateTime now);
+
+  // The area callbacks.
+  void StartFeeding(PlayerController& cart);
+  void StopFeeding(PlayerController& cart);
+  void StartArmorUpgrading(PlayerController& cart);
+  void StopArmorUpgrading(PlayerController& cart);
+  void StartAttackUpgrading(PlayerController& cart);
+  void StopAttackUpgrading(PlayerController& cart);
+  void StartFight(PlayerController& cart);
+  void ClearFight(PlayerController& cart);
+  void UnlockEggAction(PlayerController& cart);
+  // Opens the egg (its time out, or an advert watched) and saves the pet at once.
+  void OpenEgg();
+
+  // The three outcomes of the trainer battle.
+  void OnFightWin();
+  void OnFightLose();
+
+  // The level-ups (a completed step, or an instant upgrade).
+  void UpgradeDragon();
+  void UpgradeArmorDragon();
+  void UpgradeAttackDragon();
+
+  NestSO* Nest() const { return _nestSO.get(); }
+  PetSO* Pet() const { return dragonSO.get(); }
+  int ShownForm() const { return _currentLevel; }
+  BasePetController* ShownPet() const;
+  PetEvolutionController* Evolution() const { return _evolution.get(); }
+  Delivery Running() const { return _delivery; }
+  bool DeliveryActive() const { return _passActive; }
+  bool IsUpgrading() const { return _isUpgrade; }
+  bool CanUnlockEgg() const { return _canUnlockEgg; }
+  bool FightPending() const { return _fightPending; }
+  bool EggSubscribed() const { return _eggSubscription != 0; }
+  int Delivered() const { return _delivered; }  // items eaten since the land was built
+  const std::vector<ItemTypeAmmount>& FoodHave() const { return _currentFoodHave; }
+  engine::GameObject* TrainerFigure() const { return _trainerGO.get(); }
+  UnlockEggInteraction* EggArea() const { return _eggArea.get(); }
+  FeedFoodInteraction* FoodArea() const { return _feedArea.get(); }
+  FeedArmorPieceInteraction* ArmorArea() const { return _armorArea.get(); }
+  FeedAttackPieceInteraction* AttackArea() const { return _attackArea.get(); }
+  FightInteraction* FightArea() const { return _fightArea.get(); }
+
+  void update() override;
+  void onDestroy() override;
+
+ protected:
+  std::shared_ptr<PetSO> dragonSO;
+  int _currentLevel = 0;
+
+ private:
+  bool HasPet() const { return static_cast<bool>(dragonSO); }
+  void InitDragonSO();
+  void SubscribeEgg();
+  void UnsubscribeEgg();
+  void ShowForm(int index, bool on);
+  void SetParticles();
+  void SaveRecord();
+  void PlaceEggVisuals();
+
+  // The delivery family.
+  bool StartDelivery(Delivery kind, PlayerController& cart);
+  void StopDelivery(Delivery kind);
+  void Advance();
+  void EndOfPass();
+  std::vector<ItemTypeAmmount>& HaveList(Delivery kind);
+  const std::vector<ItemTypeAmmount>& RequiredList(Delivery kind) const;
+  bool StepComplete(Delivery kind) const;
+  bool AtMax(Delivery kind) const;
+  void LevelUp(Delivery kind);
+  void ShowCounter(Delivery kind, CartItemType type, int amount);
+  void StoreHave(Delivery kind);
+
+  void Celebrate(Delivery kind);
+  void CelebrationClimax(Delivery kind);
+  void CelebrationEnd(Delivery kind);
+
+  std::shared_ptr<NestSO> _nestSO;
+  engine::Ref<engine::GameObject> _trainerGO;
+  engine::Ref<engine::VirtualCamera> _cam;
+  engine::Ref<engine::GameObject> _petHolder;
+  float _targetZoom = 30.0f, _reachClimaxTime = 0.6f, _climaxTime = 0.5f, _feedingDelayTime = 0.15f;
+  bool _hasUnlockIsland = false, _hasDelayInspect = false;
+  engine::Ref<engine::GameObject> _attributeTransform, _blockCanvas, _holder;
+  engine::Ref<UnlockEggInteraction> _eggArea;
+  engine::Ref<FeedFoodInteraction> _feedArea;
+  engine::Ref<FeedAttackPieceInteraction> _attackArea;
+  engine::Ref<FeedArmorPieceInteraction> _armorArea;
+  engine::Ref<FightInteraction> _fightArea;
+  engine::Ref<engine::Text> _timeLeftText;
+  Event _onWin, _onLose, _onStart, _onOutOfItem, _onUpgrade;
+  engine::Ref<PetEvolutionController> _evolution;
+
+  std::vector<ItemTypeAmmount> _currentFoodHave, _currentArmorPieceHave, _currentAttackPieceHave;
+  Delivery _delivery = Delivery::None;
+  bool _passActive = false;  // the running delivery still takes items in this pass
+  std::size_t _i = 0, _j = 0;
+  float _wait = 0.0f;
+  engine::Ref<PlayerController> _cart;
+  int _delivered = 0;
+
+  bool _canUnlockEgg = false;
+  bool _isUpgrade = false;
+  bool _fightPending = false;
+  bool _started = false;
+  int _eggSubscription = 0;
+  float _rememberedFov = 0.0f;
+  NormalState::Block _celebrationBlock = 0;
+  engine::Tween _zoom, _popIn;
+  engine::CallHandle _climaxCall, _endCall, _placeCall;
+};
+
+// Every nest of one island: Init, StartEndgame and FinishEndgame go to each, in order.
+class EndgamePetNestController : public engine::Component {
+ public:
+  struct Links {
+    std::vector<PetNestController*> dragonNests;
+    InstantUpgradePopup* instantUpgradePopup = nullptr;
+    EggUnlockPopup* eggUnlockPopup = nullptr;
+  };
+  void Connect(const Links& links);
+  void Init();
+  void StartEndgame();
+  void FinishEndgame();
+  const std::vector<engine::Ref<PetNestController>>& Nests() const { return _nests; }
+
+ private:
+  std::vector<engine::Ref<PetNestController>> _nests;
+  InstantUpgradePopup* _instant = nullptr;
+  EggUnlockPopup* _eggPopup = nullptr;
+};
+
+}  // namespace petloom
