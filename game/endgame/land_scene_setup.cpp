@@ -4,6 +4,7 @@
 
 #include "engine/camera/camera.h"
 #include "engine/camera/virtual_camera.h"
+#include "engine/device/language.h"
 #include "engine/fx/particle_effect.h"
 #include "engine/log/log.h"
 #include "engine/physics/body.h"
@@ -195,8 +196,12 @@ GameObject& confetti(World& w, GameObject& parent, const char* name, vec3 pos) {
 // ------------------------------------------------------------ screen controls
 
 // The text follows the player's language: its caption file assets/captions/<name>.json.
+// It is written now as well, so a label shown by a delayed call (the claim buttons, the
+// map and go buttons at the arrival) is not drawn empty for the frame before it starts.
 engine::Text& captioned(engine::Text& text, std::string_view name) {
-  auto& caption = text.gameObject().addComponent<LocalizationText>(LocalizationData::Load(name));
+  auto data = LocalizationData::Load(name);
+  text.setText(data->ForLanguage(engine::currentLanguage()));
+  auto& caption = text.gameObject().addComponent<LocalizationText>(std::move(data));
   caption.text = &text;
   return text;
 }
@@ -228,9 +233,9 @@ Popup& popupShell(World& w, GameObject& canvas, const char* name, std::string_vi
   popup.background.reset(&ui::image(ui::fill(w, root, "Background"), ui::hex(0x000000, 0.0f), 0, true));
   auto& panel = ui::node(w, root, "Panel", {0.5f, 0.55f}, {0, 0}, {820, 760});
   ui::image(panel, ui::hex(0xffffff, 0.97f), 60);
-  auto& ribbon = ui::node(w, panel, "Ribbon", {0.5f, 1.0f}, {0, -20}, {680, 150});
+  auto& ribbon = ui::node(w, panel, "Ribbon", {0.5f, 1.0f}, {0, -20}, {540, 150});  // clear of the close button
   ui::image(ribbon, ui::hex(0x7e57c2), 60);
-  captioned(ui::text(ui::fill(w, ribbon, "Title"), "", 76, ui::hex(0xffffff), 5, ui::hex(0x3b2a5c)), titleCaption);
+  captioned(ui::text(ui::fill(w, ribbon, "Title"), "", 68, ui::hex(0xffffff), 5, ui::hex(0x3b2a5c)), titleCaption);
   popup.popupPanel.reset(&panel);
   auto& block = ui::fill(w, root, "BlockPanel");
   ui::image(block, ui::hex(0x000000, 0.0f), 0, true);
@@ -304,7 +309,7 @@ Hud buildHud(World& w, GameObject* parent, PlayerController& runner, const LandS
   // The complete panel.
   auto& panelRoot = ui::fill(w, canvas, "CompletePanel");
   ui::image(panelRoot, ui::hex(0x1b1035, 0.55f), 0, true);
-  auto& title = ui::node(w, panelRoot, "Title", {0.5f, 1.0f}, {0, -250}, {900, 190});
+  auto& title = ui::node(w, panelRoot, "Title", {0.5f, 1.0f}, {0, -250}, {840, 190});
   ui::image(title, ui::hex(0xffb347), 70);
   captioned(ui::text(ui::fill(w, title, "Text"), "", 80, ui::hex(0xffffff), 6, ui::hex(0x8a3b12)),
             "land_level_complete");

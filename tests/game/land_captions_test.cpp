@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/app/backend/sdl_window.h"
+#include "engine/device/language.h"
 #include "engine/render/backend/gl_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/rect_node.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/ui_service.h"
 #include "game/core/localization_data.h"
 #include "game/core/localization_text.h"
+#include "game/endgame/endgame_controller.h"
 #include "game/endgame/land_scene_setup.h"
 #include "game/endgame/land_settings.h"
 #include "game/runner/player_controller.h"
@@ -93,6 +95,34 @@ TEST(LandCaptions, EveryLabelIsACaptionInEveryLanguage) {
   // The walk reached the screens: the complete panel's title and claim, a shop popup's claim.
   for (const char* key : {"land_level_complete", "claim", "land_free_ad", "land_map"})
     EXPECT_TRUE(keys.count(key)) << key;
+}
+
+// The claim group appears by a delayed call 3 s after the panel; its labels are in the
+// player's language from the first frame they are drawn, not one frame later.
+TEST(LandCaptions, LabelsShownLaterAreWrittenBeforeTheirFirstFrame) {
+  const engine::Language saved = engine::currentLanguage();
+  engine::setLanguage(engine::Language::Russian);
+  {
+    LandScreens screens;
+    auto paths = screens.world.straightPaths(2);
+    screens.runner.player->Init(paths, {}, {});
+    EndgameController& land = *screens.land.controller;
+    land.InitEndgame(*screens.runner.player);
+    land.PreStartEndgame();
+    screens.world.runFor(2.0f);
+    ASSERT_TRUE(land.InVisit());
+    land.FinishEndgameEvent();
+
+    engine::GameObject* claim = screens.land.hudRoot->findDeep("Claim");
+    ASSERT_NE(claim, nullptr);
+    engine::GameObject* label = claim->findDeep("ButtonClaim")->findDeep("Label");
+    const std::string expected = LocalizationData::Load("claim")->ru;
+    int frames = 0;
+    while (!claim->activeInHierarchy() && frames++ < 600) screens.world.engine->frame(1.0f / 60.0f);
+    ASSERT_TRUE(claim->activeInHierarchy()) << "the claim buttons never showed";
+    EXPECT_EQ(label->getComponent<engine::Text>()->text, expected);
+  }
+  engine::setLanguage(saved);
 }
 
 namespace {
