@@ -4,6 +4,7 @@
 
 #include "engine/camera/camera.h"
 #include "engine/camera/virtual_camera.h"
+#include "engine/device/language.h"
 #include "engine/fx/particle_effect.h"
 #include "engine/log/log.h"
 #include "engine/physics/body.h"
@@ -191,9 +192,15 @@ GameObject& confetti(World& w, GameObject& parent, const char* name, vec3 pos) {
 
 // ------------------------------------------------------------ screen controls
 
-void captioned(engine::Text& text, std::string_view name) {
-  auto& caption = text.gameObject().addComponent<LocalizationText>(LocalizationData::Load(name));
+// The text follows the player's language: its caption file assets/captions/<name>.json.
+// It is written now as well, so a label shown by a delayed call (the claim buttons, the
+// map and go buttons at the arrival) is not drawn empty for the frame before it starts.
+engine::Text& captioned(engine::Text& text, std::string_view name) {
+  auto data = LocalizationData::Load(name);
+  text.setText(data->ForLanguage(engine::currentLanguage()));
+  auto& caption = text.gameObject().addComponent<LocalizationText>(std::move(data));
   caption.text = &text;
+  return text;
 }
 
 engine::Button& button(World& w, GameObject& parent, const char* name, vec2 anchor, vec2 pos, vec2 size, Color color,
@@ -205,17 +212,27 @@ engine::Button& button(World& w, GameObject& parent, const char* name, vec2 anch
   return o.addComponent<engine::Button>();
 }
 
+// A button whose label is a caption.
+engine::Button& captionedButton(World& w, GameObject& parent, const char* name, vec2 anchor, vec2 pos, vec2 size,
+                                Color color, std::string_view caption, float textSize = 60.0f) {
+  engine::Text* label = nullptr;
+  engine::Button& b = button(w, parent, name, anchor, pos, size, color, "", textSize, &label);
+  captioned(*label, caption);
+  return b;
+}
+
 // A popup in the house style: dimmed backdrop, white rounded panel, a ribbon title.
 template <class Popup>
-Popup& popupShell(World& w, GameObject& canvas, const char* name, std::string_view title, GameObject*& panelOut) {
+Popup& popupShell(World& w, GameObject& canvas, const char* name, std::string_view titleCaption,
+                  GameObject*& panelOut) {
   auto& root = ui::fill(w, canvas, name);
   auto& popup = root.addComponent<Popup>();
   popup.background.reset(&ui::image(ui::fill(w, root, "Background"), ui::hex(0x000000, 0.0f), 0, true));
   auto& panel = ui::node(w, root, "Panel", {0.5f, 0.55f}, {0, 0}, {820, 760});
   ui::image(panel, ui::hex(0xffffff, 0.97f), 60);
-  auto& ribbon = ui::node(w, panel, "Ribbon", {0.5f, 1.0f}, {0, -20}, {680, 150});
+  auto& ribbon = ui::node(w, panel, "Ribbon", {0.5f, 1.0f}, {0, -20}, {540, 150});  // clear of the close button
   ui::image(ribbon, ui::hex(0x7e57c2), 60);
-  ui::text(ui::fill(w, ribbon, "Title"), title, 76, ui::hex(0xffffff), 5, ui::hex(0x3b2a5c));
+  captioned(ui::text(ui::fill(w, ribbon, "Title"), "", 68, ui::hex(0xffffff), 5, ui::hex(0x3b2a5c)), titleCaption);
   popup.popupPanel.reset(&panel);
   auto& block = ui::fill(w, root, "BlockPanel");
   ui::image(block, ui::hex(0x000000, 0.0f), 0, true);
@@ -225,11 +242,16 @@ Popup& popupShell(World& w, GameObject& canvas, const char* name, std::string_vi
   return popup;
 }
 
+// `claimCaption` empty: the claim button's labels are the caller's.
 template <class Popup>
-Popup& confirmPopup(World& w, GameObject& canvas, const char* name, std::string_view title, std::string_view claim,
-                    GameObject*& panel, engine::Button*& claimButton) {
-  Popup& popup = popupShell<Popup>(w, canvas, name, title, panel);
-  claimButton = &button(w, *panel, "ClaimButton", {0.5f, 0.18f}, {0, 0}, {480, 160}, ui::hex(0x4caf50), claim, 66);
+Popup& confirmPopup(World& w, GameObject& canvas, const char* name, std::string_view titleCaption,
+                    std::string_view claimCaption, GameObject*& panel, engine::Button*& claimButton) {
+  Popup& popup = popupShell<Popup>(w, canvas, name, titleCaption, panel);
+  const vec2 claimAt{0.5f, 0.18f}, claimSize{480, 160};
+  claimButton = claimCaption.empty()
+                    ? &button(w, *panel, "ClaimButton", claimAt, {0, 0}, claimSize, ui::hex(0x4caf50), "", 66)
+                    : &captionedButton(w, *panel, "ClaimButton", claimAt, {0, 0}, claimSize, ui::hex(0x4caf50),
+                                       claimCaption, 66);
   auto& close = button(w, *panel, "CloseButton", {1.0f, 1.0f}, {-30, -30}, {110, 110}, ui::hex(0xe85d75), "X", 60);
   popup.ConnectButtons({claimButton, &close});
   popup.gameObject().setActive(false);
@@ -276,16 +298,18 @@ Hud buildHud(World& w, GameObject* parent, PlayerController& runner, const LandS
   out.stick = &stick;
 
   // Under the money and key counters on the right.
-  auto& mapButton = button(w, canvas, "MapButton", {1.0f, 0.8f}, {-120, -200}, {180, 180}, ui::hex(0x42a5f5), "Map", 48);
-  auto& completeButton =
-      button(w, canvas, "ComepleteButton", {1.0f, 0.8f}, {-120, -410}, {180, 180}, ui::hex(0xffa726), "Go", 56);
+  auto& mapButton =
+      captionedButton(w, canvas, "MapButton", {1.0f, 0.8f}, {-120, -200}, {180, 180}, ui::hex(0x42a5f5), "land_map", 44);
+  auto& completeButton = captionedButton(w, canvas, "ComepleteButton", {1.0f, 0.8f}, {-120, -410}, {180, 180},
+                                         ui::hex(0xffa726), "land_go", 56);
 
   // The complete panel.
   auto& panelRoot = ui::fill(w, canvas, "CompletePanel");
   ui::image(panelRoot, ui::hex(0x1b1035, 0.55f), 0, true);
-  auto& title = ui::node(w, panelRoot, "Title", {0.5f, 1.0f}, {0, -250}, {820, 190});
+  auto& title = ui::node(w, panelRoot, "Title", {0.5f, 1.0f}, {0, -250}, {840, 190});
   ui::image(title, ui::hex(0xffb347), 70);
-  ui::text(ui::fill(w, title, "Text"), "Level complete!", 86, ui::hex(0xffffff), 6, ui::hex(0x8a3b12));
+  captioned(ui::text(ui::fill(w, title, "Text"), "", 80, ui::hex(0xffffff), 6, ui::hex(0x8a3b12)),
+            "land_level_complete");
 
   auto& wheel = ui::node(w, panelRoot, "Wheel", {0.5f, 0.56f}, {0, 0}, {720, 720});
   const Color bands[5] = {ui::hex(0x66bb6a), ui::hex(0x42a5f5), ui::hex(0xef5350), ui::hex(0x42a5f5),
@@ -321,7 +345,8 @@ Hud buildHud(World& w, GameObject* parent, PlayerController& runner, const LandS
   auto& offer = ui::node(w, panelRoot, "ItemObj", {0.85f, 0.42f}, {0, 0}, {260, 330});
   ui::image(offer, ui::hex(0xffffff, 0.95f), 40);
   auto& offerIcon = ui::image(ui::node(w, offer, "IconItem", {0.5f, 0.64f}, {0, 0}, {170, 170}), kGold, 85);
-  auto& getItem = button(w, offer, "GetItem", {0.5f, 0.14f}, {0, 0}, {220, 90}, ui::hex(0x7e57c2), "Get", 44);
+  auto& getItem =
+      captionedButton(w, offer, "GetItem", {0.5f, 0.14f}, {0, 0}, {220, 90}, ui::hex(0x7e57c2), "land_get", 44);
   auto& closeGift = button(w, offer, "CloseGift", {1.0f, 1.0f}, {-10, -10}, {70, 70}, ui::hex(0xe85d75), "X", 40);
 
   auto& panel = panelRoot.addComponent<CompletePanel>();
@@ -348,7 +373,7 @@ Hud buildHud(World& w, GameObject* parent, PlayerController& runner, const LandS
 
   // The map of the islands.
   GameObject* mapPanel = nullptr;
-  auto& map = popupShell<MapPopup>(w, canvas, "MapPopup", "Map", mapPanel);
+  auto& map = popupShell<MapPopup>(w, canvas, "MapPopup", "land_map", mapPanel);
   MapPopup::Links ml;
   for (int i = 0; i < 5; ++i) {
     auto& island = ui::node(w, *mapPanel, "Island", {0.5f, 0.1f + 0.16f * static_cast<float>(i)}, {0, 0}, {300, 100});
@@ -368,21 +393,22 @@ Hud buildHud(World& w, GameObject* parent, PlayerController& runner, const LandS
   // The shops' confirmations.
   GameObject* p = nullptr;
   engine::Button* claimButton = nullptr;
-  auto& buy = confirmPopup<BuyItemPopup>(w, canvas, "BuyItemPopup", "Shop", "", p, claimButton);
+  auto& buy = confirmPopup<BuyItemPopup>(w, canvas, "BuyItemPopup", "land_shop", "", p, claimButton);
   auto& moneyClaim = ui::node(w, claimButton->gameObject(), "BuyItemMoney", {0.5f, 0.5f}, {0, 0}, {480, 160});
   ui::text(moneyClaim, "500", 66, ui::hex(0xffffff), 5, ui::hex(0x1b5e20));
   auto& adsClaim = ui::node(w, claimButton->gameObject(), "BuyItemAds", {0.5f, 0.5f}, {0, 0}, {480, 160});
-  ui::text(adsClaim, "Free (ad)", 60, ui::hex(0xffffff), 5, ui::hex(0x1b5e20));
+  captioned(ui::text(adsClaim, "", 60, ui::hex(0xffffff), 5, ui::hex(0x1b5e20)), "land_free_ad");
   buy.Connect({&itemIcon(w, *p), &numberText(w, *p), &moneyClaim, &adsClaim});
   out.buy = &buy;
   out.buyClaim = claimButton;
-  auto& exchange = confirmPopup<ExchangeFoodPopup>(w, canvas, "ExchangeFoodPopup", "Exchange", "OK", p, claimButton);
+  auto& exchange = confirmPopup<ExchangeFoodPopup>(w, canvas, "ExchangeFoodPopup", "land_exchange", "land_ok", p,
+                                                  claimButton);
   exchange.Connect({&itemIcon(w, *p), &numberText(w, *p)});
   out.exchange = &exchange;
-  auto& speed = confirmPopup<SpeedX3Popup>(w, canvas, "SpeedX3Popup", "Speed x3", "Free (ad)", p, claimButton);
+  auto& speed = confirmPopup<SpeedX3Popup>(w, canvas, "SpeedX3Popup", "land_speed_x3", "land_free_ad", p, claimButton);
   ui::text(ui::node(w, *p, "Hint", {0.5f, 0.6f}, {0, 0}, {700, 200}), ">>>", 120, ui::hex(0x42a5f5));
   out.speed = &speed;
-  auto& doubling = confirmPopup<FoodX2Popup>(w, canvas, "FoodX2Popup", "Food x2", "Free (ad)", p, claimButton);
+  auto& doubling = confirmPopup<FoodX2Popup>(w, canvas, "FoodX2Popup", "land_food_x2", "land_free_ad", p, claimButton);
   ui::text(ui::node(w, *p, "Hint", {0.5f, 0.6f}, {0, 0}, {700, 200}), "x2", 140, ui::hex(0xef5350));
   out.doubling = &doubling;
 
