@@ -9,30 +9,30 @@
 namespace petloom {
 
 void AttributeEffect::Connect(const Links& links) {
-  _text.reset(links.attributeText);
-  _image.reset(links.attributeImage);
-  _lifeTime = links.lifeTime > 0.0f ? links.lifeTime : 1.2f;
+  text_.reset(links.attributeText);
+  image_.reset(links.attributeImage);
+  lifeTime_ = links.lifeTime > 0.0f ? links.lifeTime : 1.2f;
 }
 
 void AttributeEffect::Init(std::string_view attrbuteText, engine::TextureId attributeSprite) {
-  if (auto* t = _text.get()) t->setText(attrbuteText);
-  if (auto* img = _image.get()) img->texture = attributeSprite;
+  if (auto* t = text_.get()) t->setText(attrbuteText);
+  if (auto* img = image_.get()) img->texture = attributeSprite;
 }
 
 void AttributeEffect::GetItemFromPool(engine::GameObject* newParent) {
   const bool wasIdle = !IsInUsed();
   PoolItem::GetItemFromPool(newParent);
   if (!wasIdle) return;
-  _rise.kill();
+  rise_.kill();
   const engine::vec3 to = gameObject().transform().position() + engine::vec3(0.0f, RISE, 0.0f);
   engine::Ref<AttributeEffect> self(this);
-  _rise = engine::tw::move(gameObject(), to, _lifeTime).ease(engine::Ease::Linear).onComplete([self] {
+  rise_ = engine::tw::move(gameObject(), to, lifeTime_).ease(engine::Ease::Linear).onComplete([self] {
     if (auto* e = self.get()) e->ReturnItemToPool();
   });
 }
 
 void AttributeEffect::ReturnItemToPool() {
-  _rise.kill();
+  rise_.kill();
   PoolItem::ReturnItemToPool();
 }
 
@@ -42,7 +42,7 @@ void AttributeEffect::lateUpdate() {
 }
 
 void AttributeEffect::onDestroy() {
-  _rise.kill();
+  rise_.kill();
   PoolItem::onDestroy();
 }
 

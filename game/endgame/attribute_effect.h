@@ -33,10 +33,10 @@ class AttributeEffect : public PoolItem {
   void onDestroy() override;
 
  private:
-  engine::Ref<engine::Text> _text;
-  engine::Ref<engine::Image> _image;
-  float _lifeTime = 1.2f;
-  engine::Tween _rise;
+  engine::Ref<engine::Text> text_;
+  engine::Ref<engine::Image> image_;
+  float lifeTime_ = 1.2f;
+  engine::Tween rise_;
 };
 
 }  // namespace petloom

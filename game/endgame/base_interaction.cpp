@@ -11,14 +11,14 @@
 namespace petloom {
 
 void BaseInteraction::Connect(const Links& links) {
-  _outlineInteracting.reset(links.outlineInteracting);
+  outlineInteracting_.reset(links.outlineInteracting);
   float t = links.timeCountdownInteraction;
   if (!std::isfinite(t) || t < 0.0f) {
     engine::Log::warnf("BaseInteraction \"{}\": timeCountdownInteraction {} is not a duration; using 1 s",
                        gameObject().name(), t);
     t = 1.0f;
   }
-  _timeCountdownInteraction = t;
+  timeCountdownInteraction_ = t;
 }
 
 void BaseInteraction::Init(CartAction onInteracble, CartAction onLeave) {
@@ -27,11 +27,11 @@ void BaseInteraction::Init(CartAction onInteracble, CartAction onLeave) {
   _onLeave = std::move(onLeave);
 }
 
-float BaseInteraction::Fill() const { return _fill; }
+float BaseInteraction::Fill() const { return fill_; }
 
 void BaseInteraction::SetFill(float value) {
-  _fill = value;
-  if (engine::Image* ring = _outlineInteracting.get()) ring->setFillAmount(value);
+  fill_ = value;
+  if (engine::Image* ring = outlineInteracting_.get()) ring->setFillAmount(value);
 }
 
 void BaseInteraction::OnCollideWithPlayerCart(PlayerController& cart) {
@@ -45,14 +45,14 @@ void BaseInteraction::OnLeaveCollideWithPlayerCart(PlayerController&) { StopCoun
 void BaseInteraction::StartCountdown() {
   if (isCountdown) return;
   isCountdown = true;
-  if (_block == 0) _block = NormalState::Take();
+  if (block_ == 0) block_ = NormalState::Take();
   _countDownTweener.kill();
   engine::Ref<BaseInteraction> self(this);
-  _countDownTweener = engine::tw::to([self] { return self ? self->_fill : 0.0f; },
+  _countDownTweener = engine::tw::to([self] { return self ? self->fill_ : 0.0f; },
                                      [self](float v) {
                                        if (auto* a = self.get()) a->SetFill(v);
                                      },
-                                     1.0f, _timeCountdownInteraction)
+                                     1.0f, timeCountdownInteraction_)
                           .ease(engine::Ease::Linear)
                           .target(*this)
                           .onComplete([self] {
@@ -65,7 +65,7 @@ void BaseInteraction::StartCountdown() {
 
 void BaseInteraction::StopCountdown() {
   isCountdown = false;
-  NormalState::Release(_block);
+  NormalState::Release(block_);
   _countDownTweener.kill();
   PlayerController* cart = _currentPlayerInteraction.get();
   if (_onLeave && cart) _onLeave(*cart);
@@ -80,7 +80,7 @@ void BaseInteraction::onDisable() { StopCountdown(); }
 
 void BaseInteraction::onDestroy() {
   _countDownTweener.kill();
-  NormalState::Release(_block);
+  NormalState::Release(block_);
   if (PlayerController* cart = _currentPlayerInteraction.get()) cart->RemoveInteraction(this);
   _currentPlayerInteraction.reset();
 }

@@ -41,7 +41,7 @@ class BaseInteraction : public engine::Component, public IPlayerCartInteracable 
   void StopCountdown();
   bool IsCountdown() const { return isCountdown; }
   float Fill() const;
-  float CountdownTime() const { return _timeCountdownInteraction; }
+  float CountdownTime() const { return timeCountdownInteraction_; }
   PlayerController* CurrentCart() const { return _currentPlayerInteraction.get(); }
 
   void onDisable() override;
@@ -51,15 +51,15 @@ class BaseInteraction : public engine::Component, public IPlayerCartInteracable 
   void SetFill(float value);
 
  private:
-  engine::Ref<engine::Image> _outlineInteracting;
-  float _timeCountdownInteraction = 1.0f;
+  engine::Ref<engine::Image> outlineInteracting_;
+  float timeCountdownInteraction_ = 1.0f;
   engine::Tween _countDownTweener;
   engine::Ref<PlayerController> _currentPlayerInteraction;
   CartAction _onInteracble;
   CartAction _onLeave;
   bool isCountdown = false;
-  float _fill = 0.0f;  // kept here too, so an area without a ring still has a fill to read
-  NormalState::Block _block = 0;
+  float fill_ = 0.0f;  // kept here too, so an area without a ring still has a fill to read
+  NormalState::Block block_ = 0;
 };
 
 // The runner's queue: when its first area is not counting down yet, start it.

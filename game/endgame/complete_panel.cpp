@@ -43,52 +43,52 @@ void setFormatted(engine::Text* t, fmt::format_string<Args...> f, Args&&... args
 }  // namespace
 
 void CompletePanel::Connect(Links links) {
-  _title.reset(links.title);
-  _claim.reset(links.claim);
-  _iconItem.reset(links.iconItem);
-  _itemObj.reset(links.itemObj);
-  _getItemButton.reset(links.getItemButton);
-  _closeGiftButton.reset(links.closeGiftButton);
-  _textClaim.reset(links.textClaim);
-  _moneyText.reset(links.moneyText);
-  _pointer.reset(links.wheelPointerTransform);
-  _wheelInfos = std::move(links.wheelInfos);
-  _swingFrom = links.swingFromAngle;
-  _swingTo = links.swingToAngle;
-  _swingTime = links.swingTime > 0.0f ? links.swingTime : 0.9f;
+  title_.reset(links.title);
+  claim_.reset(links.claim);
+  iconItem_.reset(links.iconItem);
+  itemObj_.reset(links.itemObj);
+  getItemButton_.reset(links.getItemButton);
+  closeGiftButton_.reset(links.closeGiftButton);
+  textClaim_.reset(links.textClaim);
+  moneyText_.reset(links.moneyText);
+  pointer_.reset(links.wheelPointerTransform);
+  wheelInfos_ = std::move(links.wheelInfos);
+  swingFrom_ = links.swingFromAngle;
+  swingTo_ = links.swingToAngle;
+  swingTime_ = links.swingTime > 0.0f ? links.swingTime : 0.9f;
   _runner.reset(links.runner);
-  if (_wheelInfos.empty())
+  if (wheelInfos_.empty())
     engine::Log::warnf("CompletePanel \"{}\": the wheel has no entries; its claim is the plain one",
                        gameObject().name());
   engine::Ref<CompletePanel> self(this);
-  if (auto* b = _getItemButton.get()) _getHook = b->onClick.add([self] {
+  if (auto* b = getItemButton_.get()) getHook_ = b->onClick.add([self] {
     if (auto* p = self.get()) p->OnClick_GetItem();
   });
-  if (auto* b = _closeGiftButton.get()) _closeHook = b->onClick.add([self] {
+  if (auto* b = closeGiftButton_.get()) _closeHook = b->onClick.add([self] {
     if (auto* p = self.get()) p->OnClick_CloseGift();
   });
 }
 
 void CompletePanel::onDestroy() {
-  if (auto* b = _getItemButton.get(); b && _getHook) b->onClick.remove(_getHook);
-  if (auto* b = _closeGiftButton.get(); b && _closeHook) b->onClick.remove(_closeHook);
-  _titleTween.kill();
-  _offerTween.kill();
+  if (auto* b = getItemButton_.get(); b && getHook_) b->onClick.remove(getHook_);
+  if (auto* b = closeGiftButton_.get(); b && _closeHook) b->onClick.remove(_closeHook);
+  titleTween_.kill();
+  offerTween_.kill();
 }
 
 void CompletePanel::onEnable() { Show(); }
 
 void CompletePanel::onDisable() {
-  _titleTween.kill();
-  _offerTween.kill();
-  BehaviourExtension::Cancel(_showClaim);
+  titleTween_.kill();
+  offerTween_.kill();
+  BehaviourExtension::Cancel(showClaim_);
 }
 
 void CompletePanel::Show() {
   _index = 0;
-  _direction = 1;
-  _swingClock = 0.0f;
-  SetPointerAngle(_swingFrom);
+  direction_ = 1;
+  swingClock_ = 0.0f;
+  SetPointerAngle(swingFrom_);
   ShowStep();
 
   // The worn attach item, offered while still locked; offering it marks it collected.
@@ -96,27 +96,27 @@ void CompletePanel::Show() {
   PlayerController* runner = _runner.get();
   AttachItem* worn = runner ? runner->CurrentItem() : nullptr;
   const int wornId = worn ? worn->skinId : -1;
-  engine::GameObject* offer = _itemObj.get();
+  engine::GameObject* offer = itemObj_.get();
   if (wornId >= 0 && PreferencesManager::IsSkinLocking(wornId)) {
     item_id = wornId;
     PreferencesManager::SetSkinCollected(wornId, true);
-    if (auto* b = _getItemButton.get()) b->interactable = true;
+    if (auto* b = getItemButton_.get()) b->interactable = true;
     if (offer) {
       offer->setActive(true);
       offer->transform().setLocalScale(engine::vec3(0.0f));
-      _offerTween.kill();
-      _offerTween = engine::tw::scale(*offer, 1.0f, kOfferScaleTime).ease(engine::Ease::OutBack).unscaled();
+      offerTween_.kill();
+      offerTween_ = engine::tw::scale(*offer, 1.0f, kOfferScaleTime).ease(engine::Ease::OutBack).unscaled();
     }
   } else if (offer) {
     offer->setActive(false);
   }
 
-  if (engine::GameObject* title = _title.get()) {
+  if (engine::GameObject* title = title_.get()) {
     if (auto* rect = title->getComponent<engine::RectNode>()) {
       rect->anchoredPosition.y = kTitleStartY;
       engine::Ref<engine::RectNode> r(rect);
-      _titleTween.kill();
-      _titleTween = engine::tw::to([r] { return r ? r->anchoredPosition.y : 0.0f; },
+      titleTween_.kill();
+      titleTween_ = engine::tw::to([r] { return r ? r->anchoredPosition.y : 0.0f; },
                                    [r](float y) {
                                      if (auto* n = r.get()) n->anchoredPosition.y = y;
                                    },
@@ -126,74 +126,74 @@ void CompletePanel::Show() {
                         .unscaled();
     }
   }
-  if (engine::GameObject* claim = _claim.get()) {
+  if (engine::GameObject* claim = claim_.get()) {
     claim->setActive(false);
-    BehaviourExtension::Cancel(_showClaim);
+    BehaviourExtension::Cancel(showClaim_);
     engine::Ref<engine::GameObject> group(claim);
-    _showClaim = BehaviourExtension::CallWithDelayTime(*this, kClaimShowDelay, [group] {
+    showClaim_ = BehaviourExtension::CallWithDelayTime(*this, kClaimShowDelay, [group] {
       if (auto* g = group.get()) g->setActive(true);
     });
   }
 }
 
 void CompletePanel::SetPointerAngle(float degrees) {
-  if (engine::GameObject* p = _pointer.get())
+  if (engine::GameObject* p = pointer_.get())
     p->transform().setLocalRotation(engine::eulerZXY(engine::vec3(0.0f, 0.0f, degrees - 90.0f)));
 }
 
 float CompletePanel::PointerAngle() const {
-  engine::GameObject* p = _pointer.get();
-  if (!p) return _swingFrom;
+  engine::GameObject* p = pointer_.get();
+  if (!p) return swingFrom_;
   const engine::vec3 up = p->transform().up();
   return engine::mathf::atan2Deg(up.y, up.x);
 }
 
 void CompletePanel::update() {
   // The swing: a ping-pong between the two angles, in real time.
-  _swingClock += engine::Time::unscaledDeltaTime();
-  const float t = engine::mathf::pingPong(_swingClock / _swingTime, 1.0f);
-  SetPointerAngle(_swingFrom + (_swingTo - _swingFrom) * t);
+  swingClock_ += engine::Time::unscaledDeltaTime();
+  const float t = engine::mathf::pingPong(swingClock_ / swingTime_, 1.0f);
+  SetPointerAngle(swingFrom_ + (swingTo_ - swingFrom_) * t);
   OnUpdateWheel();
 }
 
 void CompletePanel::OnUpdateWheel() {
-  const int n = static_cast<int>(_wheelInfos.size());
+  const int n = static_cast<int>(wheelInfos_.size());
   if (n == 0) return;
   const float angle = PointerAngle();
-  const WheelInfo& cur = _wheelInfos[static_cast<std::size_t>(_index)];
-  if (_direction > 0) {
+  const WheelInfo& cur = wheelInfos_[static_cast<std::size_t>(_index)];
+  if (direction_ > 0) {
     if (angle > cur.upperAngle || _index + 1 >= n) {
-      if (_index + 1 >= n) _direction = -1;
+      if (_index + 1 >= n) direction_ = -1;
       return;
     }
     ++_index;
-    if (_index == n - 1) _direction = -1;
+    if (_index == n - 1) direction_ = -1;
   } else {
     if (angle < cur.lowerAngle || _index == 0) {
-      if (_index == 0) _direction = 1;
+      if (_index == 0) direction_ = 1;
       return;
     }
     --_index;
-    if (_index == 0) _direction = 1;
+    if (_index == 0) direction_ = 1;
   }
   ShowStep();
-  onWheelChangeValue.invoke(_wheelInfos[static_cast<std::size_t>(_index)].wheelValue);
+  onWheelChangeValue.invoke(wheelInfos_[static_cast<std::size_t>(_index)].wheelValue);
 }
 
 void CompletePanel::ShowStep() {
   const int value = CurrentWheelMulValue();
-  setFormatted(_textClaim.get(), "领取 x{}", value);
-  setFormatted(_moneyText.get(), "+{}", Wallet::SaturatingMultiply(value, 100));
+  setFormatted(textClaim_.get(), "领取 x{}", value);
+  setFormatted(moneyText_.get(), "+{}", Wallet::SaturatingMultiply(value, 100));
 }
 
 int CompletePanel::CurrentWheelMulValue() const {
-  if (_wheelInfos.empty()) return 1;
-  return _wheelInfos[static_cast<std::size_t>(_index)].wheelValue;
+  if (wheelInfos_.empty()) return 1;
+  return wheelInfos_[static_cast<std::size_t>(_index)].wheelValue;
 }
 
 void CompletePanel::OnClick_GetItem() {
   if (item_id == -1) return;
-  engine::Button* button = _getItemButton.get();
+  engine::Button* button = getItemButton_.get();
   if (button && !button->interactable) return;
   if (button) button->interactable = false;
   engine::Ref<CompletePanel> self(this);
@@ -211,11 +211,11 @@ void CompletePanel::GrantItem() {
   GrantAfterReward(RewardGrant::AttachItem, item_id);
   item_id = -1;
   GameplayController::Invoke(GameplayController::CheckItemAction);
-  if (auto* o = _itemObj.get()) o->setActive(false);
+  if (auto* o = itemObj_.get()) o->setActive(false);
 }
 
 void CompletePanel::OnClick_CloseGift() {
-  if (auto* o = _itemObj.get()) o->setActive(false);
+  if (auto* o = itemObj_.get()) o->setActive(false);
 }
 
 }  // namespace petloom

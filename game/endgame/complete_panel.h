@@ -65,9 +65,9 @@ class CompletePanel : public engine::Component {
   void OnUpdateWheel();
   int CurrentWheelMulValue() const;
   int WheelIndex() const { return _index; }
-  int Direction() const { return _direction; }
+  int Direction() const { return direction_; }
   int ItemId() const { return item_id; }
-  const std::vector<WheelInfo>& Wheel() const { return _wheelInfos; }
+  const std::vector<WheelInfo>& Wheel() const { return wheelInfos_; }
   // Sets the pointer's angle at once (tests, the swing).
   void SetPointerAngle(float degrees);
   float PointerAngle() const;
@@ -84,20 +84,20 @@ class CompletePanel : public engine::Component {
 
  private:
   void ShowStep();
-  engine::Ref<engine::GameObject> _title, _claim, _itemObj, _pointer;
-  engine::Ref<engine::Image> _iconItem;
-  engine::Ref<engine::Button> _getItemButton, _closeGiftButton;
-  engine::Ref<engine::Text> _textClaim, _moneyText;
+  engine::Ref<engine::GameObject> title_, claim_, itemObj_, pointer_;
+  engine::Ref<engine::Image> iconItem_;
+  engine::Ref<engine::Button> getItemButton_, closeGiftButton_;
+  engine::Ref<engine::Text> textClaim_, moneyText_;
   engine::Ref<PlayerController> _runner;
-  std::vector<WheelInfo> _wheelInfos;
-  float _swingFrom = 150.0f, _swingTo = 30.0f, _swingTime = 0.9f, _swingClock = 0.0f;
+  std::vector<WheelInfo> wheelInfos_;
+  float swingFrom_ = 150.0f, swingTo_ = 30.0f, swingTime_ = 0.9f, swingClock_ = 0.0f;
   int _index = 0;
-  int _direction = 1;
+  int direction_ = 1;
   int item_id = -1;
-  bool _warnedEmpty = false;
-  engine::Tween _titleTween, _offerTween;
-  engine::CallHandle _showClaim;
-  int _getHook = 0, _closeHook = 0;
+  bool warnedEmpty_ = false;
+  engine::Tween titleTween_, offerTween_;
+  engine::CallHandle showClaim_;
+  int getHook_ = 0, _closeHook = 0;
 };
 
 }  // namespace petloom

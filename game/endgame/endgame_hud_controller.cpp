@@ -8,7 +8,7 @@
 namespace petloom {
 
 void MapPopup::Connect(const Links& links) {
-  for (std::size_t i = 0; i < _markers.size(); ++i) _markers[i].reset(links.markers[i]);
+  for (std::size_t i = 0; i < markers_.size(); ++i) markers_[i].reset(links.markers[i]);
   if (auto* b = links.closeButton) {
     engine::Ref<MapPopup> self(this);
     b->onClick.add([self] {
@@ -21,26 +21,26 @@ void MapPopup::OnPreShow() {
   const bool locked[5] = {false, !PreferencesManager::Land2Unlock(), !PreferencesManager::Land3Unlock(),
                           !PreferencesManager::Land4Unlock(), !PreferencesManager::Land5Unlock()};
   // Marker 0 is the first island itself; 1..4 are lock markers over islands 2..5.
-  if (auto* m = _markers[0].get()) m->setActive(true);
-  for (std::size_t i = 1; i < _markers.size(); ++i)
-    if (auto* m = _markers[i].get()) m->setActive(locked[i]);
+  if (auto* m = markers_[0].get()) m->setActive(true);
+  for (std::size_t i = 1; i < markers_.size(); ++i)
+    if (auto* m = markers_[i].get()) m->setActive(locked[i]);
 }
 
 bool MapPopup::LockShown(int marker) const {
-  if (marker <= 0 || marker >= static_cast<int>(_markers.size())) return false;
-  auto* m = _markers[static_cast<std::size_t>(marker)].get();
+  if (marker <= 0 || marker >= static_cast<int>(markers_.size())) return false;
+  auto* m = markers_[static_cast<std::size_t>(marker)].get();
   return m && m->activeSelf();
 }
 
 void EndgameHUDController::Connect(const Links& links) {
-  _playerJoyStick.reset(links.playerJoyStick);
-  _completePanel.reset(links.completePanel);
-  _blockPanel.reset(links.blockPanel);
-  _mapPopup.reset(links.mapPopup);
-  _mapButton.reset(links.mapButton);
-  _comepleteButton.reset(links.comepleteButton);
-  _buttonx3Claim.reset(links.buttonx3Claim);
-  _buttonClaim.reset(links.buttonClaim);
+  playerJoyStick_.reset(links.playerJoyStick);
+  completePanel_.reset(links.completePanel);
+  blockPanel_.reset(links.blockPanel);
+  mapPopup_.reset(links.mapPopup);
+  mapButton_.reset(links.mapButton);
+  comepleteButton_.reset(links.comepleteButton);
+  buttonx3Claim_.reset(links.buttonx3Claim);
+  buttonClaim_.reset(links.buttonClaim);
 }
 
 void EndgameHUDController::SetShown(engine::GameObject* o, bool on) {
@@ -48,34 +48,34 @@ void EndgameHUDController::SetShown(engine::GameObject* o, bool on) {
 }
 
 void EndgameHUDController::SetClaimButtonsInteractable(bool on) {
-  if (auto* b = _buttonClaim.get()) b->interactable = on;
-  if (auto* b = _buttonx3Claim.get()) b->interactable = on;
+  if (auto* b = buttonClaim_.get()) b->interactable = on;
+  if (auto* b = buttonx3Claim_.get()) b->interactable = on;
 }
 
 void EndgameHUDController::Init() {
   SetClaimButtonsInteractable(true);
-  SetShown(_playerJoyStick.get(), false);
-  SetShown(_mapButton.get() ? &_mapButton->gameObject() : nullptr, false);
-  SetShown(_completePanel.get() ? &_completePanel->gameObject() : nullptr, false);
-  SetShown(_blockPanel.get(), false);
-  SetShown(_comepleteButton.get() ? &_comepleteButton->gameObject() : nullptr, false);
-  if (auto* map = _mapPopup.get()) map->gameObject().setActive(false);
+  SetShown(playerJoyStick_.get(), false);
+  SetShown(mapButton_.get() ? &mapButton_->gameObject() : nullptr, false);
+  SetShown(completePanel_.get() ? &completePanel_->gameObject() : nullptr, false);
+  SetShown(blockPanel_.get(), false);
+  SetShown(comepleteButton_.get() ? &comepleteButton_->gameObject() : nullptr, false);
+  if (auto* map = mapPopup_.get()) map->gameObject().setActive(false);
 }
 
 void EndgameHUDController::StartEndgame() {
-  SetShown(_mapButton.get() ? &_mapButton->gameObject() : nullptr, true);
-  SetShown(_playerJoyStick.get(), true);
+  SetShown(mapButton_.get() ? &mapButton_->gameObject() : nullptr, true);
+  SetShown(playerJoyStick_.get(), true);
   EnableCompleteButton(true);
 }
 
 void EndgameHUDController::FinishEndgame() {
-  SetShown(_mapButton.get() ? &_mapButton->gameObject() : nullptr, false);
-  SetShown(_playerJoyStick.get(), false);
-  SetShown(_comepleteButton.get() ? &_comepleteButton->gameObject() : nullptr, false);
+  SetShown(mapButton_.get() ? &mapButton_->gameObject() : nullptr, false);
+  SetShown(playerJoyStick_.get(), false);
+  SetShown(comepleteButton_.get() ? &comepleteButton_->gameObject() : nullptr, false);
 }
 
 void EndgameHUDController::EnableCompleteButton(bool enable) {
-  engine::Button* b = _comepleteButton.get();
+  engine::Button* b = comepleteButton_.get();
   if (!b) return;
   b->gameObject().setActive(enable);
   b->interactable = enable;
@@ -83,13 +83,13 @@ void EndgameHUDController::EnableCompleteButton(bool enable) {
 
 // No chest reward popup in this build: the complete panel every time.
 void EndgameHUDController::SetActiveCompletePanel() {
-  SetShown(_completePanel.get() ? &_completePanel->gameObject() : nullptr, true);
+  SetShown(completePanel_.get() ? &completePanel_->gameObject() : nullptr, true);
 }
 
-void EndgameHUDController::SetActiveBlockPanel(bool val) { SetShown(_blockPanel.get(), val); }
+void EndgameHUDController::SetActiveBlockPanel(bool val) { SetShown(blockPanel_.get(), val); }
 
 void EndgameHUDController::ShowMapPopup() {
-  if (auto* map = _mapPopup.get()) map->Show();
+  if (auto* map = mapPopup_.get()) map->Show();
 }
 
 }  // namespace petloom

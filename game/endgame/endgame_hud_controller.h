@@ -30,7 +30,7 @@ class MapPopup : public BasePopup {
   bool LockShown(int marker) const;
 
  private:
-  std::array<engine::Ref<engine::GameObject>, 5> _markers{};
+  std::array<engine::Ref<engine::GameObject>, 5> markers_{};
 };
 
 class EndgameHUDController : public engine::Component {
@@ -58,22 +58,22 @@ class EndgameHUDController : public engine::Component {
   void ShowMapPopup();
   void SetClaimButtonsInteractable(bool on);
 
-  CompletePanel* Panel() const { return _completePanel.get(); }
-  engine::Button* ClaimButton() const { return _buttonClaim.get(); }
-  engine::Button* X3ClaimButton() const { return _buttonx3Claim.get(); }
-  engine::Button* CompleteButton() const { return _comepleteButton.get(); }
-  engine::Button* MapButton() const { return _mapButton.get(); }
-  engine::GameObject* Stick() const { return _playerJoyStick.get(); }
-  engine::GameObject* BlockPanel() const { return _blockPanel.get(); }
-  MapPopup* Map() const { return _mapPopup.get(); }
+  CompletePanel* Panel() const { return completePanel_.get(); }
+  engine::Button* ClaimButton() const { return buttonClaim_.get(); }
+  engine::Button* X3ClaimButton() const { return buttonx3Claim_.get(); }
+  engine::Button* CompleteButton() const { return comepleteButton_.get(); }
+  engine::Button* MapButton() const { return mapButton_.get(); }
+  engine::GameObject* Stick() const { return playerJoyStick_.get(); }
+  engine::GameObject* BlockPanel() const { return blockPanel_.get(); }
+  MapPopup* Map() const { return mapPopup_.get(); }
 
  private:
   static void SetShown(engine::GameObject* o, bool on);
-  engine::Ref<engine::GameObject> _playerJoyStick;
-  engine::Ref<CompletePanel> _completePanel;
-  engine::Ref<engine::GameObject> _blockPanel;
-  engine::Ref<MapPopup> _mapPopup;
-  engine::Ref<engine::Button> _mapButton, _comepleteButton, _buttonx3Claim, _buttonClaim;
+  engine::Ref<engine::GameObject> playerJoyStick_;
+  engine::Ref<CompletePanel> completePanel_;
+  engine::Ref<engine::GameObject> blockPanel_;
+  engine::Ref<MapPopup> mapPopup_;
+  engine::Ref<engine::Button> mapButton_, comepleteButton_, buttonx3Claim_, buttonClaim_;
 };
 
 }  // namespace petloom

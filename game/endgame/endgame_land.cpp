@@ -18,79 +18,79 @@ void keep(std::vector<engine::Ref<T>>& out, const std::vector<T*>& in) {
 }  // namespace
 
 void EndgameShopController::Connect(const Links& links) {
-  keep(_shopx2Fruits, links.shopx2Fruits);
-  keep(_shopSpeeds, links.shopSpeeds);
-  keep(_shopBuyItems, links.shopBuyItems);
-  keep(_shopExchangeItem, links.shopExchangeItem);
-  _foodX2Popup.reset(links.foodX2Popup);
-  _speedX3Popup.reset(links.speedX3Popup);
-  _buyItemPopup.reset(links.buyItemPopup);
-  _exchangeFoodPopup.reset(links.exchangeFoodPopup);
+  keep(shopx2Fruits_, links.shopx2Fruits);
+  keep(shopSpeeds_, links.shopSpeeds);
+  keep(shopBuyItems_, links.shopBuyItems);
+  keep(shopExchangeItem_, links.shopExchangeItem);
+  foodX2Popup_.reset(links.foodX2Popup);
+  speedX3Popup_.reset(links.speedX3Popup);
+  buyItemPopup_.reset(links.buyItemPopup);
+  exchangeFoodPopup_.reset(links.exchangeFoodPopup);
 }
 
 void EndgameShopController::Init() {
-  for (auto& s : _shopx2Fruits) if (s) s->Init(_foodX2Popup.get());
-  for (auto& s : _shopSpeeds) if (s) s->Init(_speedX3Popup.get());
-  for (auto& s : _shopBuyItems) if (s) s->Init(_buyItemPopup.get());
-  for (auto& s : _shopExchangeItem) if (s) s->Init(_exchangeFoodPopup.get());
+  for (auto& s : shopx2Fruits_) if (s) s->Init(foodX2Popup_.get());
+  for (auto& s : shopSpeeds_) if (s) s->Init(speedX3Popup_.get());
+  for (auto& s : shopBuyItems_) if (s) s->Init(buyItemPopup_.get());
+  for (auto& s : shopExchangeItem_) if (s) s->Init(exchangeFoodPopup_.get());
 }
 
 void EndgameShopController::StartEndgame() {
-  for (auto& s : _shopx2Fruits) if (s) s->OnStartEndgame();
-  for (auto& s : _shopSpeeds) if (s) s->OnStartEndgame();
-  for (auto& s : _shopBuyItems) if (s) s->StartEndgame();
-  for (auto& s : _shopExchangeItem) if (s) s->OnStartEndgame();
+  for (auto& s : shopx2Fruits_) if (s) s->OnStartEndgame();
+  for (auto& s : shopSpeeds_) if (s) s->OnStartEndgame();
+  for (auto& s : shopBuyItems_) if (s) s->StartEndgame();
+  for (auto& s : shopExchangeItem_) if (s) s->OnStartEndgame();
 }
 
 void EndgameShopController::FinishEndgame() {
-  for (auto& s : _shopx2Fruits) if (s) s->FinishEndgame();
-  for (auto& s : _shopSpeeds) if (s) s->FinishEndgame();
-  for (auto& s : _shopBuyItems) if (s) s->FinishEndgame();
-  for (auto& s : _shopExchangeItem) if (s) s->FinishEndgame();
+  for (auto& s : shopx2Fruits_) if (s) s->FinishEndgame();
+  for (auto& s : shopSpeeds_) if (s) s->FinishEndgame();
+  for (auto& s : shopBuyItems_) if (s) s->FinishEndgame();
+  for (auto& s : shopExchangeItem_) if (s) s->FinishEndgame();
 }
 
 void EndgameLand::Connect(const Links& links) {
   _root.reset(links.landsTransform);
-  _shops.reset(links.endgameShopController);
+  shops_.reset(links.endgameShopController);
   _finish.reset(links.finishArea);
-  _gate.reset(links.gateWhileDown);
-  if (auto* r = _root.get()) _builtPosition = r->transform().localPosition();
-  if (auto* g = _gate.get()) g->setActive(!gameObject().activeInHierarchy());
+  gate_.reset(links.gateWhileDown);
+  if (auto* r = _root.get()) builtPosition_ = r->transform().localPosition();
+  if (auto* g = gate_.get()) g->setActive(!gameObject().activeInHierarchy());
 }
 
 void EndgameLand::onEnable() {
-  if (auto* g = _gate.get()) g->setActive(false);
+  if (auto* g = gate_.get()) g->setActive(false);
 }
 
 void EndgameLand::onDisable() {
-  if (auto* g = _gate.get()) g->setActive(true);
+  if (auto* g = gate_.get()) g->setActive(true);
 }
 
 void EndgameLand::Init() {
-  _rise.kill();
-  if (auto* r = _root.get()) r->transform().setLocalPosition(_builtPosition);
+  rise_.kill();
+  if (auto* r = _root.get()) r->transform().setLocalPosition(builtPosition_);
   // The cart left the last level standing on the pad: its ring would start full.
   if (auto* f = _finish.get()) f->ResetFill();
-  if (auto* s = _shops.get()) s->Init();
+  if (auto* s = shops_.get()) s->Init();
 }
 
 void EndgameLand::StartEndgame() {
-  if (auto* s = _shops.get()) s->StartEndgame();
+  if (auto* s = shops_.get()) s->StartEndgame();
 }
 
 void EndgameLand::FinishEndgame() {
-  if (auto* s = _shops.get()) s->FinishEndgame();
+  if (auto* s = shops_.get()) s->FinishEndgame();
 }
 
 void EndgameLand::MoveLandUp(std::function<void()> onComplete) {
   engine::GameObject* root = _root.get();
-  _rise.kill();
+  rise_.kill();
   if (!root) {
     if (onComplete) onComplete();
     return;
   }
-  root->transform().setLocalPosition(_builtPosition - engine::vec3(0.0f, RISE_DEPTH, 0.0f));
-  _rise = engine::tw::moveLocal(*root, _builtPosition, Constants::ISLAND_UNLOCK_TIME)
+  root->transform().setLocalPosition(builtPosition_ - engine::vec3(0.0f, RISE_DEPTH, 0.0f));
+  rise_ = engine::tw::moveLocal(*root, builtPosition_, Constants::ISLAND_UNLOCK_TIME)
               .ease(engine::Ease::Linear)
               .onComplete(std::move(onComplete));
 }

@@ -45,14 +45,14 @@ class EndgameShopController : public engine::Component {
   void FinishEndgame();
 
  private:
-  std::vector<engine::Ref<Shopx2Fruit>> _shopx2Fruits;
-  std::vector<engine::Ref<ShopSpeed>> _shopSpeeds;
-  std::vector<engine::Ref<ShopBuyItem>> _shopBuyItems;
-  std::vector<engine::Ref<ShopExchangeItem>> _shopExchangeItem;
-  engine::Ref<FoodX2Popup> _foodX2Popup;
-  engine::Ref<SpeedX3Popup> _speedX3Popup;
-  engine::Ref<BuyItemPopup> _buyItemPopup;
-  engine::Ref<ExchangeFoodPopup> _exchangeFoodPopup;
+  std::vector<engine::Ref<Shopx2Fruit>> shopx2Fruits_;
+  std::vector<engine::Ref<ShopSpeed>> shopSpeeds_;
+  std::vector<engine::Ref<ShopBuyItem>> shopBuyItems_;
+  std::vector<engine::Ref<ShopExchangeItem>> shopExchangeItem_;
+  engine::Ref<FoodX2Popup> foodX2Popup_;
+  engine::Ref<SpeedX3Popup> speedX3Popup_;
+  engine::Ref<BuyItemPopup> buyItemPopup_;
+  engine::Ref<ExchangeFoodPopup> exchangeFoodPopup_;
 };
 
 class EndgameLand : public engine::Component {
@@ -69,23 +69,23 @@ class EndgameLand : public engine::Component {
   void StartEndgame();
   void FinishEndgame();
   void MoveLandUp(std::function<void()> onComplete);
-  bool IsRising() const { return _rise.isPlaying(); }
+  bool IsRising() const { return rise_.isPlaying(); }
   engine::GameObject* Root() const { return _root.get(); }
-  EndgameShopController* ShopController() const { return _shops.get(); }
+  EndgameShopController* ShopController() const { return shops_.get(); }
   FinishLevelInteraction* FinishArea() const { return _finish.get(); }
-  engine::vec3 BuiltPosition() const { return _builtPosition; }
+  engine::vec3 BuiltPosition() const { return builtPosition_; }
 
   void onEnable() override;
   void onDisable() override;
-  void onDestroy() override { _rise.kill(); }
+  void onDestroy() override { rise_.kill(); }
 
  private:
   engine::Ref<engine::GameObject> _root;
-  engine::Ref<EndgameShopController> _shops;
+  engine::Ref<EndgameShopController> shops_;
   engine::Ref<FinishLevelInteraction> _finish;
-  engine::Ref<engine::GameObject> _gate;
-  engine::vec3 _builtPosition{0.0f};
-  engine::Tween _rise;
+  engine::Ref<engine::GameObject> gate_;
+  engine::vec3 builtPosition_{0.0f};
+  engine::Tween rise_;
 };
 
 class EndgameSafariLand : public engine::Component {

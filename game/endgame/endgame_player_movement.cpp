@@ -28,21 +28,21 @@ void raiseRun(bool play) { AdvancedObserver::TriggerEvent(AudioMainEvent(AudioMa
 }  // namespace
 
 void EndgamePlayerMovement::Connect(const Links& links) {
-  _joystick.reset(links.joystick);
-  _gameCamera.reset(links.gameCamera);
-  _playerAnimation.reset(links.playerAnimation);
-  _playerRigidBody.reset(links.playerRigidBody);
-  _bodyCollider.reset(links.bodyCollider);
-  if (auto* v = _bodyCollider.get()) v->setEnabled(isActiveAndEnabled());
-  _movementStep = links.movementStep;
-  _buffMovementStep = links.buffMovementStep;
-  _rotationStep = links.rotationStep;
-  _currentStep = _movementStep;
+  joystick_.reset(links.joystick);
+  gameCamera_.reset(links.gameCamera);
+  playerAnimation_.reset(links.playerAnimation);
+  playerRigidBody_.reset(links.playerRigidBody);
+  bodyCollider_.reset(links.bodyCollider);
+  if (auto* v = bodyCollider_.get()) v->setEnabled(isActiveAndEnabled());
+  movementStep_ = links.movementStep;
+  buffMovementStep_ = links.buffMovementStep;
+  rotationStep_ = links.rotationStep;
+  _currentStep = movementStep_;
 }
 
 engine::vec2 EndgamePlayerMovement::CharacterMoveDirection() const {
-  if (engine::Joystick* stick = _joystick.get(); stick && stick->touched()) return stick->direction();
-  if (glm::length(_scripted) > kStickDeadZone) return _scripted;
+  if (engine::Joystick* stick = joystick_.get(); stick && stick->touched()) return stick->direction();
+  if (glm::length(scripted_) > kStickDeadZone) return scripted_;
   engine::vec2 keys = engine::Input::directionKeys();
   const float len = glm::length(keys);
   return len > 1.0f ? keys / len : keys;
@@ -50,10 +50,10 @@ engine::vec2 EndgamePlayerMovement::CharacterMoveDirection() const {
 
 bool EndgamePlayerMovement::IsMove() const { return glm::length(CharacterMoveDirection()) > kStickDeadZone; }
 
-void EndgamePlayerMovement::SetStep(bool buff) { _currentStep = buff ? _buffMovementStep : _movementStep; }
+void EndgamePlayerMovement::SetStep(bool buff) { _currentStep = buff ? buffMovementStep_ : movementStep_; }
 
 float EndgamePlayerMovement::CameraYaw() const {
-  const engine::GameObject* cam = _gameCamera.get();
+  const engine::GameObject* cam = gameCamera_.get();
   return cam ? cam->transform().eulerAngles().y : 0.0f;
 }
 
@@ -67,17 +67,17 @@ engine::quat EndgamePlayerMovement::ConvertDirToQuatByCam(engine::vec2 direction
 void EndgamePlayerMovement::CharacterRotate() {
   engine::Transform& t = gameObject().transform();
   const engine::quat from = t.rotation();
-  const engine::quat to = ConvertDirToQuatByCam(CharacterMoveDirection(), _gameCamera.get());
+  const engine::quat to = ConvertDirToQuatByCam(CharacterMoveDirection(), gameCamera_.get());
   const float d = std::fabs(glm::dot(from, to));
   const float angle = glm::degrees(2.0f * std::acos(std::fmin(d, 1.0f)));
   if (angle < 1e-4f) return;
-  const float step = _rotationStep * engine::Time::deltaTime();
+  const float step = rotationStep_ * engine::Time::deltaTime();
   const float f = std::fmin(1.0f, step / angle);
   t.setRotation(glm::slerp(from, to, f));
 }
 
 void EndgamePlayerMovement::CharacterMove() {
-  engine::Body* body = _playerRigidBody.get();
+  engine::Body* body = playerRigidBody_.get();
   if (!body) return;
   engine::vec3 forward = gameObject().transform().forward();
   forward.y = 0.0f;
@@ -85,32 +85,32 @@ void EndgamePlayerMovement::CharacterMove() {
 }
 
 void EndgamePlayerMovement::CharacterStop() {
-  if (_walking) raiseRun(false);
-  _walking = false;
-  if (PlayerAnimation* anim = _playerAnimation.get()) anim->PlayIdleAnim();
-  if (engine::Body* body = _playerRigidBody.get()) body->velocity = engine::vec3(0.0f);
+  if (walking_) raiseRun(false);
+  walking_ = false;
+  if (PlayerAnimation* anim = playerAnimation_.get()) anim->PlayIdleAnim();
+  if (engine::Body* body = playerRigidBody_.get()) body->velocity = engine::vec3(0.0f);
 }
 
 void EndgamePlayerMovement::CharacterMoveFollowPath(engine::SplinePath& path) {
-  _canMove = false;
+  canMove = false;
   _distance = 0.0f;
-  _path.reset(&path);
+  path_.reset(&path);
   CharacterStop();
-  _pathMove.kill();
-  _pathTurn.kill();
-  _pathTurn = engine::tw::rotate(gameObject(), engine::eulerAnglesZXY(path.rotationAt(0.0f)), kPathTurnTime);
+  pathMove_.kill();
+  pathTurn_.kill();
+  pathTurn_ = engine::tw::rotate(gameObject(), engine::eulerAnglesZXY(path.rotationAt(0.0f)), kPathTurnTime);
   engine::Ref<EndgamePlayerMovement> self(this);
-  _pathMove = engine::tw::move(gameObject(), path.pointAt(0.0f), kPathMoveTime).onComplete([self] {
-    if (auto* m = self.get()) m->_isMovingPath = true;
+  pathMove_ = engine::tw::move(gameObject(), path.pointAt(0.0f), kPathMoveTime).onComplete([self] {
+    if (auto* m = self.get()) m->isMovingPath_ = true;
   });
 }
 
 void EndgamePlayerMovement::fixedUpdate() {
-  if (_isMovingPath) {
-    engine::SplinePath* path = _path.get();
+  if (isMovingPath_) {
+    engine::SplinePath* path = path_.get();
     if (!path) {
-      _isMovingPath = false;
-      _canMove = true;
+      isMovingPath_ = false;
+      canMove = true;
       return;
     }
     _distance += engine::Time::deltaTime() * kPathSpeed;
@@ -118,38 +118,38 @@ void EndgamePlayerMovement::fixedUpdate() {
     t.setPosition(path->pointAt(_distance, engine::EndOfPath::Stop));
     t.setRotation(path->rotationAt(_distance, engine::EndOfPath::Stop));
     if (_distance >= path->length()) {
-      _isMovingPath = false;
-      _canMove = true;
-      _path.reset();
+      isMovingPath_ = false;
+      canMove = true;
+      path_.reset();
     }
     return;
   }
-  if (IsMove() && _canMove) {
-    if (!_walking) {
-      _walking = true;
-      if (PlayerAnimation* anim = _playerAnimation.get()) anim->PlayWalkAnim();
+  if (IsMove() && canMove) {
+    if (!walking_) {
+      walking_ = true;
+      if (PlayerAnimation* anim = playerAnimation_.get()) anim->PlayWalkAnim();
       raiseRun(true);
     }
     CharacterRotate();
     CharacterMove();
     return;
   }
-  if (_walking) CharacterStop();
-  else if (engine::Body* body = _playerRigidBody.get()) body->velocity = engine::vec3(0.0f);
+  if (walking_) CharacterStop();
+  else if (engine::Body* body = playerRigidBody_.get()) body->velocity = engine::vec3(0.0f);
 }
 
 void EndgamePlayerMovement::onEnable() {
-  if (auto* v = _bodyCollider.get()) v->setEnabled(true);
-  _path.reset();
-  _canMove = true;
-  _isMovingPath = false;
+  if (auto* v = bodyCollider_.get()) v->setEnabled(true);
+  path_.reset();
+  canMove = true;
+  isMovingPath_ = false;
   _distance = 0.0f;
 }
 
 void EndgamePlayerMovement::onDisable() {
-  if (auto* v = _bodyCollider.get()) v->setEnabled(false);
-  _pathMove.kill();
-  _pathTurn.kill();
+  if (auto* v = bodyCollider_.get()) v->setEnabled(false);
+  pathMove_.kill();
+  pathTurn_.kill();
   CharacterStop();
 }
 

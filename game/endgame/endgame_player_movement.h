@@ -42,8 +42,8 @@ class EndgamePlayerMovement : public engine::Component {
   void Connect(const Links& links);
 
   bool IsMove() const;
-  bool IsMovingPath() const { return _isMovingPath; }
-  bool CanMove() const { return _canMove; }
+  bool IsMovingPath() const { return isMovingPath_; }
+  bool CanMove() const { return canMove; }
   // The stick's direction, or the direction keys when the stick is not touched.
   engine::vec2 CharacterMoveDirection() const;
   void SetStep(bool buff);
@@ -58,29 +58,29 @@ class EndgamePlayerMovement : public engine::Component {
   // The yaw (degrees) the stick's heading is turned by.
   float CameraYaw() const;
   // Drives the walk as a held stick would (the bot, tests); zero releases it.
-  void SetScriptedDirection(engine::vec2 dir) { _scripted = dir; }
+  void SetScriptedDirection(engine::vec2 dir) { scripted_ = dir; }
 
   void fixedUpdate() override;
   void onEnable() override;
   void onDisable() override;
 
  private:
-  engine::Ref<engine::Joystick> _joystick;
-  engine::Ref<engine::GameObject> _gameCamera;
-  engine::Ref<PlayerAnimation> _playerAnimation;
-  engine::Ref<engine::Body> _playerRigidBody;
-  engine::Ref<engine::Volume> _bodyCollider;
-  float _movementStep = 10.0f;
-  float _buffMovementStep = 30.0f;
-  float _rotationStep = 180.0f;
+  engine::Ref<engine::Joystick> joystick_;
+  engine::Ref<engine::GameObject> gameCamera_;
+  engine::Ref<PlayerAnimation> playerAnimation_;
+  engine::Ref<engine::Body> playerRigidBody_;
+  engine::Ref<engine::Volume> bodyCollider_;
+  float movementStep_ = 10.0f;
+  float buffMovementStep_ = 30.0f;
+  float rotationStep_ = 180.0f;
   float _currentStep = 10.0f;
-  bool _canMove = true;
-  bool _isMovingPath = false;
-  bool _walking = false;  // walk animation playing
+  bool canMove = true;
+  bool isMovingPath_ = false;
+  bool walking_ = false;  // walk animation playing
   float _distance = 0.0f;
-  engine::Ref<engine::SplinePath> _path;
-  engine::vec2 _scripted{0.0f};
-  engine::Tween _pathMove, _pathTurn;
+  engine::Ref<engine::SplinePath> path_;
+  engine::vec2 scripted_{0.0f};
+  engine::Tween pathMove_, pathTurn_;
 };
 
 }  // namespace petloom

@@ -14,10 +14,10 @@ const std::string kEmpty;
 }
 
 void EndgameConfirmPopup::ConnectButtons(const Links& links) {
-  _claimButton.reset(links.claimButton);
+  claimButton_.reset(links.claimButton);
   _closeButton.reset(links.closeButton);
   engine::Ref<EndgameConfirmPopup> self(this);
-  if (auto* b = links.claimButton) _claimHook = b->onClick.add([self] {
+  if (auto* b = links.claimButton) claimHook_ = b->onClick.add([self] {
     if (auto* p = self.get()) p->PressClaim();
   });
   if (auto* b = links.closeButton) _closeHook = b->onClick.add([self] {
@@ -26,23 +26,23 @@ void EndgameConfirmPopup::ConnectButtons(const Links& links) {
 }
 
 void EndgameConfirmPopup::onDestroy() {
-  if (auto* b = _claimButton.get(); b && _claimHook) b->onClick.remove(_claimHook);
+  if (auto* b = claimButton_.get(); b && claimHook_) b->onClick.remove(claimHook_);
   if (auto* b = _closeButton.get(); b && _closeHook) b->onClick.remove(_closeHook);
   BasePopup::onDestroy();
 }
 
 void EndgameConfirmPopup::SetButtonsInteractable(bool on) {
-  _pressed = !on;
-  if (auto* b = _claimButton.get()) b->interactable = on;
+  pressed_ = !on;
+  if (auto* b = claimButton_.get()) b->interactable = on;
   if (auto* b = _closeButton.get()) b->interactable = on;
 }
 
-bool EndgameConfirmPopup::ButtonsInteractable() const { return !_pressed; }
+bool EndgameConfirmPopup::ButtonsInteractable() const { return !pressed_; }
 
 void EndgameConfirmPopup::OnPreShow() { SetButtonsInteractable(true); }
 
 void EndgameConfirmPopup::PressClaim() {
-  if (_pressed) return;
+  if (pressed_) return;
   SetButtonsInteractable(false);
   if (_onClaimAction) {
     // The action may Init this popup again; run a copy.
@@ -54,7 +54,7 @@ void EndgameConfirmPopup::PressClaim() {
 }
 
 void EndgameConfirmPopup::PressClose() {
-  if (_pressed) return;
+  if (pressed_) return;
   SetButtonsInteractable(false);
   Close();
 }
@@ -71,43 +71,43 @@ engine::Color ItemKindColor(CartItemType kind) {
 }
 
 void BuyItemPopup::Connect(const Links& links) {
-  _itemImage.reset(links.itemImage);
-  _itemNumberText.reset(links.itemNumberText);
-  _buyItemMoney.reset(links.buyItemMoney);
-  _buyItemAds.reset(links.buyItemAds);
+  itemImage_.reset(links.itemImage);
+  itemNumberText_.reset(links.itemNumberText);
+  buyItemMoney_.reset(links.buyItemMoney);
+  buyItemAds_.reset(links.buyItemAds);
 }
 
 void BuyItemPopup::Init(CartItemType kind, int number, bool isAds, Action onClaimAction) {
-  if (auto* img = _itemImage.get()) img->color = ItemKindColor(kind);
-  if (auto* t = _itemNumberText.get()) t->setText(fmt::format("+ {}", number));
-  if (auto* o = _buyItemMoney.get()) o->setActive(!isAds);
-  if (auto* o = _buyItemAds.get()) o->setActive(isAds);
+  if (auto* img = itemImage_.get()) img->color = ItemKindColor(kind);
+  if (auto* t = itemNumberText_.get()) t->setText(fmt::format("+ {}", number));
+  if (auto* o = buyItemMoney_.get()) o->setActive(!isAds);
+  if (auto* o = buyItemAds_.get()) o->setActive(isAds);
   _onClaimAction = std::move(onClaimAction);
 }
 
 bool BuyItemPopup::ShowsAdsClaim() const {
-  auto* o = _buyItemAds.get();
+  auto* o = buyItemAds_.get();
   return o && o->activeSelf();
 }
 
 const std::string& BuyItemPopup::NumberText() const {
-  auto* t = _itemNumberText.get();
+  auto* t = itemNumberText_.get();
   return t ? t->text : kEmpty;
 }
 
 void ExchangeFoodPopup::Connect(const Links& links) {
-  _exchangeImage.reset(links.exchangeImage);
-  _exchangeNumberText.reset(links.exchangeNumberText);
+  exchangeImage_.reset(links.exchangeImage);
+  exchangeNumberText_.reset(links.exchangeNumberText);
 }
 
 void ExchangeFoodPopup::Init(CartItemType kind, int number, Action onClaimAction) {
-  if (auto* img = _exchangeImage.get()) img->color = ItemKindColor(kind);
-  if (auto* t = _exchangeNumberText.get()) t->setText(fmt::format("+ {}", number));
+  if (auto* img = exchangeImage_.get()) img->color = ItemKindColor(kind);
+  if (auto* t = exchangeNumberText_.get()) t->setText(fmt::format("+ {}", number));
   _onClaimAction = std::move(onClaimAction);
 }
 
 const std::string& ExchangeFoodPopup::NumberText() const {
-  auto* t = _exchangeNumberText.get();
+  auto* t = exchangeNumberText_.get();
   return t ? t->text : kEmpty;
 }
 

@@ -42,10 +42,10 @@ class EndgameConfirmPopup : public BasePopup {
   Action _onClaimAction;
 
  private:
-  engine::Ref<engine::Button> _claimButton;
+  engine::Ref<engine::Button> claimButton_;
   engine::Ref<engine::Button> _closeButton;
-  int _claimHook = 0, _closeHook = 0;
-  bool _pressed = false;
+  int claimHook_ = 0, _closeHook = 0;
+  bool pressed_ = false;
 };
 
 // The tint an item kind's icon is drawn with (the icons are flat shapes).
@@ -67,9 +67,9 @@ class BuyItemPopup : public EndgameConfirmPopup {
   const std::string& NumberText() const;
 
  private:
-  engine::Ref<engine::Image> _itemImage;
-  engine::Ref<engine::Text> _itemNumberText;
-  engine::Ref<engine::GameObject> _buyItemMoney, _buyItemAds;
+  engine::Ref<engine::Image> itemImage_;
+  engine::Ref<engine::Text> itemNumberText_;
+  engine::Ref<engine::GameObject> buyItemMoney_, buyItemAds_;
 };
 
 class ExchangeFoodPopup : public EndgameConfirmPopup {
@@ -84,8 +84,8 @@ class ExchangeFoodPopup : public EndgameConfirmPopup {
   const std::string& NumberText() const;
 
  private:
-  engine::Ref<engine::Image> _exchangeImage;
-  engine::Ref<engine::Text> _exchangeNumberText;
+  engine::Ref<engine::Image> exchangeImage_;
+  engine::Ref<engine::Text> exchangeNumberText_;
 };
 
 class FoodX2Popup : public EndgameConfirmPopup {

@@ -42,18 +42,18 @@ PlayerCartController* cartOf(PlayerController& runner) { return &runner.Parts().
 // ---------------------------------------------------------------- buy
 
 void ShopBuyItem::Connect(const Links& links) {
-  _group.reset(links.interacableCanvas);
-  for (int i = 0; i < kShopKinds; ++i) _areas[i].reset(links.areas[i]);
-  _shopPosition.reset(links.shopPosition);
+  group_.reset(links.interacableCanvas);
+  for (int i = 0; i < kShopKinds; ++i) areas_[i].reset(links.areas[i]);
+  shopPosition_.reset(links.shopPosition);
 }
 
 void ShopBuyItem::Init(BuyItemPopup* buyItemPopup) {
-  keepPopup(*this, _popup, buyItemPopup, _group, _warnedNoPopup);
-  setGroup(_group, false);
+  keepPopup(*this, _popup, buyItemPopup, group_, warnedNoPopup_);
+  setGroup(group_, false);
 }
 
 bool ShopBuyItem::IsOpen() const {
-  auto* g = _group.get();
+  auto* g = group_.get();
   return g && g->activeSelf();
 }
 
@@ -61,7 +61,7 @@ void ShopBuyItem::StartEndgame() {
   if (!_popup.get()) return;
   engine::Ref<ShopBuyItem> self(this);
   for (int i = 0; i < kShopKinds; ++i) {
-    BaseInteraction* area = _areas[i].get();
+    BaseInteraction* area = areas_[i].get();
     if (!area) continue;
     area->gameObject().setActive(true);
     const CartItemType kind = kShopKindOrder[i];
@@ -69,10 +69,10 @@ void ShopBuyItem::StartEndgame() {
       if (auto* s = self.get()) s->Buy(kind, cart);
     }, {});
   }
-  setGroup(_group, true);
+  setGroup(group_, true);
 }
 
-void ShopBuyItem::FinishEndgame() { setGroup(_group, false); }
+void ShopBuyItem::FinishEndgame() { setGroup(group_, false); }
 
 void ShopBuyItem::Buy(CartItemType kind, PlayerController& cart) {
   BuyItemPopup* popup = _popup.get();
@@ -113,7 +113,7 @@ void ShopBuyItem::Claim(CartItemType kind, PlayerController& cart) {
 void ShopBuyItem::GiveItems(CartItemType kind, PlayerController& cart) {
   PlayerCartController* items = cartOf(cart);
   auto* pool = SingletonDynamicObjectPool::Instance();
-  const engine::vec3 at = _shopPosition.get() ? _shopPosition->transform().position()
+  const engine::vec3 at = shopPosition_.get() ? shopPosition_->transform().position()
                                               : gameObject().transform().position();
   for (int i = 0; items && pool && i < BUY_AMOUNT; ++i) {
     auto* item = dynamic_cast<CartItem*>(pool->GetItemFromPool(CartItem::PoolKeyOf(kind)));
@@ -132,17 +132,17 @@ void ShopBuyItem::GiveItems(CartItemType kind, PlayerController& cart) {
 // ---------------------------------------------------------------- exchange
 
 void ShopExchangeItem::Connect(const Links& links) {
-  _group.reset(links.interacableCanvas);
-  for (int i = 0; i < kShopKinds; ++i) _areas[i].reset(links.areas[i]);
-  _shopTransform.reset(links.shopTransform);
+  group_.reset(links.interacableCanvas);
+  for (int i = 0; i < kShopKinds; ++i) areas_[i].reset(links.areas[i]);
+  shopTransform_.reset(links.shopTransform);
 }
 
 void ShopExchangeItem::Init(ExchangeFoodPopup* exchangeFoodPopup) {
-  setGroup(_group, false);
-  if (!keepPopup(*this, _popup, exchangeFoodPopup, _group, _warnedNoPopup)) return;
+  setGroup(group_, false);
+  if (!keepPopup(*this, _popup, exchangeFoodPopup, group_, warnedNoPopup_)) return;
   engine::Ref<ShopExchangeItem> self(this);
   for (int i = 0; i < kShopKinds; ++i) {
-    BaseInteraction* area = _areas[i].get();
+    BaseInteraction* area = areas_[i].get();
     if (!area) continue;
     const CartItemType kind = kShopKindOrder[i];
     area->Init([self, kind](PlayerController& cart) {
@@ -152,10 +152,10 @@ void ShopExchangeItem::Init(ExchangeFoodPopup* exchangeFoodPopup) {
 }
 
 void ShopExchangeItem::OnStartEndgame() {
-  if (_popup.get()) setGroup(_group, true);
+  if (_popup.get()) setGroup(group_, true);
 }
 
-void ShopExchangeItem::FinishEndgame() { setGroup(_group, false); }
+void ShopExchangeItem::FinishEndgame() { setGroup(group_, false); }
 
 void ShopExchangeItem::Exchange(CartItemType kind, PlayerController& cart) {
   engine::Ref<ShopExchangeItem> self(this);
@@ -176,7 +176,7 @@ void ShopExchangeItem::Exchange(CartItemType kind, PlayerController& cart) {
 }
 
 void ShopExchangeItem::Claim(CartItemType kind, PlayerController& cart) {
-  const engine::vec3 from = _shopTransform.get() ? _shopTransform->transform().position()
+  const engine::vec3 from = shopTransform_.get() ? shopTransform_->transform().position()
                                                  : gameObject().transform().position();
   if (PlayerCartController* items = cartOf(cart)) items->ConvertItemToItem(kind, from);
   if (ExchangeFoodPopup* popup = _popup.get()) popup->Close();
@@ -185,26 +185,26 @@ void ShopExchangeItem::Claim(CartItemType kind, PlayerController& cart) {
 // ---------------------------------------------------------------- speed
 
 void ShopSpeed::Connect(const Links& links) {
-  _group.reset(links.interacableCanvas);
-  _area.reset(links.speedInteraction);
+  group_.reset(links.interacableCanvas);
+  area_.reset(links.speedInteraction);
   _movement.reset(links.movement);
 }
 
 void ShopSpeed::Init(SpeedX3Popup* speedX3Popup) {
-  setGroup(_group, false);
-  if (!keepPopup(*this, _popup, speedX3Popup, _group, _warnedNoPopup)) return;
+  setGroup(group_, false);
+  if (!keepPopup(*this, _popup, speedX3Popup, group_, warnedNoPopup_)) return;
   engine::Ref<ShopSpeed> self(this);
-  if (BaseInteraction* area = _area.get())
+  if (BaseInteraction* area = area_.get())
     area->Init([self](PlayerController& cart) {
       if (auto* s = self.get()) s->BuffSpeed(cart);
     }, {});
 }
 
 void ShopSpeed::OnStartEndgame() {
-  if (_popup.get()) setGroup(_group, true);
+  if (_popup.get()) setGroup(group_, true);
 }
 
-void ShopSpeed::FinishEndgame() { setGroup(_group, false); }
+void ShopSpeed::FinishEndgame() { setGroup(group_, false); }
 
 void ShopSpeed::BuffSpeed(PlayerController&) {
   SpeedX3Popup* popup = _popup.get();
@@ -227,32 +227,32 @@ void ShopSpeed::BuffSpeed(PlayerController&) {
 void ShopSpeed::GrantBuff() {
   AnalyticsManager::PushEvenX3Speed();
   if (EndgamePlayerMovement* walk = _movement.get()) walk->SetStep(true);
-  setGroup(_group, false);
+  setGroup(group_, false);
   if (SpeedX3Popup* popup = _popup.get()) popup->Close();
 }
 
 // ---------------------------------------------------------------- doubling
 
 void Shopx2Fruit::Connect(const Links& links) {
-  _group.reset(links.interacableCanvas);
-  _area.reset(links.x3FruitInteraction);
+  group_.reset(links.interacableCanvas);
+  area_.reset(links.x3FruitInteraction);
 }
 
 void Shopx2Fruit::Init(FoodX2Popup* foodX2Popup) {
-  setGroup(_group, false);
-  if (!keepPopup(*this, _popup, foodX2Popup, _group, _warnedNoPopup)) return;
+  setGroup(group_, false);
+  if (!keepPopup(*this, _popup, foodX2Popup, group_, warnedNoPopup_)) return;
   engine::Ref<Shopx2Fruit> self(this);
-  if (BaseInteraction* area = _area.get())
+  if (BaseInteraction* area = area_.get())
     area->Init([self](PlayerController& cart) {
       if (auto* s = self.get()) s->DoubleFruit(cart);
     }, {});
 }
 
 void Shopx2Fruit::OnStartEndgame() {
-  if (_popup.get()) setGroup(_group, true);
+  if (_popup.get()) setGroup(group_, true);
 }
 
-void Shopx2Fruit::FinishEndgame() { setGroup(_group, false); }
+void Shopx2Fruit::FinishEndgame() { setGroup(group_, false); }
 
 void Shopx2Fruit::DoubleFruit(PlayerController& cart) {
   FoodX2Popup* popup = _popup.get();
@@ -279,7 +279,7 @@ void Shopx2Fruit::DoubleFruit(PlayerController& cart) {
 void Shopx2Fruit::GrantDouble(PlayerController& cart) {
   AnalyticsManager::PushEventX2Food();
   if (PlayerCartController* items = cartOf(cart)) items->DoubleItem();
-  setGroup(_group, false);
+  setGroup(group_, false);
   if (FoodX2Popup* popup = _popup.get()) popup->Close();
 }
 

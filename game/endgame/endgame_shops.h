@@ -60,11 +60,11 @@ class ShopBuyItem : public engine::Component {
   void GiveItems(CartItemType kind, PlayerController& cart);
 
  private:
-  engine::Ref<engine::GameObject> _group;
-  std::array<engine::Ref<BaseInteraction>, kShopKinds> _areas{};
-  engine::Ref<engine::GameObject> _shopPosition;
+  engine::Ref<engine::GameObject> group_;
+  std::array<engine::Ref<BaseInteraction>, kShopKinds> areas_{};
+  engine::Ref<engine::GameObject> shopPosition_;
   engine::Ref<BuyItemPopup> _popup;
-  bool _warnedNoPopup = false;
+  bool warnedNoPopup_ = false;
 };
 
 class ShopExchangeItem : public engine::Component {
@@ -86,11 +86,11 @@ class ShopExchangeItem : public engine::Component {
   void Claim(CartItemType kind, PlayerController& cart);
 
  private:
-  engine::Ref<engine::GameObject> _group;
-  std::array<engine::Ref<BaseInteraction>, kShopKinds> _areas{};
-  engine::Ref<engine::GameObject> _shopTransform;
+  engine::Ref<engine::GameObject> group_;
+  std::array<engine::Ref<BaseInteraction>, kShopKinds> areas_{};
+  engine::Ref<engine::GameObject> shopTransform_;
   engine::Ref<ExchangeFoodPopup> _popup;
-  bool _warnedNoPopup = false;
+  bool warnedNoPopup_ = false;
 };
 
 class ShopSpeed : public engine::Component {
@@ -111,11 +111,11 @@ class ShopSpeed : public engine::Component {
   void GrantBuff();
 
  private:
-  engine::Ref<engine::GameObject> _group;
-  engine::Ref<BaseInteraction> _area;
+  engine::Ref<engine::GameObject> group_;
+  engine::Ref<BaseInteraction> area_;
   engine::Ref<EndgamePlayerMovement> _movement;
   engine::Ref<SpeedX3Popup> _popup;
-  bool _warnedNoPopup = false;
+  bool warnedNoPopup_ = false;
 };
 
 class Shopx2Fruit : public engine::Component {
@@ -135,10 +135,10 @@ class Shopx2Fruit : public engine::Component {
   void GrantDouble(PlayerController& cart);
 
  private:
-  engine::Ref<engine::GameObject> _group;
-  engine::Ref<BaseInteraction> _area;
+  engine::Ref<engine::GameObject> group_;
+  engine::Ref<BaseInteraction> area_;
   engine::Ref<FoodX2Popup> _popup;
-  bool _warnedNoPopup = false;
+  bool warnedNoPopup_ = false;
 };
 
 }  // namespace petloom

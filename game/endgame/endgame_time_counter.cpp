@@ -7,25 +7,25 @@ namespace petloom {
 
 EndgameTimeCounter::EndgameTimeCounter() {
   _subscribers.reserve(32);
-  _added.reserve(8);
+  added_.reserve(8);
   // The first subscriber does nothing, so the list is never empty.
-  _subscribers.push_back({_nextId++, [](engine::DateTime) {}});
+  _subscribers.push_back({nextId_++, [](engine::DateTime) {}});
 }
 
 int EndgameTimeCounter::AddEventCounterCallBack(OnEventTime onEventTimeCallBack) {
   if (!onEventTimeCallBack) return 0;
-  const int id = _nextId++;
-  (_inTick ? _added : _subscribers).push_back({id, std::move(onEventTimeCallBack)});
+  const int id = nextId_++;
+  (inTick_ ? added_ : _subscribers).push_back({id, std::move(onEventTimeCallBack)});
   return id;
 }
 
 void EndgameTimeCounter::RemoveEventCounterCallBack(int id) {
   if (id == 0) return;
-  for (auto* list : {&_subscribers, &_added}) {
+  for (auto* list : {&_subscribers, &added_}) {
     for (auto it = list->begin(); it != list->end(); ++it) {
       if (it->id != id) continue;
       // During a tick the entry is only marked: the call running may be this one.
-      if (_inTick) it->id = 0;
+      if (inTick_) it->id = 0;
       else list->erase(it);
       return;
     }
@@ -33,28 +33,28 @@ void EndgameTimeCounter::RemoveEventCounterCallBack(int id) {
 }
 
 void EndgameTimeCounter::onEnable() {
-  _sinceTick = 0.0f;
+  sinceTick_ = 0.0f;
   Tick();
 }
 
 void EndgameTimeCounter::update() {
-  _sinceTick += engine::Time::unscaledDeltaTime();
-  if (_sinceTick + 1e-6f < TIME_DELAY_COUNTER) return;
-  _sinceTick -= TIME_DELAY_COUNTER;
-  if (_sinceTick > TIME_DELAY_COUNTER) _sinceTick = 0.0f;  // after a stall: one tick, not a burst
+  sinceTick_ += engine::Time::unscaledDeltaTime();
+  if (sinceTick_ + 1e-6f < TIME_DELAY_COUNTER) return;
+  sinceTick_ -= TIME_DELAY_COUNTER;
+  if (sinceTick_ > TIME_DELAY_COUNTER) sinceTick_ = 0.0f;  // after a stall: one tick, not a burst
   Tick();
 }
 
 void EndgameTimeCounter::Tick() {
   const engine::DateTime now = engine::deviceClock().nowLocal();
-  _inTick = true;
+  inTick_ = true;
   for (std::size_t i = 0; i < _subscribers.size(); ++i)
     if (_subscribers[i].id != 0) _subscribers[i].call(now);
-  _inTick = false;
+  inTick_ = false;
   std::erase_if(_subscribers, [](const Subscriber& s) { return s.id == 0; });
-  std::erase_if(_added, [](const Subscriber& s) { return s.id == 0; });
-  for (Subscriber& s : _added) _subscribers.push_back(std::move(s));
-  _added.clear();
+  std::erase_if(added_, [](const Subscriber& s) { return s.id == 0; });
+  for (Subscriber& s : added_) _subscribers.push_back(std::move(s));
+  added_.clear();
 }
 
 }  // namespace petloom

@@ -32,10 +32,10 @@ class EndgameTimeCounter : public Singleton<EndgameTimeCounter> {
   };
   void Tick();
   std::vector<Subscriber> _subscribers;
-  std::vector<Subscriber> _added;  // added during a tick; joins after it
-  bool _inTick = false;
-  float _sinceTick = 0.0f;
-  int _nextId = 1;
+  std::vector<Subscriber> added_;  // added during a tick; joins after it
+  bool inTick_ = false;
+  float sinceTick_ = 0.0f;
+  int nextId_ = 1;
 };
 
 }  // namespace petloom

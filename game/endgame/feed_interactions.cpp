@@ -35,25 +35,25 @@ void setText(const engine::Ref<engine::Text>& t, fmt::format_string<Args...> f, 
 // ---------------------------------------------------------------- shared display
 
 void FeedDisplayInteraction::ConnectDisplay(const DisplayLinks& links) {
-  _completeImage.reset(links.completeImage);
-  _collider.reset(links.interactionCollider);
-  _progress.reset(links.progress);
+  completeImage_.reset(links.completeImage);
+  collider_.reset(links.interactionCollider);
+  progress_.reset(links.progress);
 }
 
 void FeedDisplayInteraction::onDestroy() {
-  _progressTween.kill();
+  progressTween_.kill();
   BaseInteraction::onDestroy();
 }
 
 bool FeedDisplayInteraction::ShowsComplete() const {
-  auto* img = _completeImage.get();
+  auto* img = completeImage_.get();
   return img && img->activeSelf();
 }
 
 void FeedDisplayInteraction::ShowComplete(bool complete) {
-  if (auto* img = _completeImage.get()) img->setActive(complete);
-  if (auto* v = _collider.get()) v->setEnabled(!complete);
-  if (auto* p = _progress.get()) p->gameObject().setActive(!complete);
+  if (auto* img = completeImage_.get()) img->setActive(complete);
+  if (auto* v = collider_.get()) v->setEnabled(!complete);
+  if (auto* p = progress_.get()) p->gameObject().setActive(!complete);
 }
 
 void FeedDisplayInteraction::ShowCounter(FeedCounter& c, bool shown) {
@@ -65,13 +65,13 @@ void FeedDisplayInteraction::ShowCounter(FeedCounter& c, bool shown) {
 void FeedDisplayInteraction::ShowProgress(int current, int total) {
   if (total <= 0) return;
   const float value = static_cast<float>(current) / static_cast<float>(total);
-  if (value == _lastProgress) return;
-  _lastProgress = value;
-  engine::Image* bar = _progress.get();
+  if (value == lastProgress_) return;
+  lastProgress_ = value;
+  engine::Image* bar = progress_.get();
   if (!bar) return;
   engine::Ref<engine::Image> ref(bar);
-  _progressTween.kill();
-  _progressTween = engine::tw::to([ref] { return ref ? ref->fillAmount : 0.0f; },
+  progressTween_.kill();
+  progressTween_ = engine::tw::to([ref] { return ref ? ref->fillAmount : 0.0f; },
                                   [ref](float v) {
                                     if (auto* b = ref.get()) b->fillAmount = v;  // out-back overshoots on purpose
                                   },
@@ -83,12 +83,12 @@ void FeedDisplayInteraction::ShowProgress(int current, int total) {
 // ---------------------------------------------------------------- food
 
 void FeedFoodInteraction::Connect(const Links& links) {
-  _counters[0].text.reset(links.fruitText);
-  _counters[1].text.reset(links.pigText);
-  _counters[2].text.reset(links.fishText);
-  _counters[0].tick.reset(links.fruitTick);
-  _counters[1].tick.reset(links.pigTick);
-  _counters[2].tick.reset(links.fishTick);
+  counters_[0].text.reset(links.fruitText);
+  counters_[1].text.reset(links.pigText);
+  counters_[2].text.reset(links.fishText);
+  counters_[0].tick.reset(links.fruitTick);
+  counters_[1].tick.reset(links.pigTick);
+  counters_[2].tick.reset(links.fishTick);
 }
 
 void FeedFoodInteraction::Init(bool hasCompleteFeed, const std::vector<ItemTypeAmmount>& currentFoods,
@@ -96,7 +96,7 @@ void FeedFoodInteraction::Init(bool hasCompleteFeed, const std::vector<ItemTypeA
                                CartAction onLeave) {
   if (hasCompleteFeed) {
     ShowComplete(true);
-    for (auto& c : _counters) ShowCounter(c, false);
+    for (auto& c : counters_) ShowCounter(c, false);
     return;
   }
   ShowComplete(false);
@@ -106,18 +106,18 @@ void FeedFoodInteraction::Init(bool hasCompleteFeed, const std::vector<ItemTypeA
 
 void FeedFoodInteraction::UpdateFoods(const std::vector<ItemTypeAmmount>& currentFoods,
                                       const std::vector<ItemTypeAmmount>& foodRequired) {
-  for (auto& c : _counters) {
+  for (auto& c : counters_) {
     ShowCounter(c, false);
     c.current = 0;
   }
-  _grandTotal = 0;
-  for (const auto& req : foodRequired) _grandTotal += req.itemAmmount;
+  grandTotal_ = 0;
+  for (const auto& req : foodRequired) grandTotal_ += req.itemAmmount;
   for (const auto& req : foodRequired) {
     const int i = counterIndex(req.itemType);
     if (i < 0) continue;
     for (const auto& got : currentFoods) {
       if (got.itemType != req.itemType) continue;
-      FeedCounter& c = _counters[static_cast<std::size_t>(i)];
+      FeedCounter& c = counters_[static_cast<std::size_t>(i)];
       ShowCounter(c, true);
       c.current = got.itemAmmount;
       c.total = req.itemAmmount;
@@ -128,7 +128,7 @@ void FeedFoodInteraction::UpdateFoods(const std::vector<ItemTypeAmmount>& curren
 }
 
 void FeedFoodInteraction::Refresh(int i) {
-  FeedCounter& c = _counters[static_cast<std::size_t>(i)];
+  FeedCounter& c = counters_[static_cast<std::size_t>(i)];
   const bool done = c.current == c.total;
   if (done) setText(c.text, "<sprite=0>");
   else if (i == 2) setText(c.text, "<sprite=0>   {}/{}", c.current, c.total);
@@ -137,39 +137,39 @@ void FeedFoodInteraction::Refresh(int i) {
 }
 
 void FeedFoodInteraction::SetCurrent(int i, int v) {
-  _counters[static_cast<std::size_t>(i)].current = v;
+  counters_[static_cast<std::size_t>(i)].current = v;
   Refresh(i);
   UpdateProgress();
 }
 
 void FeedFoodInteraction::SetTotal(int i, int v) {
-  _counters[static_cast<std::size_t>(i)].total = v;
+  counters_[static_cast<std::size_t>(i)].total = v;
   Refresh(i);
 }
 
 void FeedFoodInteraction::UpdateProgress() {
-  if (_grandTotal == 0) return;
-  ShowProgress(_counters[0].current + _counters[1].current + _counters[2].current, _grandTotal);
+  if (grandTotal_ == 0) return;
+  ShowProgress(counters_[0].current + counters_[1].current + counters_[2].current, grandTotal_);
 }
 
 const FeedCounter& FeedFoodInteraction::Counter(CartItemType kind) const {
   const int i = counterIndex(kind);
-  return _counters[static_cast<std::size_t>(i < 0 ? 0 : i)];
+  return counters_[static_cast<std::size_t>(i < 0 ? 0 : i)];
 }
 
 bool FeedFoodInteraction::CounterShown(CartItemType kind) const {
   const int i = counterIndex(kind);
   if (i < 0) return false;
-  auto* t = _counters[static_cast<std::size_t>(i)].text.get();
+  auto* t = counters_[static_cast<std::size_t>(i)].text.get();
   return t && t->gameObject().activeSelf();
 }
 
 // ---------------------------------------------------------------- pieces
 
-void FeedPieceInteraction::Connect(const Links& links) { _counter.text.reset(links.pieceText); }
+void FeedPieceInteraction::Connect(const Links& links) { counter_.text.reset(links.pieceText); }
 
 bool FeedPieceInteraction::CounterShown() const {
-  auto* t = _counter.text.get();
+  auto* t = counter_.text.get();
   return t && t->gameObject().activeSelf();
 }
 
@@ -178,7 +178,7 @@ void FeedPieceInteraction::InitPieces(bool complete, const std::vector<ItemTypeA
                                       CartAction onLeave) {
   if (complete) {
     ShowComplete(true);
-    ShowCounter(_counter, false);
+    ShowCounter(counter_, false);
     return;
   }
   ShowComplete(false);
@@ -188,33 +188,33 @@ void FeedPieceInteraction::InitPieces(bool complete, const std::vector<ItemTypeA
 
 void FeedPieceInteraction::UpdatePieces(const std::vector<ItemTypeAmmount>& current,
                                         const std::vector<ItemTypeAmmount>& required) {
-  ShowCounter(_counter, false);
+  ShowCounter(counter_, false);
   for (const auto& req : required) {
-    if (req.itemType != _kind) continue;
+    if (req.itemType != kind_) continue;
     for (const auto& got : current) {
-      if (got.itemType != _kind) continue;
-      ShowCounter(_counter, true);
-      _counter.current = got.itemAmmount;
-      _counter.total = req.itemAmmount;
+      if (got.itemType != kind_) continue;
+      ShowCounter(counter_, true);
+      counter_.current = got.itemAmmount;
+      counter_.total = req.itemAmmount;
       Refresh();
     }
   }
   UpdateProgress();
 }
 
-void FeedPieceInteraction::Refresh() { setText(_counter.text, "<sprite=0> {}/{}", _counter.current, _counter.total); }
+void FeedPieceInteraction::Refresh() { setText(counter_.text, "<sprite=0> {}/{}", counter_.current, counter_.total); }
 
 void FeedPieceInteraction::SetCurrent(int v) {
-  _counter.current = v;
+  counter_.current = v;
   Refresh();
   UpdateProgress();
 }
 
 void FeedPieceInteraction::SetTotal(int v) {
-  _counter.total = v;
+  counter_.total = v;
   Refresh();
 }
 
-void FeedPieceInteraction::UpdateProgress() { ShowProgress(_counter.current, _counter.total); }
+void FeedPieceInteraction::UpdateProgress() { ShowProgress(counter_.current, counter_.total); }
 
 }  // namespace petloom

@@ -43,7 +43,7 @@ class FeedDisplayInteraction : public BaseInteraction {
     engine::Image* progress = nullptr;
   };
   void ConnectDisplay(const DisplayLinks& links);
-  float ShownProgress() const { return _lastProgress; }
+  float ShownProgress() const { return lastProgress_; }
   bool ShowsComplete() const;
 
   void onDestroy() override;
@@ -55,11 +55,11 @@ class FeedDisplayInteraction : public BaseInteraction {
   static void ShowCounter(FeedCounter& c, bool shown);
 
  private:
-  engine::Ref<engine::GameObject> _completeImage;
-  engine::Ref<engine::Volume> _collider;
-  engine::Ref<engine::Image> _progress;
-  engine::Tween _progressTween;
-  float _lastProgress = -1.0f;
+  engine::Ref<engine::GameObject> completeImage_;
+  engine::Ref<engine::Volume> collider_;
+  engine::Ref<engine::Image> progress_;
+  engine::Tween progressTween_;
+  float lastProgress_ = -1.0f;
 };
 
 class FeedFoodInteraction : public FeedDisplayInteraction {
@@ -88,14 +88,14 @@ class FeedFoodInteraction : public FeedDisplayInteraction {
 
   const FeedCounter& Counter(CartItemType kind) const;
   bool CounterShown(CartItemType kind) const;
-  int GrandTotal() const { return _grandTotal; }
+  int GrandTotal() const { return grandTotal_; }
 
  private:
   void SetCurrent(int i, int v);
   void SetTotal(int i, int v);
   void Refresh(int i);
-  std::array<FeedCounter, 3> _counters{};
-  int _grandTotal = 0;
+  std::array<FeedCounter, 3> counters_{};
+  int grandTotal_ = 0;
 };
 
 // Health (armor) and attack pieces: one counter of the one kind.
@@ -105,11 +105,11 @@ class FeedPieceInteraction : public FeedDisplayInteraction {
     engine::Text* pieceText = nullptr;  // armorPieceText / attackPieceText
   };
   void Connect(const Links& links);
-  const FeedCounter& Counter() const { return _counter; }
+  const FeedCounter& Counter() const { return counter_; }
   bool CounterShown() const;
 
  protected:
-  explicit FeedPieceInteraction(CartItemType kind) : _kind(kind) {}
+  explicit FeedPieceInteraction(CartItemType kind) : kind_(kind) {}
   void InitPieces(bool complete, const std::vector<ItemTypeAmmount>& current,
                   const std::vector<ItemTypeAmmount>& required, CartAction onInteracble, CartAction onLeave);
   void UpdatePieces(const std::vector<ItemTypeAmmount>& current, const std::vector<ItemTypeAmmount>& required);
@@ -121,8 +121,8 @@ class FeedPieceInteraction : public FeedDisplayInteraction {
 
  private:
   void Refresh();
-  CartItemType _kind;
-  FeedCounter _counter;
+  CartItemType kind_;
+  FeedCounter counter_;
 };
 
 class FeedArmorPieceInteraction : public FeedPieceInteraction {

@@ -14,50 +14,50 @@
 namespace petloom {
 
 void FinishLevelInteraction::Connect(Links links) {
-  _outlineInteracting.reset(links.outlineInteracting);
+  outlineInteracting_.reset(links.outlineInteracting);
   float t = links.timeCountdownInteraction;
   if (!std::isfinite(t) || t < 0.0f) {
     engine::Log::warnf("FinishLevelInteraction \"{}\": timeCountdownInteraction {} is not a duration; using 1 s",
                        gameObject().name(), t);
     t = 1.0f;
   }
-  _timeCountdownInteraction = t;
-  _onInteracable = std::move(links.onInteracable);
-  if (!_onInteracable)
+  timeCountdownInteraction_ = t;
+  onInteracable_ = std::move(links.onInteracable);
+  if (!onInteracable_)
     engine::Log::warnf("FinishLevelInteraction \"{}\": nothing is bound to the finish", gameObject().name());
 }
 
 void FinishLevelInteraction::SetFill(float v) {
-  _fill = v;
-  if (engine::Image* ring = _outlineInteracting.get()) ring->setFillAmount(v);
+  fill_ = v;
+  if (engine::Image* ring = outlineInteracting_.get()) ring->setFillAmount(v);
 }
 
 void FinishLevelInteraction::onEnable() { ResetFill(); }
 
 void FinishLevelInteraction::ResetFill() {
-  _fillTween.kill();
+  fillTween_.kill();
   SetFill(0.0f);
 }
 
-void FinishLevelInteraction::onDisable() { _fillTween.kill(); }
+void FinishLevelInteraction::onDisable() { fillTween_.kill(); }
 
 void FinishLevelInteraction::OnCollideWithPlayerCart(PlayerController&) {
-  _fillTween.kill();
+  fillTween_.kill();
   engine::Ref<FinishLevelInteraction> self(this);
-  _fillTween = engine::tw::to([self] { return self ? self->_fill : 0.0f; },
+  fillTween_ = engine::tw::to([self] { return self ? self->fill_ : 0.0f; },
                               [self](float v) {
                                 if (auto* f = self.get()) f->SetFill(v);
                               },
-                              1.0f, _timeCountdownInteraction)
+                              1.0f, timeCountdownInteraction_)
                    .ease(engine::Ease::Linear)
                    .target(*this)
                    .onComplete([self] {
-                     if (auto* f = self.get(); f && f->_onInteracable) f->_onInteracable();
+                     if (auto* f = self.get(); f && f->onInteracable_) f->onInteracable_();
                    });
 }
 
 void FinishLevelInteraction::OnLeaveCollideWithPlayerCart(PlayerController&) {
-  _fillTween.kill();
+  fillTween_.kill();
   SetFill(0.0f);
 }
 
@@ -66,13 +66,13 @@ void EndgameTransaction::OnCollideWithPlayerCart(PlayerController&) {
 }
 
 void TransactionBoundery::Connect(const Links& links) {
-  _path.reset(links.path);
+  path_.reset(links.path);
   _movement.reset(links.movement);
 }
 
 void TransactionBoundery::OnCollideWithPlayerCart(PlayerController&) {
   EndgamePlayerMovement* walk = _movement.get();
-  engine::SplinePath* path = _path.get();
+  engine::SplinePath* path = path_.get();
   if (!walk || !path || walk->IsMovingPath()) return;
   walk->CharacterMoveFollowPath(*path);
 }

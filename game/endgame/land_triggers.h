@@ -33,8 +33,8 @@ class FinishLevelInteraction : public engine::Component, public IPlayerCartInter
     std::function<void()> onInteracable;  // what the finish does (the land's FinishEndgameEvent)
   };
   void Connect(Links links);
-  bool HasAction() const { return static_cast<bool>(_onInteracable); }
-  float Fill() const { return _fill; }
+  bool HasAction() const { return static_cast<bool>(onInteracable_); }
+  float Fill() const { return fill_; }
   // Back to an empty ring with no fill running (the land's build for a new level).
   void ResetFill();
 
@@ -45,11 +45,11 @@ class FinishLevelInteraction : public engine::Component, public IPlayerCartInter
 
  private:
   void SetFill(float v);
-  engine::Ref<engine::Image> _outlineInteracting;
-  float _timeCountdownInteraction = 1.0f;
-  std::function<void()> _onInteracable;
-  engine::Tween _fillTween;
-  float _fill = 0.0f;
+  engine::Ref<engine::Image> outlineInteracting_;
+  float timeCountdownInteraction_ = 1.0f;
+  std::function<void()> onInteracable_;
+  engine::Tween fillTween_;
+  float fill_ = 0.0f;
 };
 
 class EndgameTransaction : public engine::Component, public IPlayerCartInteracable {
@@ -67,7 +67,7 @@ class TransactionBoundery : public engine::Component, public IPlayerCartInteraca
   void OnCollideWithPlayerCart(PlayerController& cart) override;
 
  private:
-  engine::Ref<engine::SplinePath> _path;
+  engine::Ref<engine::SplinePath> path_;
   engine::Ref<EndgamePlayerMovement> _movement;
 };
 
