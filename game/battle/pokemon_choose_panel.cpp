@@ -11,6 +11,7 @@
 #include "engine/ui/rect_node.h"
 #include "engine/ui/text.h"
 #include "game/battle/battle_pet_icon.h"
+#include "game/battle/battle_text_icons.h"
 #include "game/data/game_configs_so.h"
 #include "game/data/preferences_manager.h"
 #include "game/scenes/ui_build.h"
@@ -30,10 +31,10 @@ void PokemonSelectionChooseGUI::Show(int _id) {
   id = _id;
   const PetSO* pet = cfg.Pet(id);
   level = pet ? pet->CurrentLevelPet() : 0;
-  ShowPetIcon(parts_.icon, parts_.letter, pet);
+  ShowPetIcon(parts_.icon, parts_.letter, pet, formOf(pet, level));
   const PokemonData d = cfg.GetPokemonData(id, level);
-  parts_.attackText.setText(fmt::format("<sprite=0> {}", d.Attack + cfg.GetAttackBonus(id)));
-  parts_.healthText.setText(fmt::format("<sprite=0> {}", d.Health + cfg.GetHealthBonus(id)));
+  parts_.attackText.setText(fmt::format("<sprite={}> {}", kAttackIconSprite, d.Attack + cfg.GetAttackBonus(id)));
+  parts_.healthText.setText(fmt::format("<sprite={}> {}", kHealthIconSprite, d.Health + cfg.GetHealthBonus(id)));
   parts_.selectedObj.setActive(false);
   parts_.tut.setActive(false);
   parts_.background.color = FormBackground(formOf(pet, level));
@@ -56,7 +57,7 @@ void PokemonSelectedGUI::Show(int _id) {
   const PetSO* pet = parts_.panel.Config().Pet(_id);
   id = _id;
   level = pet ? pet->CurrentLevelPet() : 0;
-  ShowPetIcon(parts_.icon, parts_.letter, pet);
+  ShowPetIcon(parts_.icon, parts_.letter, pet, formOf(pet, level));
   parts_.background.color = FormBackground(formOf(pet, level));
   gameObject().setActive(true);
 }

@@ -11,6 +11,9 @@
 #include "engine/ui/text.h"
 #include "game/battle/battle_exit.h"
 #include "game/battle/battle_pet_icon.h"
+#include "game/battle/battle_text_icons.h"
+#include "game/data/pet_so.h"
+#include "game/pets/pet_follow_look.h"
 #include "game/battle/battle_rules.h"
 #include "game/battle/pokemon_effect_pool.h"
 #include "game/battle/pokemon_fake_leaderboard.h"
@@ -63,7 +66,7 @@ void PokemonWinPanel::onEnable() {
 
 void PokemonWinPanel::OnSpin_Event(int xn) {
   xN = xn;
-  const std::string s = fmt::format(" <sprite=0>{}", Wallet::SaturatingMultiply(totalCoin, xN));
+  const std::string s = fmt::format(" <sprite={}>{}", kCoinIconSprite, Wallet::SaturatingMultiply(totalCoin, xN));
   parts_->coinText.setText(s);
   parts_->coinText2.setText(s);
 }
@@ -130,7 +133,8 @@ void PokemonLosePanel::onEnable() {
   parts_->reviveObj.setActive(true);
   const GameConfigsSO& cfg = parts_->gameplay.Config();
   reviveID = cfg.GetStrongestPokemon();
-  ShowPetIcon(parts_->reviceIcon, parts_->reviveLetter, cfg.Pet(reviveID));
+  const PetSO* revivePet = cfg.Pet(reviveID);
+  ShowPetIcon(parts_->reviceIcon, parts_->reviveLetter, revivePet, revivePet ? PetFollowFormOf(*revivePet) : 0);
   engine::Image* ring = &parts_->countdownIcon;
   ring->setFillAmount(1.0f);
   engine::tw::killTarget(ring);

@@ -12,6 +12,7 @@
 #include "engine/ui/rect_node.h"
 #include "engine/ui/text.h"
 #include "game/battle/battle_exit.h"
+#include "game/battle/battle_pet_icon.h"
 #include "game/battle/object_pool.h"
 #include "game/battle/pokemon_canvas.h"
 #include "game/battle/pokemon_choose_panel.h"
@@ -26,6 +27,7 @@
 #include "game/core/localization_data.h"
 #include "game/core/localization_text.h"
 #include "game/data/game_configs_so.h"
+#include "game/data/pet_so.h"
 #include "game/scenes/ui_build.h"
 
 namespace petloom {
@@ -90,13 +92,15 @@ PokemonVersusPanel& versusBands(World& w, GameObject& parent, bool pvp) {
   auto& t1 = panel(w, root, "Tier1", {0.5f, 0.5f}, pvp ? vec2(-start, -260) : vec2(0, -start), {980, 200}, 0x3d7bff, 0.95f, 50);
   auto& n1 = label(w, t1, "Name", {0.62f, 0.5f}, {0, 0}, {620, 150}, "You", 86);
   auto& p1 = ui::node(w, t1, "Picture", {0.16f, 0.5f}, {0, 0}, {170, 170});
-  ui::image(p1, ui::hex(0x9fd0ff), 85);
-  label(w, p1, "Letter", {0.5f, 0.5f}, {0, 0}, {170, 170}, "Y", 90);
+  auto& p1Image = ui::image(p1, ui::hex(0x9fd0ff), 85);
+  auto& p1Letter = label(w, p1, "Letter", {0.5f, 0.5f}, {0, 0}, {170, 170}, "Y", 90);
   auto& t2 = panel(w, root, "Tier2", {0.5f, 0.5f}, pvp ? vec2(start, 260) : vec2(0, start), {980, 200}, 0xe5484d, 0.95f, 50);
   auto& n2 = label(w, t2, "Name", {0.38f, 0.5f}, {0, 0}, {620, 150}, "", 86);
   label(w, root, "VS", {0.5f, 0.5f}, {0, 0}, {300, 200}, "VS", 150, 0xffd43b, 10);
   PokemonVersusPanel::Parts parts{*t1.getComponent<engine::RectNode>(), *t2.getComponent<engine::RectNode>(), n1, n2};
   parts.horizontal = pvp;
+  parts.playerPicture = &p1Image;
+  parts.playerLetter = &p1Letter;
   auto& picture = ui::node(w, t2, "Picture", {0.84f, 0.5f}, {0, 0}, {170, 170});
   if (!pvp) {
     auto& trainerObj = ui::node(w, picture, "Trainer", {0.5f, 0.5f}, {0, 0}, {170, 170});
@@ -104,14 +108,16 @@ PokemonVersusPanel& versusBands(World& w, GameObject& parent, bool pvp) {
     label(w, trainerObj, "T", {0.5f, 0.5f}, {0, 0}, {170, 170}, "T", 90);
     auto& petObj = ui::node(w, picture, "Pet", {0.5f, 0.5f}, {0, 0}, {170, 170});
     parts.petPicture = &ui::image(petObj, ui::hex(0xffffff), 85);
-    label(w, petObj, "P", {0.5f, 0.5f}, {0, 0}, {170, 170}, "?", 90);
+    parts.petLetter = &label(w, petObj, "P", {0.5f, 0.5f}, {0, 0}, {170, 170}, "?", 90);
     auto& legend = ui::node(w, picture, "Legend", {0.5f, 0.5f}, {0, 0}, {170, 170});
     // One picture per legendary pet, from pet 32 on.
     const auto& pets = GameConfigsSO::Instance().petDatas;
     for (std::size_t id = 32; id < pets.size(); ++id) {
       auto& child = ui::node(w, legend, ("Legend_" + std::to_string(id)).c_str(), {0.5f, 0.5f}, {0, 0}, {170, 170});
-      ui::image(child, ui::hex(0xfff3b0), 85);
-      label(w, child, "L", {0.5f, 0.5f}, {0, 0}, {170, 170}, pets[id]->petName.substr(0, 1), 90, 0xffb000);
+      auto& legendImage = ui::image(child, ui::hex(0xfff3b0), 85);
+      auto& legendLetter = label(w, child, "L", {0.5f, 0.5f}, {0, 0}, {170, 170}, pets[id]->petName.substr(0, 1), 90, 0xffb000);
+      const PetSO* legendPet = pets[id].get();
+      ShowPetIcon(legendImage, legendLetter, legendPet, legendPet ? static_cast<int>(legendPet->pokemonData.size()) - 1 : 0);
     }
     legend.setActive(false);
     petObj.setActive(false);
