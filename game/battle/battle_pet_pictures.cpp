@@ -64,8 +64,8 @@ void BattlePetPictures::Build(engine::World& w, engine::GameObject& parent, cons
       holder.transform().setLocalEulerAngles(vec3(0.0f, 200.0f, 0.0f));
       SpawnPetFigure(w, &holder, pet, form);
       auto& camObj = w.create("PictureCamera", &spot);
-      camObj.transform().setLocalPosition(vec3(0.0f, 1.25f, -2.9f));
-      camObj.transform().lookAt(stage.transform().position() + spot.transform().localPosition() + vec3(0, 0.62f, 0));
+      camObj.transform().setLocalPosition(vec3(0.0f, 1.05f, -2.4f));
+      camObj.transform().lookAt(stage.transform().position() + spot.transform().localPosition() + vec3(0, 0.55f, 0));
       auto& cam = camObj.addComponent<engine::Camera>();
       cam.fov = 38.0f;
       cam.nearClip = 0.1f;

@@ -8,6 +8,7 @@
 #include "engine/ui/rect_node.h"
 #include "engine/ui/text.h"
 #include "game/battle/battle_exit.h"
+#include "game/battle/battle_captions.h"
 #include "game/battle/battle_pet_icon.h"
 #include "game/pets/pet_follow_look.h"
 #include "game/battle/pokemon_canvas.h"
@@ -112,8 +113,8 @@ void PokemonVersusScreen::onEnable() {
   parts_->pokemonChoosePanel.gameObject().setActive(false);
   PokemonGameplay& g = parts_->gameplay;
   const BattleOpponent& o = g.TurnBase().Opponent();
-  parts_->pokemonVersus.LoadTier1("You", nullptr);
-  parts_->pokemonVersusPvp.LoadTier1("You", nullptr);
+  parts_->pokemonVersus.LoadTier1(PlayerNameText(), nullptr);
+  parts_->pokemonVersusPvp.LoadTier1(PlayerNameText(), nullptr);
   const PetSO* strongest = g.Config().Pet(g.Config().GetStrongestPokemon());
   parts_->pokemonVersus.ShowPlayerPet(strongest);
   parts_->pokemonVersusPvp.ShowPlayerPet(strongest);

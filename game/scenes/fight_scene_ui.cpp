@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/text.h"
+#include "game/battle/battle_captions.h"
 #include "game/battle/battle_exit.h"
 #include "game/battle/battle_pet_icon.h"
 #include "game/battle/object_pool.h"
@@ -90,7 +91,7 @@ PokemonVersusPanel& versusBands(World& w, GameObject& parent, bool pvp) {
   auto& root = ui::fill(w, parent, pvp ? "VersusPvp" : "Versus");
   const float start = pvp ? 1400.0f : 1300.0f;
   auto& t1 = panel(w, root, "Tier1", {0.5f, 0.5f}, pvp ? vec2(-start, -260) : vec2(0, -start), {980, 200}, 0x3d7bff, 0.95f, 50);
-  auto& n1 = label(w, t1, "Name", {0.62f, 0.5f}, {0, 0}, {620, 150}, "You", 86);
+  auto& n1 = label(w, t1, "Name", {0.62f, 0.5f}, {0, 0}, {620, 150}, PlayerNameText(), 86);
   auto& p1 = ui::node(w, t1, "Picture", {0.16f, 0.5f}, {0, 0}, {170, 170});
   auto& p1Image = ui::image(p1, ui::hex(0x9fd0ff), 85);
   auto& p1Letter = label(w, p1, "Letter", {0.5f, 0.5f}, {0, 0}, {170, 170}, "Y", 90);
