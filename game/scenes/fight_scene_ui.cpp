@@ -10,6 +10,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
+#include "engine/ui/recycle_list.h"
 #include "engine/ui/text.h"
 #include "game/battle/battle_captions.h"
 #include "game/battle/battle_exit.h"
@@ -141,7 +142,11 @@ PokemonChoosePanel& choosePanel(World& w, GameObject& parent, const GameConfigsS
   ui::image(root, ui::hex(0x231a3a, 0.88f), 0, true);
   captioned(label(w, root, "Title", {0.5f, 0.93f}, {0, 0}, {1000, 120}, "Choose your team", 80), "battle_choose_team");
   auto& counter = label(w, root, "Counter", {0.5f, 0.875f}, {0, 0}, {600, 80}, "", 60);
-  auto& cards = ui::node(w, root, "Cards", {0.5f, 0.83f}, {0, 0}, {1000, 10});
+  // Four rows of cards show between the counter and the line-up; more scroll.
+  auto& cards = ui::node(w, root, "Cards", {0.5f, 0.83f}, {0, -530}, {1000, 1060});
+  ui::image(cards, ui::hex(0xffffff, 0.0f), 0, true);  // catches the drag between the cards
+  auto& cardList = cards.addComponent<engine::RecycleList>();
+  cardList.cellSize = 285.0f;
   // The line-up places.
   auto& row = panel(w, root, "LineUp", {0.5f, 0.2f}, {0, 0}, {1020, 230}, 0xffffff, 0.14f, 50);
   std::array<PokemonSelectedGUI*, PokemonChoosePanel::kPlaces> places{};
@@ -162,7 +167,7 @@ PokemonChoosePanel& choosePanel(World& w, GameObject& parent, const GameConfigsS
   }, 70), "battle_fight");
   auto& fightTut = panel(w, fight.gameObject(), "FightTut", {0.5f, 1.0f}, {0, 60}, {140, 70}, 0xffd43b, 1.0f, 35);
   label(w, fightTut, "Arrow", {0.5f, 0.5f}, {0, 0}, {140, 70}, "v", 50, kInk, 0);
-  chooser->Init(PokemonChoosePanel::Parts{cfg, cards, counter, fight.gameObject(), fightTut, places});
+  chooser->Init(PokemonChoosePanel::Parts{cfg, cardList, counter, fight.gameObject(), fightTut, places});
   return *chooser;
 }
 

@@ -12,7 +12,9 @@
 #include "game/battle/battle_exit.h"
 #include "game/battle/battle_pet_pictures.h"
 #include "game/battle/battle_text_icons.h"
+#include "game/battle/pokemon_choose_panel.h"
 #include "game/battle/pokemon_enemy_panel.h"
+#include "engine/ui/recycle_list.h"
 #include "game/data/pet_so.h"
 #include "tests/game/battle_test_support.h"
 
@@ -95,4 +97,49 @@ TEST_F(BattleTest, CardNumbersCarryTheirOwnIcons) {
   const PetSO* pet = cfg().Pet(card->id);
   EXPECT_EQ(iconOf(*card).renderTarget.value,
             BattlePetPictures::Current()->Picture(card->id, pet->FormIndexOfLevel(card->level)).value);
+}
+
+// Many pets: the choice panel scrolls rows of full-size cards instead of shrinking
+// them; a drag on a card scrolls and chooses nothing, a tap chooses, and a chosen pet
+// stays marked when its row scrolls away and back.
+TEST_F(BattleTest, ManyPetsScrollAtFullSizeAndKeepTheirChoice) {
+  for (auto& pet : cfg().petDatas) {
+    pet->SetIsPetUnlock(true);
+    if (!pet->isPetFollow && pet->CurrentLevelPet() < 1) pet->SetCurrentLevelPet(1);
+  }
+  openTrainer(0);
+  find<PokemonVersusScreen>()->OnClick_Continue();
+  auto* chooser = find<PokemonChoosePanel>();
+  ASSERT_NE(chooser, nullptr);
+  const std::vector<int> ids = chooser->Choosable();
+  ASSERT_GT(ids.size(), 24u) << "more pets than four rows hold";
+  for (int id : std::vector<int>(chooser->selectedIds())) chooser->UnselectMonster(id);
+  EXPECT_LE(chooser->Cards().size(), 5u * PokemonChoosePanel::kColumns) << "only the rows in view are built";
+  for (auto* c : chooser->Cards()) EXPECT_EQ(c->gameObject().transform().localScale(), engine::vec3(1.0f));
+  EXPECT_EQ(chooser->Cards().front()->id, ids.front());
+
+  PokemonSelectionChooseGUI* first = chooser->Cards().front();
+  auto* pointer = first->gameObject().getComponent<ChooseCardPointer>();
+  ASSERT_NE(pointer, nullptr);
+  pointer->onPointerClick({});  // a tap
+  ASSERT_EQ(chooser->selectedIds(), std::vector<int>{ids.front()});
+
+  engine::RecycleList& list = chooser->List();
+  // A long drag up on the card: the list scrolls to its end and nothing more is chosen.
+  pointer->onPointerDown({});
+  for (int i = 0; i < 40; ++i) pointer->onDrag({-1, {}, {}, {0.0f, 400.0f}});
+  pointer->onPointerClick({});
+  EXPECT_EQ(list.scrollOffset(), list.maxScroll());
+  EXPECT_GT(list.maxScroll(), 0.0f);
+  EXPECT_EQ(chooser->selectedIds().size(), 1u) << "a drag is no tap";
+  EXPECT_EQ(chooser->Cards().back()->id, ids.back()) << "the last pet is in view";
+  for (auto* c : chooser->Cards()) EXPECT_FALSE(c->Selected()) << c->id;
+
+  list.scrollTo(0.0f);
+  ASSERT_EQ(chooser->Cards().front()->id, ids.front());
+  EXPECT_TRUE(chooser->Cards().front()->Selected()) << "the choice came back with the row";
+  EXPECT_FALSE(chooser->Cards()[1]->Selected());
+  // Choosing a pet whose row is out of view still takes a place.
+  chooser->SelectMonster(ids.back());
+  EXPECT_EQ(chooser->Place(1)->id, ids.back());
 }
