@@ -34,6 +34,8 @@ namespace {
 constexpr int kClaimCoins = 100;
 constexpr int kPvpClaimCoins = 300;
 constexpr int kPvpAdsCoins = 600;
+// " <sprite=N>" and the largest int fit with room to spare.
+constexpr std::size_t kRewardTextRoom = 40;
 
 void popTitle(engine::GameObject& title) {
   title.transform().setLocalScale(engine::vec3(1.3f));
@@ -44,7 +46,11 @@ bool nestBattle(const PokemonGameplay& g) { return g.TurnBase().Opponent().IsTra
 
 // ---- win panel ----
 
-void PokemonWinPanel::Init(const Parts& parts) { parts_.emplace(parts); }
+void PokemonWinPanel::Init(const Parts& parts) {
+  parts_.emplace(parts);
+  // Room for the longest reward texts now, so opening the screen allocates nothing.
+  for (engine::Text* t : {&parts_->coinText, &parts_->coinText2, &parts_->totalCoinText}) t->text.reserve(kRewardTextRoom);
+}
 
 void PokemonWinPanel::onEnable() {
   if (!parts_) return;
@@ -58,7 +64,9 @@ void PokemonWinPanel::onEnable() {
     });
   parts_->spinAnim.speed = 1.0f;
   OnSpin_Event(1);
-  parts_->totalCoinText.setText(std::to_string(totalCoin));
+  char digits[16];
+  const auto end = fmt::format_to_n(digits, sizeof digits, "{}", totalCoin);
+  parts_->totalCoinText.setText(std::string_view(digits, end.size < sizeof digits ? end.size : sizeof digits));
   popTitle(parts_->title);
   parts_->claimBtn.setActive(false);
   BehaviourExtension::CallWithDelayRealTime(*this, 3.0f, [this] { parts_->claimBtn.setActive(true); });
@@ -66,7 +74,9 @@ void PokemonWinPanel::onEnable() {
 
 void PokemonWinPanel::OnSpin_Event(int xn) {
   xN = xn;
-  const std::string s = fmt::format(" <sprite={}>{}", kCoinIconSprite, Wallet::SaturatingMultiply(totalCoin, xN));
+  char buf[kRewardTextRoom];
+  const auto end = fmt::format_to_n(buf, sizeof buf, " <sprite={}>{}", kCoinIconSprite, Wallet::SaturatingMultiply(totalCoin, xN));
+  const std::string_view s(buf, end.size < sizeof buf ? end.size : sizeof buf);
   parts_->coinText.setText(s);
   parts_->coinText2.setText(s);
 }

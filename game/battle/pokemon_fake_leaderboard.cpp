@@ -84,7 +84,10 @@ float PokemonFakeLeaderboardElement::Y() const { return parts_.rectTransform.anc
 
 // ---- board ----
 
-void PokemonFakeLeaderboard::Init(const Parts& parts) { parts_.emplace(parts); }
+void PokemonFakeLeaderboard::Init(const Parts& parts) {
+  parts_.emplace(parts);
+  originYs_.reserve(kRows);  // filled when the board opens, without allocating then
+}
 
 const std::string& PokemonFakeLeaderboard::RandomName() {
   const auto& names = parts_->names;
