@@ -93,15 +93,14 @@ void BattleBot::Play(PokemonGameplay& g) {
 
   if (auto* chooser = shown(screens_.chooser)) {
     auto* versus = screens_.versus.get();
-    if (chooser->Cards().empty()) {
+    if (chooser->Choosable().empty()) {
       // No pet can battle: the only way on is No Thanks.
       if (versus) versus->OnClick_NoThanks();
       return;
     }
     // The strongest pets first, as many as the places hold.
     const GameConfigsSO& cfg = chooser->Config();
-    std::vector<int> best;
-    for (auto* c : chooser->Cards()) best.push_back(c->id);
+    std::vector<int> best = chooser->Choosable();
     std::stable_sort(best.begin(), best.end(), [&](int a, int b) { return cfg.PowerOf(a) > cfg.PowerOf(b); });
     if (best.size() > PokemonChoosePanel::kPlaces) best.resize(PokemonChoosePanel::kPlaces);
     for (int id : std::vector<int>(chooser->selectedIds()))

@@ -3,6 +3,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/battle/battle_captions.h"
 #include "game/battle/pokemon_matching_screen.h"
 #include "game/scenes/ui_build.h"
 
@@ -19,7 +20,9 @@ BattleEntry BuildBattleEntry(engine::World& w, engine::GameObject* parent) {
   ui::image(card, ui::hex(0xffffff, 0.96f), 60);
   ui::text(ui::node(w, card, "Title", {0.5f, 0.78f}, {0, 0}, {780, 110}), "PVP", 96, ui::hex(0xff7a2f), 6,
            ui::hex(0x4a2410));
-  auto& text = ui::text(ui::node(w, card, "Text", {0.5f, 0.38f}, {0, 0}, {780, 140}), "匹配.", 100, ui::hex(0x4a3470));
+  std::string first;
+  MatchingText(1, first);
+  auto& text = ui::text(ui::node(w, card, "Text", {0.5f, 0.38f}, {0, 0}, {780, 140}), first, 100, ui::hex(0x4a3470));
   // Hidden before the screen is added: it searches only when opened.
   matching.setActive(false);
   auto& screen = matching.addComponent<PokemonMatchingScreen>(PokemonMatchingScreen::Parts{text});

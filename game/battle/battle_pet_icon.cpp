@@ -1,6 +1,7 @@
 #include "game/battle/battle_pet_icon.h"
 
 #include "engine/ui/image.h"
+#include "game/battle/battle_pet_pictures.h"
 #include "engine/ui/text.h"
 #include "game/data/pet_so.h"
 #include "game/pets/pet_look.h"
@@ -22,7 +23,15 @@ engine::Color FormBackground(int form) {
   return ui::hex(colors[form <= 0 ? 0 : form >= 2 ? 2 : form]);
 }
 
-void ShowPetIcon(engine::Image& disc, engine::Text& letter, const PetSO* pet) {
+void ShowPetIcon(engine::Image& disc, engine::Text& letter, const PetSO* pet, int form) {
+  const BattlePetPictures* pictures = BattlePetPictures::Current();
+  const engine::RenderTargetId picture = pet && pictures ? pictures->Picture(pet->petID, form) : engine::RenderTargetId{};
+  disc.renderTarget = picture;
+  if (picture.valid()) {
+    disc.color = engine::Color(1.0f);
+    letter.setText("");
+    return;
+  }
   disc.color = PetBodyColor(pet);
   if (pet && !pet->petName.empty())
     letter.setText(std::string_view(pet->petName).substr(0, 1));

@@ -30,6 +30,7 @@ class PokemonBall : public engine::Component {
 
   void Throw(engine::vec3 from, bool isPlayer, int id, int level);
   bool InFlight() const { return inFlight_; }
+  bool ForPlayer() const { return isPlayer_; }
 
  private:
   Parts parts_;

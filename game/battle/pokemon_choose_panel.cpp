@@ -1,6 +1,7 @@
 #include "game/battle/pokemon_choose_panel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -11,6 +12,7 @@
 #include "engine/ui/rect_node.h"
 #include "engine/ui/text.h"
 #include "game/battle/battle_pet_icon.h"
+#include "game/battle/battle_text_icons.h"
 #include "game/data/game_configs_so.h"
 #include "game/data/preferences_manager.h"
 #include "game/scenes/ui_build.h"
@@ -19,8 +21,7 @@ namespace petloom {
 
 namespace {
 int formOf(const PetSO* pet, int level) { return pet ? pet->FormIndexOfLevel(level) : 0; }
-constexpr int kColumns = 4;
-constexpr int kFullSizeRows = 4;
+constexpr float kCardStep = 225.0f;
 }  // namespace
 
 // ---- cards ----
@@ -30,10 +31,10 @@ void PokemonSelectionChooseGUI::Show(int _id) {
   id = _id;
   const PetSO* pet = cfg.Pet(id);
   level = pet ? pet->CurrentLevelPet() : 0;
-  ShowPetIcon(parts_.icon, parts_.letter, pet);
+  ShowPetIcon(parts_.icon, parts_.letter, pet, formOf(pet, level));
   const PokemonData d = cfg.GetPokemonData(id, level);
-  parts_.attackText.setText(fmt::format("<sprite=0> {}", d.Attack + cfg.GetAttackBonus(id)));
-  parts_.healthText.setText(fmt::format("<sprite=0> {}", d.Health + cfg.GetHealthBonus(id)));
+  parts_.attackText.setText(fmt::format("<sprite={}> {}", kAttackIconSprite, d.Attack + cfg.GetAttackBonus(id)));
+  parts_.healthText.setText(fmt::format("<sprite={}> {}", kHealthIconSprite, d.Health + cfg.GetHealthBonus(id)));
   parts_.selectedObj.setActive(false);
   parts_.tut.setActive(false);
   parts_.background.color = FormBackground(formOf(pet, level));
@@ -56,7 +57,7 @@ void PokemonSelectedGUI::Show(int _id) {
   const PetSO* pet = parts_.panel.Config().Pet(_id);
   id = _id;
   level = pet ? pet->CurrentLevelPet() : 0;
-  ShowPetIcon(parts_.icon, parts_.letter, pet);
+  ShowPetIcon(parts_.icon, parts_.letter, pet, formOf(pet, level));
   parts_.background.color = FormBackground(formOf(pet, level));
   gameObject().setActive(true);
 }
@@ -71,6 +72,17 @@ void PokemonSelectedGUI::OnClick_Select() {
   if (Taken()) parts_.panel.UnselectMonster(id);
 }
 
+void ChooseCardPointer::onPointerDown(const engine::PointerEvent&) { travelled_ = 0.0f; }
+
+void ChooseCardPointer::onDrag(const engine::PointerEvent& e) {
+  travelled_ += std::abs(e.delta.x) + std::abs(e.delta.y);
+  list_.onDrag(e);
+}
+
+void ChooseCardPointer::onPointerClick(const engine::PointerEvent&) {
+  if (travelled_ <= kTapSlop) card_.OnClick_Selected();
+}
+
 // ---- panel ----
 
 void PokemonChoosePanel::Init(const Parts& parts) { parts_.emplace(parts); }
@@ -80,9 +92,54 @@ PokemonSelectedGUI* PokemonChoosePanel::Place(int i) const {
 }
 
 PokemonSelectionChooseGUI* PokemonChoosePanel::CardOf(int id) const {
-  for (auto* c : cards_)
+  for (auto* c : shownCards_)
     if (c->id == id) return c;
   return nullptr;
+}
+
+bool PokemonChoosePanel::Choosable(int id) const { return std::find(ids_.begin(), ids_.end(), id) != ids_.end(); }
+
+int PokemonChoosePanel::count() {
+  return (static_cast<int>(ids_.size()) + kColumns - 1) / kColumns;
+}
+
+engine::GameObject& PokemonChoosePanel::MakeRow(engine::World& w, engine::GameObject* parent) {
+  auto& row = w.create("CardRow", parent);
+  row.addComponent<engine::RectNode>();
+  for (int k = 0; k < kColumns; ++k) {
+    PokemonSelectionChooseGUI& card = MakeChooseCard(w, row, *this);
+    if (auto* r = card.gameObject().getComponent<engine::RectNode>())
+      r->anchoredPosition = engine::vec2((k - (kColumns - 1) * 0.5f) * kCardStep, -160.0f);  // room for the hint above
+    card.gameObject().setActive(false);
+    cards_.push_back(&card);
+  }
+  return row;
+}
+
+void PokemonChoosePanel::setCell(engine::GameObject& row, int index) {
+  for (std::size_t k = 0; k < row.childCount(); ++k) {
+    auto* card = row.child(k)->getComponent<PokemonSelectionChooseGUI>();
+    if (!card) continue;
+    const int n = index * kColumns + static_cast<int>(k);
+    const bool shows = index >= 0 && n < static_cast<int>(ids_.size());
+    card->gameObject().setActive(shows);
+    if (!shows) continue;
+    const int id = ids_[static_cast<std::size_t>(n)];
+    card->Show(id);
+    card->SetSelected(std::find(selectedIds_.begin(), selectedIds_.end(), id) != selectedIds_.end());
+    if (tutorial_ && n == 0 && selectedIds_.empty()) card->ShowTut();
+  }
+  RefreshShown();
+}
+
+void PokemonChoosePanel::RefreshShown() {
+  shownCards_.clear();
+  for (auto* c : cards_)
+    if (c->gameObject().activeSelf() && parts_->chooseList.indexOf(*c->gameObject().parent()) >= 0)
+      shownCards_.push_back(c);
+  std::sort(shownCards_.begin(), shownCards_.end(), [this](const auto* a, const auto* b) {
+    return std::find(ids_.begin(), ids_.end(), a->id) < std::find(ids_.begin(), ids_.end(), b->id);
+  });
 }
 
 void PokemonChoosePanel::onEnable() {
@@ -90,36 +147,29 @@ void PokemonChoosePanel::onEnable() {
   selectedIds_.clear();
   for (auto* p : parts_->pokemonSelecteds)
     if (p) p->Hide();
-  if (cards_.empty()) {
-    for (const auto& pet : parts_->cfg.petDatas) {
-      if (!pet || !pet->IsPetUnlock()) continue;
-      if (!(pet->isPetFollow || pet->CurrentLevelPet() > 0)) continue;
-      PokemonSelectionChooseGUI& card = MakeChooseCard(gameObject().world(), parts_->chooseParent, *this);
-      card.Show(pet->petID);
-      card.gameObject().setActive(true);
-      cards_.push_back(&card);
-    }
-    // Four rows of cards fit above the line-up at full size; more rows shrink them all.
-    const int rows = (static_cast<int>(cards_.size()) + kColumns - 1) / kColumns;
-    const float scale = rows > kFullSizeRows ? static_cast<float>(kFullSizeRows) / static_cast<float>(rows) : 1.0f;
-    for (int n = 0; n < static_cast<int>(cards_.size()); ++n) {
-      engine::GameObject& o = cards_[static_cast<std::size_t>(n)]->gameObject();
-      o.transform().setLocalScale(engine::vec3(scale, scale, 1.0f));
-      if (auto* r = o.getComponent<engine::RectNode>())
-        r->anchoredPosition = engine::vec2((n % kColumns - (kColumns - 1) * 0.5f) * 225.0f * scale,
-                                           -150.0f * scale - (n / kColumns) * 265.0f * scale);
-    }
-  } else {
-    for (auto* c : cards_) c->Show(c->id);
+  ids_.clear();
+  for (const auto& pet : parts_->cfg.petDatas) {
+    if (!pet || !pet->IsPetUnlock()) continue;
+    if (!(pet->isPetFollow || pet->CurrentLevelPet() > 0)) continue;
+    ids_.push_back(pet->petID);
   }
+  tutorial_ = !PreferencesManager::ChooseMonsterTut();
+  if (!listed_) {
+    listed_ = true;
+    parts_->chooseList.init(*this, [this](engine::World& world, engine::GameObject* parent) -> engine::GameObject& {
+      return MakeRow(world, parent);
+    });
+  } else {
+    parts_->chooseList.reload();
+  }
+  parts_->chooseList.scrollTo(0.0f);
+  RefreshShown();
   UpdateCounter();
-  const bool tutorial = !PreferencesManager::ChooseMonsterTut();
   parts_->fightTut.setActive(false);
-  if (tutorial && !cards_.empty()) cards_.front()->ShowTut();
   for (int i = 0; i < kPlaces; ++i) {
     const int id = PreferencesManager::GetCachedSlot(i);
     if (id < 0) continue;
-    if (!CardOf(id)) {
+    if (!Choosable(id)) {
       engine::Log::warnf("PokemonChoosePanel: stored place {} names pet {}, which cannot battle; the place stays empty",
                          i, id);
       continue;
@@ -137,8 +187,7 @@ void PokemonChoosePanel::onEnable() {
 void PokemonChoosePanel::SelectMonster(int id) {
   if (!parts_) return;
   if (std::find(selectedIds_.begin(), selectedIds_.end(), id) != selectedIds_.end()) return;
-  PokemonSelectionChooseGUI* card = CardOf(id);
-  if (!card) return;
+  if (!Choosable(id)) return;
   int free = -1;
   for (int i = 0; i < kPlaces; ++i)
     if (PokemonSelectedGUI* p = Place(i); p && !p->Taken()) {
@@ -148,7 +197,7 @@ void PokemonChoosePanel::SelectMonster(int id) {
   if (free < 0) return;
   for (auto* c : cards_) c->HideTut();
   Place(free)->Show(id);
-  card->SetSelected(true);
+  if (PokemonSelectionChooseGUI* card = CardOf(id)) card->SetSelected(true);
   selectedIds_.push_back(id);
   UpdateCounter();
   PreferencesManager::SetCachedSlot(free, id);
@@ -177,7 +226,7 @@ void PokemonChoosePanel::UpdateCounter() {
 
 void PokemonChoosePanel::FightHint() {
   if (PreferencesManager::ChooseMonsterTut()) return;
-  parts_->fightTut.setActive(!cards_.empty() && !selectedIds_.empty());
+  parts_->fightTut.setActive(!ids_.empty() && !selectedIds_.empty());
 }
 
 PokemonSelectionChooseGUI& MakeChooseCard(engine::World& w, engine::GameObject& parent, PokemonChoosePanel& panel) {
@@ -201,7 +250,7 @@ PokemonSelectionChooseGUI& MakeChooseCard(engine::World& w, engine::GameObject& 
   tut.setActive(false);
   auto& gui = card.addComponent<PokemonSelectionChooseGUI>(
       PokemonSelectionChooseGUI::Parts{panel, bg, icon, letter, selected, atk, hp, tut});
-  card.addComponent<engine::Button>([&gui] { gui.OnClick_Selected(); });
+  card.addComponent<ChooseCardPointer>(gui, panel.List());
   w.endBatch();
   return gui;
 }

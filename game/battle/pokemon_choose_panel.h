@@ -1,6 +1,8 @@
 #pragma once
-// The choice panel of the versus screen: one card per unlocked pet with a battle form,
-// five line-up places, the counter "(n/5)" and Fight (shown once a pet is chosen).
+// The choice panel of the versus screen: the unlocked pets with a battle form in a
+// scrolling list (rows of four cards, dragged with the mouse or a finger; the rows are
+// reused as they scroll, so the cards show whatever pets are in view), five line-up
+// places, the counter "(n/5)" and Fight (shown once a pet is chosen).
 // The last choice is restored from the stored places CACHED_SLOT_0..4 in place order,
 // each pet into the first free place, so a gap closes up; the stored places are then
 // rewritten to what the panel shows. Stored entries that name no card (a pet not
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/ui/recycle_list.h"
 
 namespace engine {
 class Button;
@@ -51,6 +54,22 @@ class PokemonSelectionChooseGUI : public engine::Component {
   Parts parts_;
 };
 
+// A card's pointer: a tap chooses (or unchooses) the card's pet, a drag scrolls the
+// list instead, and a drag longer than kTapSlop pixels is no tap.
+class ChooseCardPointer : public engine::Component, public engine::PointerHandler {
+ public:
+  static constexpr float kTapSlop = 24.0f;
+  ChooseCardPointer(PokemonSelectionChooseGUI& card, engine::RecycleList& list) : card_(card), list_(list) {}
+  void onPointerDown(const engine::PointerEvent& e) override;
+  void onDrag(const engine::PointerEvent& e) override;
+  void onPointerClick(const engine::PointerEvent& e) override;
+
+ private:
+  PokemonSelectionChooseGUI& card_;
+  engine::RecycleList& list_;
+  float travelled_ = 0.0f;
+};
+
 // A line-up place.
 class PokemonSelectedGUI : public engine::Component {
  public:
@@ -71,12 +90,13 @@ class PokemonSelectedGUI : public engine::Component {
   Parts parts_;
 };
 
-class PokemonChoosePanel : public engine::Component {
+class PokemonChoosePanel : public engine::Component, private engine::RecycleList::Source {
  public:
   static constexpr int kPlaces = 5;
+  static constexpr int kColumns = 4;
   struct Parts {
     const GameConfigsSO& cfg;
-    engine::GameObject& chooseParent;  // parent of the cards
+    engine::RecycleList& chooseList;  // its cells are rows of kColumns cards
     engine::Text& monsterCounterTxt;
     engine::GameObject& fightBtn;
     engine::GameObject& fightTut;
@@ -88,17 +108,31 @@ class PokemonChoosePanel : public engine::Component {
   void SelectMonster(int id);
   void UnselectMonster(int id);
   const std::vector<int>& selectedIds() const { return selectedIds_; }
-  const std::vector<PokemonSelectionChooseGUI*>& Cards() const { return cards_; }
+  // The cards showing a pet now (those in view), in list order.
+  const std::vector<PokemonSelectionChooseGUI*>& Cards() const { return shownCards_; }
+  // The pets that may be chosen, in list order.
+  const std::vector<int>& Choosable() const { return ids_; }
+  // Builds one row of cards (the list's cell template).
+  engine::GameObject& MakeRow(engine::World& w, engine::GameObject* parent);
   PokemonSelectedGUI* Place(int i) const;
   const GameConfigsSO& Config() const { return parts_->cfg; }
+  engine::RecycleList& List() const { return parts_->chooseList; }
 
  private:
   PokemonSelectionChooseGUI* CardOf(int id) const;
+  bool Choosable(int id) const;
+  int count() override;
+  void setCell(engine::GameObject& row, int index) override;
+  void RefreshShown();
   void UpdateCounter();
   void FightHint();
   std::optional<Parts> parts_;
-  std::vector<PokemonSelectionChooseGUI*> cards_;
+  std::vector<PokemonSelectionChooseGUI*> cards_;       // every card built, in row order
+  std::vector<PokemonSelectionChooseGUI*> shownCards_;  // those showing a pet
+  std::vector<int> ids_;
   std::vector<int> selectedIds_;
+  bool listed_ = false;
+  bool tutorial_ = false;
 };
 
 PokemonSelectionChooseGUI& MakeChooseCard(engine::World& w, engine::GameObject& parent, PokemonChoosePanel& panel);

@@ -11,6 +11,9 @@
 #include "engine/ui/text.h"
 #include "game/battle/battle_exit.h"
 #include "game/battle/battle_pet_icon.h"
+#include "game/battle/battle_text_icons.h"
+#include "game/data/pet_so.h"
+#include "game/pets/pet_follow_look.h"
 #include "game/battle/battle_rules.h"
 #include "game/battle/pokemon_effect_pool.h"
 #include "game/battle/pokemon_fake_leaderboard.h"
@@ -31,6 +34,8 @@ namespace {
 constexpr int kClaimCoins = 100;
 constexpr int kPvpClaimCoins = 300;
 constexpr int kPvpAdsCoins = 600;
+// " <sprite=N>" and the largest int fit with room to spare.
+constexpr std::size_t kRewardTextRoom = 40;
 
 void popTitle(engine::GameObject& title) {
   title.transform().setLocalScale(engine::vec3(1.3f));
@@ -41,7 +46,11 @@ bool nestBattle(const PokemonGameplay& g) { return g.TurnBase().Opponent().IsTra
 
 // ---- win panel ----
 
-void PokemonWinPanel::Init(const Parts& parts) { parts_.emplace(parts); }
+void PokemonWinPanel::Init(const Parts& parts) {
+  parts_.emplace(parts);
+  // Room for the longest reward texts now, so opening the screen allocates nothing.
+  for (engine::Text* t : {&parts_->coinText, &parts_->coinText2, &parts_->totalCoinText}) t->text.reserve(kRewardTextRoom);
+}
 
 void PokemonWinPanel::onEnable() {
   if (!parts_) return;
@@ -55,7 +64,9 @@ void PokemonWinPanel::onEnable() {
     });
   parts_->spinAnim.speed = 1.0f;
   OnSpin_Event(1);
-  parts_->totalCoinText.setText(std::to_string(totalCoin));
+  char digits[16];
+  const auto end = fmt::format_to_n(digits, sizeof digits, "{}", totalCoin);
+  parts_->totalCoinText.setText(std::string_view(digits, end.size < sizeof digits ? end.size : sizeof digits));
   popTitle(parts_->title);
   parts_->claimBtn.setActive(false);
   BehaviourExtension::CallWithDelayRealTime(*this, 3.0f, [this] { parts_->claimBtn.setActive(true); });
@@ -63,7 +74,9 @@ void PokemonWinPanel::onEnable() {
 
 void PokemonWinPanel::OnSpin_Event(int xn) {
   xN = xn;
-  const std::string s = fmt::format(" <sprite=0>{}", Wallet::SaturatingMultiply(totalCoin, xN));
+  char buf[kRewardTextRoom];
+  const auto end = fmt::format_to_n(buf, sizeof buf, " <sprite={}>{}", kCoinIconSprite, Wallet::SaturatingMultiply(totalCoin, xN));
+  const std::string_view s(buf, end.size < sizeof buf ? end.size : sizeof buf);
   parts_->coinText.setText(s);
   parts_->coinText2.setText(s);
 }
@@ -130,7 +143,8 @@ void PokemonLosePanel::onEnable() {
   parts_->reviveObj.setActive(true);
   const GameConfigsSO& cfg = parts_->gameplay.Config();
   reviveID = cfg.GetStrongestPokemon();
-  ShowPetIcon(parts_->reviceIcon, parts_->reviveLetter, cfg.Pet(reviveID));
+  const PetSO* revivePet = cfg.Pet(reviveID);
+  ShowPetIcon(parts_->reviceIcon, parts_->reviveLetter, revivePet, revivePet ? PetFollowFormOf(*revivePet) : 0);
   engine::Image* ring = &parts_->countdownIcon;
   ring->setFillAmount(1.0f);
   engine::tw::killTarget(ring);

@@ -18,7 +18,8 @@ namespace petloom {
 void PokemonEnemyQueueGUI::Show(int _id, int _level) {
   id = _id;
   level = _level;
-  ShowPetIcon(parts_.icon, parts_.letter, GameConfigsSO::Instance().Pet(_id));
+  const PetSO* pet = GameConfigsSO::Instance().Pet(_id);
+  ShowPetIcon(parts_.icon, parts_.letter, pet, pet ? pet->FormIndexOfLevel(_level) : 0);
   parts_.inBattleObj.setActive(false);
   parts_.diedObj.setActive(false);
 }

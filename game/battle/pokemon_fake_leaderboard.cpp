@@ -8,6 +8,7 @@
 #include "engine/tween/builders.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/text.h"
+#include "game/battle/battle_captions.h"
 #include "game/core/behaviour_extension.h"
 #include "game/data/preferences_manager.h"
 #include "game/data/wallet.h"
@@ -25,7 +26,7 @@ void PokemonFakeLeaderboardElement::SetRank(int _rank, const std::string& namee,
   rank = _rank;
   parts_.rankText.setText("#" + std::to_string(_rank));
   if (mainBoard_ && _rank == mainBoard_->currentRank()) {
-    parts_.nameText.setText("You");
+    parts_.nameText.setText(PlayerNameText());
     parts_.rankUpObj.setActive(rankup);
     parts_.rankDownObj.setActive(!rankup);
   } else {
@@ -83,7 +84,10 @@ float PokemonFakeLeaderboardElement::Y() const { return parts_.rectTransform.anc
 
 // ---- board ----
 
-void PokemonFakeLeaderboard::Init(const Parts& parts) { parts_.emplace(parts); }
+void PokemonFakeLeaderboard::Init(const Parts& parts) {
+  parts_.emplace(parts);
+  originYs_.reserve(kRows);  // filled when the board opens, without allocating then
+}
 
 const std::string& PokemonFakeLeaderboard::RandomName() {
   const auto& names = parts_->names;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/ui/text.h"
 #include "engine/scene/handle.h"
 #include "engine/time/scheduler.h"
 
@@ -33,7 +34,9 @@ class PokemonFakeLeaderboardElement : public engine::Component {
     engine::GameObject& rankUpObj;
     engine::GameObject& rankDownObj;
   };
-  explicit PokemonFakeLeaderboardElement(const Parts& parts) : parts_(parts) {}
+  // Names are at most 24 bytes: room for any is made here, at load, so the rows take
+  // names without allocating as they scroll.
+  explicit PokemonFakeLeaderboardElement(const Parts& parts) : parts_(parts) { parts_.nameText.text.reserve(32); }
 
   int rank = 0;
   int index = 0;

@@ -3,6 +3,7 @@
 #include "engine/device/rng.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
+#include "game/battle/battle_captions.h"
 #include "game/core/behaviour_extension.h"
 #include "game/core/singleton_scene_manager.h"
 
@@ -29,7 +30,10 @@ void PokemonMatchingScreen::Step() {
     return;
   }
   --stepsLeft_;
-  parts_.matchingText.setText(mathching);
+  // The dots follow the stored cycle; the word is the language's.
+  const std::size_t dot = mathching.find('.');
+  MatchingText(dot == std::string::npos ? 0 : static_cast<int>(mathching.size() - dot), shown_);
+  parts_.matchingText.setText(shown_);
   if (mathching == "匹配...")
     mathching = "匹配.";
   else

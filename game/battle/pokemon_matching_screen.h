@@ -1,6 +1,6 @@
 #pragma once
 // The matching screen of a pvp battle (in the main scene): "匹配." with one, two,
-// three dots for a few seconds as if another player were being found, then the
+// three dots (the word shown in the game's language) for a few seconds as if another player were being found, then the
 // battle scene loads in pvp mode and the screen hides. The dots carry over to the
 // next visit.
 #include <string>
@@ -31,6 +31,7 @@ class PokemonMatchingScreen : public engine::Component {
   void Step();
   Parts parts_;
   int stepsLeft_ = 0;
+  std::string shown_;
 };
 
 }  // namespace petloom

@@ -6,6 +6,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/battle/battle_pet_icon.h"
+#include "game/battle/battle_text_icons.h"
+#include "game/data/pet_so.h"
 #include "game/battle/pokemon_ingame_screen.h"
 #include "game/data/game_configs_so.h"
 #include "game/scenes/ui_build.h"
@@ -17,10 +19,10 @@ void PokemonSelectionGUI::Show(int _id) {
   id = _id;
   const PetSO* pet = cfg.Pet(id);
   level = pet ? pet->CurrentLevelPet() : 0;
-  ShowPetIcon(parts_->icon, parts_->letter, pet);
+  ShowPetIcon(parts_->icon, parts_->letter, pet, pet ? pet->FormIndexOfLevel(level) : 0);
   const PokemonData d = cfg.GetPokemonData(id, level);
-  parts_->attackText.setText(fmt::format("<sprite=0> {}", d.Attack + cfg.GetAttackBonus(id)));
-  parts_->healthText.setText(fmt::format("<sprite=0> {}", d.Health + cfg.GetHealthBonus(id)));
+  parts_->attackText.setText(fmt::format("<sprite={}> {}", kAttackIconSprite, d.Attack + cfg.GetAttackBonus(id)));
+  parts_->healthText.setText(fmt::format("<sprite={}> {}", kHealthIconSprite, d.Health + cfg.GetHealthBonus(id)));
   SetFail(false);
 }
 

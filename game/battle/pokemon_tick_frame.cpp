@@ -17,7 +17,11 @@ const engine::Color kDim{1.0f, 1.0f, 1.0f, 0.35f};
 constexpr float kElementStep = 150.0f;
 }  // namespace
 
-void PokemonTickFrame::Init(const Parts& parts) { parts_.emplace(parts); }
+void PokemonTickFrame::Init(const Parts& parts) {
+  parts_.emplace(parts);
+  // Hooked at load: the bar first wakes in the middle of a fight.
+  awake();
+}
 
 void PokemonTickFrame::awake() {
   if (!parts_ || handler_) return;

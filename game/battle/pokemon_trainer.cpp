@@ -12,10 +12,6 @@
 
 namespace petloom {
 
-namespace {
-constexpr float kThrowDelay = 0.11f;
-}
-
 void PokemonTrainer::Init(const Parts& parts) { parts_.emplace(parts); }
 
 void PokemonTrainer::awake() {
@@ -29,8 +25,20 @@ void PokemonTrainer::awake() {
 }
 
 void PokemonTrainer::Adopt(engine::GameObject& figure) {
+  if (engine::Animator* old = animator_.get(); old && eventHandler_) old->removeEventHandler(eventHandler_);
+  eventHandler_ = 0;
   figure_.reset(&figure);
   animator_.reset(figure.getComponentInChildren<engine::Animator>(true));
+  if (engine::Animator* a = animator_.get())
+    eventHandler_ = a->onEvent([this](std::string_view fn, int) {
+      if (fn == "OnThrow") ReleaseBall();
+    });
+}
+
+void PokemonTrainer::onDestroy() {
+  BehaviourExtension::Cancel(throwCall_);
+  if (engine::Animator* a = animator_.get(); a && eventHandler_) a->removeEventHandler(eventHandler_);
+  eventHandler_ = 0;
 }
 
 void PokemonTrainer::SpawnTrainer(const TrainerSO& trainer) {
@@ -55,16 +63,31 @@ PokemonTrainerColor* PokemonTrainer::Color() const {
 }
 
 void PokemonTrainer::Throw(bool isPlayer, int id, int level) {
-  if (engine::Animator* a = animator_.get()) a->setTrigger("throw");
   BehaviourExtension::Cancel(throwCall_);
   pending_ = {isPlayer, id, level};
-  throwCall_ = BehaviourExtension::CallWithDelayTime(*this, kThrowDelay, [this] {
-    if (!parts_) return;
-    engine::vec3 from = transform().position() + engine::vec3(0.0f, 1.6f, 0.0f);
-    if (engine::GameObject* f = figure_.get())
-      if (engine::GameObject* hand = f->findDeep("ArmR")) from = hand->transform().position();
-    if (PokemonBall* ball = parts_->effectPool.GetPokemonBall()) ball->Throw(from, pending_.isPlayer, pending_.id, pending_.level);
+  throwPending_ = true;
+  engine::Animator* a = animator_.get();
+  if (!a || !a->isActiveAndEnabled()) {
+    ReleaseBall();
+    return;
+  }
+  a->setTrigger("throw");
+  throwCall_ = BehaviourExtension::CallWithDelayTime(*this, kThrowFallback, [this] {
+    if (!throwPending_) return;
+    engine::Log::warnf("PokemonTrainer: {}'s throw sent no OnThrow event; the ball goes now", gameObject().name());
+    ReleaseBall();
   });
+}
+
+void PokemonTrainer::ReleaseBall() {
+  // One ball per throw: a second event of the same throw finds nothing pending.
+  if (!throwPending_ || !parts_) return;
+  throwPending_ = false;
+  BehaviourExtension::Cancel(throwCall_);
+  engine::vec3 from = transform().position() + engine::vec3(0.0f, 1.6f, 0.0f);
+  if (engine::GameObject* f = figure_.get())
+    if (engine::GameObject* hand = f->findDeep("ArmR")) from = hand->transform().position();
+  if (PokemonBall* ball = parts_->effectPool.GetPokemonBall()) ball->Throw(from, pending_.isPlayer, pending_.id, pending_.level);
 }
 
 void PokemonTrainer::SetEndgame(bool isWin) {

@@ -32,12 +32,18 @@ class PokemonTrainer : public engine::Component {
   void awake() override;
   // Replaces the figure with a copy of the trainer's template at local position 0.
   void SpawnTrainer(const TrainerSO& trainer);
-  // Trigger "throw", then 0.11 s later a ball flies from the right hand to the side's stand point.
+  // Trigger "throw"; the figure's "OnThrow" animation event lets a ball fly from the
+  // right hand to the side's stand point. Without an animator the ball flies at once;
+  // a figure whose throw never sends the event lets it go after kThrowFallback
+  // seconds (with a warning), so a battle never waits for ever.
   void Throw(bool isPlayer, int id, int level);
+  static constexpr float kThrowFallback = 1.5f;
+  bool ThrowPending() const { return throwPending_; }
   // Cross-fades to "Victory" on a win, "Defeat" on a loss.
   void SetEndgame(bool isWin);
   // Back to the figure's first animation state.
   void OnRebind();
+  void onDestroy() override;
 
   PokemonTrainerColor* Color() const;
   engine::Animator* Animator() const { return animator_.get(); }
@@ -45,10 +51,13 @@ class PokemonTrainer : public engine::Component {
 
  private:
   void Adopt(engine::GameObject& figure);
+  void ReleaseBall();
   std::optional<Parts> parts_;
   engine::Ref<engine::GameObject> figure_;
   engine::Ref<engine::Animator> animator_;
   engine::CallHandle throwCall_;
+  int eventHandler_ = 0;
+  bool throwPending_ = false;
   struct PendingThrow {
     bool isPlayer = false;
     int id = 0;

@@ -8,7 +8,9 @@
 #include "engine/ui/rect_node.h"
 #include "engine/ui/text.h"
 #include "game/battle/battle_exit.h"
+#include "game/battle/battle_captions.h"
 #include "game/battle/battle_pet_icon.h"
+#include "game/pets/pet_follow_look.h"
 #include "game/battle/pokemon_canvas.h"
 #include "game/battle/pokemon_choose_panel.h"
 #include "game/battle/pokemon_gameplay.h"
@@ -70,6 +72,15 @@ void PokemonVersusPanel::LoadTier2(const std::string& namee, const engine::Color
   if (picture) picture->color = *iconn;
 }
 
+void PokemonVersusPanel::ShowPlayerPet(const PetSO* pet) {
+  if (parts_.playerPicture && parts_.playerLetter && pet)
+    ShowPetIcon(*parts_.playerPicture, *parts_.playerLetter, pet, PetFollowFormOf(*pet));
+}
+
+void PokemonVersusPanel::ShowWildPet(const PetSO* pet) {
+  if (parts_.petPicture && parts_.petLetter) ShowPetIcon(*parts_.petPicture, *parts_.petLetter, pet, 0);
+}
+
 void PokemonVersusPanel::onEnable() { ie_enable(); }
 
 void PokemonVersusPanel::ie_enable() {
@@ -102,8 +113,11 @@ void PokemonVersusScreen::onEnable() {
   parts_->pokemonChoosePanel.gameObject().setActive(false);
   PokemonGameplay& g = parts_->gameplay;
   const BattleOpponent& o = g.TurnBase().Opponent();
-  parts_->pokemonVersus.LoadTier1("You", nullptr);
-  parts_->pokemonVersusPvp.LoadTier1("You", nullptr);
+  parts_->pokemonVersus.LoadTier1(PlayerNameText(), nullptr);
+  parts_->pokemonVersusPvp.LoadTier1(PlayerNameText(), nullptr);
+  const PetSO* strongest = g.Config().Pet(g.Config().GetStrongestPokemon());
+  parts_->pokemonVersus.ShowPlayerPet(strongest);
+  parts_->pokemonVersusPvp.ShowPlayerPet(strongest);
   if (o.pvp) {
     parts_->catchText.setActive(false);
     parts_->readyText.setActive(true);
@@ -115,6 +129,7 @@ void PokemonVersusScreen::onEnable() {
   if (!o.nest && o.pet) {
     const engine::Color c = PetBodyColor(o.pet.get());
     parts_->pokemonVersus.LoadTier2(o.pet->petName, &c, 1, -1);
+    parts_->pokemonVersus.ShowWildPet(o.pet.get());
     parts_->catchText.setActive(true);
     parts_->readyText.setActive(false);
   } else if (const TrainerSO* t = o.Trainer()) {

@@ -24,6 +24,7 @@ class BattleExit;
 class PokemonCanvas;
 class PokemonChoosePanel;
 class PokemonGameplay;
+class PetSO;
 
 // The two name bands that slide in and then sway (real time: the screen runs at time scale 0).
 class PokemonVersusPanel : public engine::Component {
@@ -38,6 +39,9 @@ class PokemonVersusPanel : public engine::Component {
     engine::GameObject* legendObj = nullptr;  // one child per legendary pet, from id 32
     engine::Image* opponentPicture = nullptr;  // the trainer's portrait
     engine::Image* petPicture = nullptr;       // the wild pet's picture
+    engine::Text* petLetter = nullptr;         // its fallback initial
+    engine::Image* playerPicture = nullptr;    // the player's strongest pet
+    engine::Text* playerLetter = nullptr;
     bool horizontal = false;  // the pvp panel's bands move sideways
   };
   explicit PokemonVersusPanel(const Parts& parts) : parts_(parts) {}
@@ -48,6 +52,9 @@ class PokemonVersusPanel : public engine::Component {
   void LoadTier1(const std::string& namee, const engine::Color* iconn);
   // status 0: a trainer, 1: a wild pet, 2: a legendary pet (`legend_id` its pet id).
   void LoadTier2(const std::string& namee, const engine::Color* iconn, int status, int legend_id);
+  // The pictures beside the names: the player's strongest pet, and the wild pet fought.
+  void ShowPlayerPet(const PetSO* pet);
+  void ShowWildPet(const PetSO* pet);
   void onEnable() override;
   int LegendShown() const { return legendShown_; }
 

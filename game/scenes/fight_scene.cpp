@@ -13,6 +13,7 @@
 #include "game/battle/battle_arena.h"
 #include "game/battle/battle_object_store.h"
 #include "game/battle/battle_opponent.h"
+#include "game/battle/battle_pet_pictures.h"
 #include "game/battle/battle_trainer_template.h"
 #include "game/battle/pokemon_camera.h"
 #include "game/battle/pokemon_canvas.h"
@@ -136,6 +137,10 @@ void buildFightScene(engine::World& w, const engine::Scene&) {
       view(w, views, "EndgameCamera", vec3(0.6f, 3.4f, -15.5f), vec3(-1.0f, 1.6f, -kStandZ - 2.0f), 44.0f),
       view(w, views, "BadgeCamera", vec3(-1.4f, 2.4f, -10.0f), vec3(-1.9f, 1.5f, -kStandZ - 2.6f), 36.0f),
   }});
+
+  // The pet pictures exist before the screens that show them are built.
+  camera.cullingMask &= ~(1u << BattlePetPictures::kStageLayer);
+  root.addComponent<BattlePetPictures>().Build(w, root, cfg);
 
   auto& gameplay = root.addComponent<PokemonGameplay>();
   auto& turnBase = root.addComponent<PokemonTurnBase>();

@@ -10,8 +10,11 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
+#include "engine/ui/recycle_list.h"
 #include "engine/ui/text.h"
+#include "game/battle/battle_captions.h"
 #include "game/battle/battle_exit.h"
+#include "game/battle/battle_pet_icon.h"
 #include "game/battle/object_pool.h"
 #include "game/battle/pokemon_canvas.h"
 #include "game/battle/pokemon_choose_panel.h"
@@ -26,6 +29,7 @@
 #include "game/core/localization_data.h"
 #include "game/core/localization_text.h"
 #include "game/data/game_configs_so.h"
+#include "game/data/pet_so.h"
 #include "game/scenes/ui_build.h"
 
 namespace petloom {
@@ -88,15 +92,17 @@ PokemonVersusPanel& versusBands(World& w, GameObject& parent, bool pvp) {
   auto& root = ui::fill(w, parent, pvp ? "VersusPvp" : "Versus");
   const float start = pvp ? 1400.0f : 1300.0f;
   auto& t1 = panel(w, root, "Tier1", {0.5f, 0.5f}, pvp ? vec2(-start, -260) : vec2(0, -start), {980, 200}, 0x3d7bff, 0.95f, 50);
-  auto& n1 = label(w, t1, "Name", {0.62f, 0.5f}, {0, 0}, {620, 150}, "You", 86);
+  auto& n1 = label(w, t1, "Name", {0.62f, 0.5f}, {0, 0}, {620, 150}, PlayerNameText(), 86);
   auto& p1 = ui::node(w, t1, "Picture", {0.16f, 0.5f}, {0, 0}, {170, 170});
-  ui::image(p1, ui::hex(0x9fd0ff), 85);
-  label(w, p1, "Letter", {0.5f, 0.5f}, {0, 0}, {170, 170}, "Y", 90);
+  auto& p1Image = ui::image(p1, ui::hex(0x9fd0ff), 85);
+  auto& p1Letter = label(w, p1, "Letter", {0.5f, 0.5f}, {0, 0}, {170, 170}, "Y", 90);
   auto& t2 = panel(w, root, "Tier2", {0.5f, 0.5f}, pvp ? vec2(start, 260) : vec2(0, start), {980, 200}, 0xe5484d, 0.95f, 50);
   auto& n2 = label(w, t2, "Name", {0.38f, 0.5f}, {0, 0}, {620, 150}, "", 86);
   label(w, root, "VS", {0.5f, 0.5f}, {0, 0}, {300, 200}, "VS", 150, 0xffd43b, 10);
   PokemonVersusPanel::Parts parts{*t1.getComponent<engine::RectNode>(), *t2.getComponent<engine::RectNode>(), n1, n2};
   parts.horizontal = pvp;
+  parts.playerPicture = &p1Image;
+  parts.playerLetter = &p1Letter;
   auto& picture = ui::node(w, t2, "Picture", {0.84f, 0.5f}, {0, 0}, {170, 170});
   if (!pvp) {
     auto& trainerObj = ui::node(w, picture, "Trainer", {0.5f, 0.5f}, {0, 0}, {170, 170});
@@ -104,14 +110,16 @@ PokemonVersusPanel& versusBands(World& w, GameObject& parent, bool pvp) {
     label(w, trainerObj, "T", {0.5f, 0.5f}, {0, 0}, {170, 170}, "T", 90);
     auto& petObj = ui::node(w, picture, "Pet", {0.5f, 0.5f}, {0, 0}, {170, 170});
     parts.petPicture = &ui::image(petObj, ui::hex(0xffffff), 85);
-    label(w, petObj, "P", {0.5f, 0.5f}, {0, 0}, {170, 170}, "?", 90);
+    parts.petLetter = &label(w, petObj, "P", {0.5f, 0.5f}, {0, 0}, {170, 170}, "?", 90);
     auto& legend = ui::node(w, picture, "Legend", {0.5f, 0.5f}, {0, 0}, {170, 170});
     // One picture per legendary pet, from pet 32 on.
     const auto& pets = GameConfigsSO::Instance().petDatas;
     for (std::size_t id = 32; id < pets.size(); ++id) {
       auto& child = ui::node(w, legend, ("Legend_" + std::to_string(id)).c_str(), {0.5f, 0.5f}, {0, 0}, {170, 170});
-      ui::image(child, ui::hex(0xfff3b0), 85);
-      label(w, child, "L", {0.5f, 0.5f}, {0, 0}, {170, 170}, pets[id]->petName.substr(0, 1), 90, 0xffb000);
+      auto& legendImage = ui::image(child, ui::hex(0xfff3b0), 85);
+      auto& legendLetter = label(w, child, "L", {0.5f, 0.5f}, {0, 0}, {170, 170}, pets[id]->petName.substr(0, 1), 90, 0xffb000);
+      const PetSO* legendPet = pets[id].get();
+      ShowPetIcon(legendImage, legendLetter, legendPet, legendPet ? static_cast<int>(legendPet->pokemonData.size()) - 1 : 0);
     }
     legend.setActive(false);
     petObj.setActive(false);
@@ -134,7 +142,11 @@ PokemonChoosePanel& choosePanel(World& w, GameObject& parent, const GameConfigsS
   ui::image(root, ui::hex(0x231a3a, 0.88f), 0, true);
   captioned(label(w, root, "Title", {0.5f, 0.93f}, {0, 0}, {1000, 120}, "Choose your team", 80), "battle_choose_team");
   auto& counter = label(w, root, "Counter", {0.5f, 0.875f}, {0, 0}, {600, 80}, "", 60);
-  auto& cards = ui::node(w, root, "Cards", {0.5f, 0.83f}, {0, 0}, {1000, 10});
+  // Four rows of cards show between the counter and the line-up; more scroll.
+  auto& cards = ui::node(w, root, "Cards", {0.5f, 0.83f}, {0, -530}, {1000, 1060});
+  ui::image(cards, ui::hex(0xffffff, 0.0f), 0, true);  // catches the drag between the cards
+  auto& cardList = cards.addComponent<engine::RecycleList>();
+  cardList.cellSize = 285.0f;
   // The line-up places.
   auto& row = panel(w, root, "LineUp", {0.5f, 0.2f}, {0, 0}, {1020, 230}, 0xffffff, 0.14f, 50);
   std::array<PokemonSelectedGUI*, PokemonChoosePanel::kPlaces> places{};
@@ -155,7 +167,7 @@ PokemonChoosePanel& choosePanel(World& w, GameObject& parent, const GameConfigsS
   }, 70), "battle_fight");
   auto& fightTut = panel(w, fight.gameObject(), "FightTut", {0.5f, 1.0f}, {0, 60}, {140, 70}, 0xffd43b, 1.0f, 35);
   label(w, fightTut, "Arrow", {0.5f, 0.5f}, {0, 0}, {140, 70}, "v", 50, kInk, 0);
-  chooser->Init(PokemonChoosePanel::Parts{cfg, cards, counter, fight.gameObject(), fightTut, places});
+  chooser->Init(PokemonChoosePanel::Parts{cfg, cardList, counter, fight.gameObject(), fightTut, places});
   return *chooser;
 }
 

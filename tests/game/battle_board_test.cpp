@@ -3,7 +3,17 @@
 // and the battle's content rules.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/device/language.h"
 #include "game/battle/battle_content_check.h"
+#include "game/battle/battle_exit.h"
+#include "game/battle/pvp_names.h"
+#include "game/core/singleton_config_asset.h"
 #include "game/battle/pokemon_fake_leaderboard.h"
 #include "game/data/preferences_manager.h"
 #include "tests/game/battle_test_support.h"
@@ -17,6 +27,7 @@ namespace {
 
 struct BoardTest : BattleTest {
   PokemonFakeLeaderboard* board = nullptr;
+  std::vector<std::string> problems_;
   // A pvp battle's board, shown with the place stored at that moment.
   void showBoard(int stored) {
     if (stored > 0) PM::SetPlayerRanking(stored);
@@ -58,6 +69,55 @@ TEST_F(BoardTest, AFreshInstallShowsThePlayerOnTheFourthRow) {
   EXPECT_NE(row(9400)->Name(), "You");
   EXPECT_FALSE(row(9400)->Name().empty());
   EXPECT_FALSE(row(9399)->UpShown() || row(9399)->DownShown());
+}
+
+// In every script the player's row reads the language's own word, and the other rows
+// carry names written in it (the Latin list is kept for Latin-alphabet languages).
+TEST_F(BoardTest, ThePlayerAndTheOtherRowsReadInTheGamesLanguage) {
+  const std::vector<std::string> latin = LoadPvpNames(assetsDir() / "config" / "pvp_names.json", problems_);
+  const struct {
+    engine::Language language;
+    const char* you;
+    bool ownNames;
+  } cases[] = {
+      {engine::Language::Japanese, "あなた", true}, {engine::Language::Arabic, "أنت", true},
+      {engine::Language::Thai, "คุณ", true},       {engine::Language::Russian, "Вы", true},
+      {engine::Language::French, "Toi", false},     {engine::Language::Other, "You", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(engine::languageCode(c.language)));
+    engine::setLanguage(c.language);
+    showBoard(0);
+    EXPECT_EQ(row(9399)->Name(), c.you);
+    const std::string other = row(9400)->Name();
+    const bool inLatin = std::find(latin.begin(), latin.end(), other) != latin.end();
+    EXPECT_EQ(inLatin, !c.ownNames) << other;
+    BattleExit::Unload(SingletonSceneManager::BATTLE_NONE);
+    expectBackInMainScene();
+  }
+  EXPECT_TRUE(problems_.empty()) << problems_.front();
+}
+
+TEST(PvpNameLists, ALanguageReadsItsOwnListAndABadOneFallsBackToTheShared) {
+  const auto file = std::filesystem::temp_directory_path() / ("petloom_pvp_names_" + std::to_string(::getpid()) + ".json");
+  {
+    std::ofstream out(file);
+    out << R"({"names": ["Ada", "Ben"], "byLanguage": {"ja": ["ユイ"], "ru": [3, ""], "th": "สมชาย"}})";
+  }
+  const struct {
+    const char* language;
+    std::vector<std::string> names;
+  } cases[] = {{"", {"Ada", "Ben"}}, {"ja", {"ユイ"}}, {"ko", {"Ada", "Ben"}}, {"ru", {"Ada", "Ben"}}, {"th", {"Ada", "Ben"}}};
+  for (const auto& c : cases) {
+    std::vector<std::string> problems;
+    EXPECT_EQ(LoadPvpNames(file, c.language, problems), c.names) << c.language;
+    // Every list of the file is checked whichever language is asked for.
+    ASSERT_EQ(problems.size(), 4u) << c.language;
+    EXPECT_NE(problems[0].find("/byLanguage/ru/0"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[2].find("/byLanguage/ru: the list is empty"), std::string::npos) << problems[2];
+    EXPECT_NE(problems[3].find("/byLanguage/th: must be a list"), std::string::npos) << problems[3];
+  }
+  std::filesystem::remove(file);
 }
 
 TEST_F(BoardTest, AWinNearTheTopStoresOneAndTheCountStopsAtThree) {

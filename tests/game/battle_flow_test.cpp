@@ -22,6 +22,8 @@
 #include "game/data/constants.h"
 #include "game/battle/pokemon_turn_base.h"
 #include "game/data/preferences_manager.h"
+#include "game/core/localization_data.h"
+#include "engine/device/language.h"
 #include "tests/game/battle_test_support.h"
 
 using namespace petloom;
@@ -396,7 +398,8 @@ TEST(BattleMatching, TheDotsRunOneTwoThreeAndStartAgain) {
   }
   EXPECT_FALSE(entry.matching->gameObject().activeSelf()) << "it hides when the search is over (no manager here)";
   ASSERT_GE(shown.size(), 7u);
-  const char* cycle[] = {"匹配.", "匹配..", "匹配..."};
+  std::string word = LocalizationData::Load("battle_matching")->ForLanguage(engine::currentLanguage());
+  const std::string cycle[] = {word + ".", word + "..", word + "..."};
   for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], cycle[i % 3]) << i;
   EXPECT_LE(shown.size(), 13u) << "7 to 13 steps";
 }

@@ -10,6 +10,7 @@
 
 #include "engine/app/options.h"
 #include "engine/app/runtime.h"
+#include "engine/device/language.h"
 #include "engine/device/rng.h"
 #include "engine/scene/game_object.h"
 #include "engine/storage/memory_prefs.h"
@@ -39,6 +40,7 @@ class BattleTest : public ::testing::Test {
 
   void SetUp() override {
     engine::setPrefs(&prefs);
+    engine::setLanguage(engine::Language::Other);  // English texts unless a test picks one
     engine::Rng::seedAll(7);
     engine::Options o;
     o.headless = true;
@@ -54,6 +56,7 @@ class BattleTest : public ::testing::Test {
     runtime.reset();
     for (std::size_t i = 0; i < saved.size(); ++i) cfg().petDatas[i]->currentPetData = saved[i];
     engine::setPrefs(nullptr);
+    engine::setLanguage(engine::Language::Other);
     engine::Time::setTimeScale(1.0f);
   }
 
