@@ -220,6 +220,7 @@ void keep(std::vector<std::string>& into, const JsonReport& r) {
 // and which files could be read at all (a reference into a file that could not be
 // read is not reported again: the file's own problem says it).
 struct CatalogueLoad {
+  CatalogueLoad(const fs::path& d, const GameConfigsSO::CatalogueFiles& f) : dir(d), files(f) {}
   const fs::path& dir;
   const GameConfigsSO::CatalogueFiles& files;
   std::map<std::string, std::shared_ptr<PetFollowSO>, std::less<>> follows;
