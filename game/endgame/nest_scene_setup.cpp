@@ -48,6 +48,10 @@ GameObject& panel(engine::World& w, GameObject& parent, const char* name, vec3 p
   return o;
 }
 
+constexpr float kBoardWidth = 1.6f;   // metres across an area's board
+constexpr float kBoardOffset = 2.2f;  // from the pad's centre toward the nest
+constexpr float kBoardHeight = 1.0f;  // the board's middle above the ground
+
 struct Pad {
   GameObject* root = nullptr;
   engine::Image* ring = nullptr;
@@ -70,7 +74,9 @@ Pad pad(engine::World& w, GameObject& parent, const char* name, vec3 pos, Color 
   p.volume = &o.addComponent<engine::Volume>().asBox(vec3(1.7f, 3.0f, 1.7f), vec3(0, 1.5f, 0)).setTrigger(true);
   p.root = &o;
   p.ring = &ring;
-  p.canvas = &panel(w, o, "Board", vec3(0, 2.6f, -1.2f), 2.6f, true);
+  // The board stands low on the nest's side of the pad, beside the path the cart walks
+  // rather than over it.
+  p.canvas = &panel(w, o, "Board", vec3(0, kBoardHeight, -kBoardOffset), kBoardWidth, true);
   return p;
 }
 
