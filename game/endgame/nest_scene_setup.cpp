@@ -123,8 +123,9 @@ PetNestController& BuildPetNest(engine::World& w, GameObject& island, const Nest
   auto& root = w.create("PetNest", &island);
   root.transform().setLocalPosition(place.position);
   root.transform().setLocalEulerAngles(vec3(0, place.facing, 0));
-  engine::spawnPrimitive(w, &root, "Ground", "cylinder", vec3(0, 0.05f, 0), vec3(5.0f, 0.1f, 5.0f), ui::hex(0xf0d58c));
-  engine::spawnPrimitive(w, &root, "Habitat", "torus", vec3(0, 0.25f, 0), vec3(4.2f, 0.6f, 4.2f), ui::hex(0x9a6a3e));
+  // The yard fits between the path and the shop pads along the fence on the first island.
+  engine::spawnPrimitive(w, &root, "Ground", "cylinder", vec3(0, 0.05f, 0), vec3(3.6f, 0.1f, 3.6f), ui::hex(0xf0d58c));
+  engine::spawnPrimitive(w, &root, "Habitat", "torus", vec3(0, 0.25f, 0), vec3(3.1f, 0.6f, 3.1f), ui::hex(0x9a6a3e));
   auto& holder = w.create("PetHolder", &root);
   const TrainerSO* trainer = place.nest ? place.nest->trainerSO.get() : nullptr;
   auto& figure = trainerFigure(w, root, vec3(0, 0, 0), trainer);
