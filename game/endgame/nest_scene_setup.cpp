@@ -9,6 +9,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/text.h"
+#include "game/core/localization_data.h"
+#include "game/core/localization_text.h"
 #include "game/data/nest_so.h"
 #include "game/data/trainer_so.h"
 #include "game/endgame/feed_interactions.h"
@@ -52,6 +54,15 @@ constexpr float kBoardWidth = 1.6f;   // metres across an area's board
 constexpr float kBoardOffset = 2.2f;  // from the pad's centre toward the nest
 constexpr float kBoardHeight = 1.0f;  // the board's middle above the ground
 
+// A board word in the player's language, following a change of language.
+engine::Text& captioned(engine::Text& text, std::string_view name) {
+  auto data = LocalizationData::Load(name);
+  text.setText(data->ForLanguage(engine::currentLanguage()));
+  auto& caption = text.gameObject().addComponent<LocalizationText>(std::move(data));
+  caption.text = &text;
+  return text;
+}
+
 struct Pad {
   GameObject* root = nullptr;
   engine::Image* ring = nullptr;
@@ -94,7 +105,7 @@ GameObject& tick(engine::World& w, GameObject& board, float y) {
 
 FeedDisplayInteraction::DisplayLinks display(engine::World& w, const Pad& p) {
   auto& done = ui::node(w, *p.canvas, "Complete", {0.5f, 0.5f}, {0, 0}, {300, 300});
-  ui::text(done, "MAX", 120, ui::hex(0xffd54f), 6, ui::hex(0x3b2a5c));
+  captioned(ui::text(done, "", 120, ui::hex(0xffd54f), 6, ui::hex(0x3b2a5c)), "nest_max");
   done.setActive(false);
   auto& bar = ui::node(w, *p.canvas, "Progress", {0.5f, 0.05f}, {0, 0}, {360, 40});
   auto& fill = ui::image(bar, ui::hex(0x66bb6a), 20);
@@ -152,8 +163,9 @@ PetNestController& BuildPetNest(engine::World& w, GameObject& island, const Nest
   auto& eggArea = egg.root->addComponent<UnlockEggInteraction>();
   engine::Text& timeLeft = counterText(w, *egg.canvas, "TimeLeft", 0.6f);
   auto& fightArea = fight.root->addComponent<FightInteraction>();
-  ui::text(ui::node(w, *fight.canvas, "Label", {0.5f, 0.6f}, {0, 0}, {400, 140}), "FIGHT", 100, ui::hex(0xffffff), 6,
-           ui::hex(0x283593));
+  captioned(ui::text(ui::node(w, *fight.canvas, "Label", {0.5f, 0.6f}, {0, 0}, {400, 140}), "", 100,
+                     ui::hex(0xffffff), 6, ui::hex(0x283593)),
+            "nest_fight");
   for (BaseInteraction* a : {static_cast<BaseInteraction*>(&feed), static_cast<BaseInteraction*>(&health),
                              static_cast<BaseInteraction*>(&power), static_cast<BaseInteraction*>(&eggArea),
                              static_cast<BaseInteraction*>(&fightArea)})
