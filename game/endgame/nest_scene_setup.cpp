@@ -9,6 +9,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/text.h"
+#include "game/core/localization_data.h"
+#include "game/core/localization_text.h"
 #include "game/data/nest_so.h"
 #include "game/data/trainer_so.h"
 #include "game/endgame/feed_interactions.h"
@@ -48,6 +50,19 @@ GameObject& panel(engine::World& w, GameObject& parent, const char* name, vec3 p
   return o;
 }
 
+constexpr float kBoardWidth = 1.6f;   // metres across an area's board
+constexpr float kBoardOffset = 2.2f;  // from the pad's centre toward the nest
+constexpr float kBoardHeight = 1.0f;  // the board's middle above the ground
+
+// A board word in the player's language, following a change of language.
+engine::Text& captioned(engine::Text& text, std::string_view name) {
+  auto data = LocalizationData::Load(name);
+  text.setText(data->ForLanguage(engine::currentLanguage()));
+  auto& caption = text.gameObject().addComponent<LocalizationText>(std::move(data));
+  caption.text = &text;
+  return text;
+}
+
 struct Pad {
   GameObject* root = nullptr;
   engine::Image* ring = nullptr;
@@ -70,7 +85,9 @@ Pad pad(engine::World& w, GameObject& parent, const char* name, vec3 pos, Color 
   p.volume = &o.addComponent<engine::Volume>().asBox(vec3(1.7f, 3.0f, 1.7f), vec3(0, 1.5f, 0)).setTrigger(true);
   p.root = &o;
   p.ring = &ring;
-  p.canvas = &panel(w, o, "Board", vec3(0, 2.6f, -1.2f), 2.6f, true);
+  // The board stands low on the nest's side of the pad, beside the path the cart walks
+  // rather than over it.
+  p.canvas = &panel(w, o, "Board", vec3(0, kBoardHeight, -kBoardOffset), kBoardWidth, true);
   return p;
 }
 
@@ -88,7 +105,7 @@ GameObject& tick(engine::World& w, GameObject& board, float y) {
 
 FeedDisplayInteraction::DisplayLinks display(engine::World& w, const Pad& p) {
   auto& done = ui::node(w, *p.canvas, "Complete", {0.5f, 0.5f}, {0, 0}, {300, 300});
-  ui::text(done, "MAX", 120, ui::hex(0xffd54f), 6, ui::hex(0x3b2a5c));
+  captioned(ui::text(done, "", 120, ui::hex(0xffd54f), 6, ui::hex(0x3b2a5c)), "nest_max");
   done.setActive(false);
   auto& bar = ui::node(w, *p.canvas, "Progress", {0.5f, 0.05f}, {0, 0}, {360, 40});
   auto& fill = ui::image(bar, ui::hex(0x66bb6a), 20);
@@ -117,8 +134,9 @@ PetNestController& BuildPetNest(engine::World& w, GameObject& island, const Nest
   auto& root = w.create("PetNest", &island);
   root.transform().setLocalPosition(place.position);
   root.transform().setLocalEulerAngles(vec3(0, place.facing, 0));
-  engine::spawnPrimitive(w, &root, "Ground", "cylinder", vec3(0, 0.05f, 0), vec3(5.0f, 0.1f, 5.0f), ui::hex(0xf0d58c));
-  engine::spawnPrimitive(w, &root, "Habitat", "torus", vec3(0, 0.25f, 0), vec3(4.2f, 0.6f, 4.2f), ui::hex(0x9a6a3e));
+  // The yard fits between the path and the shop pads along the fence on the first island.
+  engine::spawnPrimitive(w, &root, "Ground", "cylinder", vec3(0, 0.05f, 0), vec3(3.6f, 0.1f, 3.6f), ui::hex(0xf0d58c));
+  engine::spawnPrimitive(w, &root, "Habitat", "torus", vec3(0, 0.25f, 0), vec3(3.1f, 0.6f, 3.1f), ui::hex(0x9a6a3e));
   auto& holder = w.create("PetHolder", &root);
   const TrainerSO* trainer = place.nest ? place.nest->trainerSO.get() : nullptr;
   auto& figure = trainerFigure(w, root, vec3(0, 0, 0), trainer);
@@ -145,8 +163,9 @@ PetNestController& BuildPetNest(engine::World& w, GameObject& island, const Nest
   auto& eggArea = egg.root->addComponent<UnlockEggInteraction>();
   engine::Text& timeLeft = counterText(w, *egg.canvas, "TimeLeft", 0.6f);
   auto& fightArea = fight.root->addComponent<FightInteraction>();
-  ui::text(ui::node(w, *fight.canvas, "Label", {0.5f, 0.6f}, {0, 0}, {400, 140}), "FIGHT", 100, ui::hex(0xffffff), 6,
-           ui::hex(0x283593));
+  captioned(ui::text(ui::node(w, *fight.canvas, "Label", {0.5f, 0.6f}, {0, 0}, {400, 140}), "", 100,
+                     ui::hex(0xffffff), 6, ui::hex(0x283593)),
+            "nest_fight");
   for (BaseInteraction* a : {static_cast<BaseInteraction*>(&feed), static_cast<BaseInteraction*>(&health),
                              static_cast<BaseInteraction*>(&power), static_cast<BaseInteraction*>(&eggArea),
                              static_cast<BaseInteraction*>(&fightArea)})
