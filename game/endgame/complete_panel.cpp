@@ -56,7 +56,7 @@ void CompletePanel::Connect(Links links) {
   swingFrom_ = links.swingFromAngle;
   swingTo_ = links.swingToAngle;
   swingTime_ = links.swingTime > 0.0f ? links.swingTime : 0.9f;
-  _runner.reset(links.runner);
+  runner_.reset(links.runner);
   if (wheelInfos_.empty())
     engine::Log::warnf("CompletePanel \"{}\": the wheel has no entries; its claim is the plain one",
                        gameObject().name());
@@ -93,7 +93,7 @@ void CompletePanel::Show() {
 
   // The worn attach item, offered while still locked; offering it marks it collected.
   item_id = -1;
-  PlayerController* runner = _runner.get();
+  PlayerController* runner = runner_.get();
   AttachItem* worn = runner ? runner->CurrentItem() : nullptr;
   const int wornId = worn ? worn->skinId : -1;
   engine::GameObject* offer = itemObj_.get();

@@ -88,7 +88,7 @@ class CompletePanel : public engine::Component {
   engine::Ref<engine::Image> iconItem_;
   engine::Ref<engine::Button> getItemButton_, closeGiftButton_;
   engine::Ref<engine::Text> textClaim_, moneyText_;
-  engine::Ref<PlayerController> _runner;
+  engine::Ref<PlayerController> runner_;
   std::vector<WheelInfo> wheelInfos_;
   float swingFrom_ = 150.0f, swingTo_ = 30.0f, swingTime_ = 0.9f, swingClock_ = 0.0f;
   int _index = 0;

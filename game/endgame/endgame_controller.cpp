@@ -40,25 +40,25 @@ engine::vec3 buttonPosition(engine::Button* b) {
 }  // namespace
 
 void EndgameController::Connect(const Links& links) {
-  _entryPoint.reset(links.endgameEntryPoint);
-  _transactionTime = links.transactionTime;
-  _endgameCamera.reset(links.endgameCamera);
-  for (std::size_t i = 0; i < _landCameras.size(); ++i) _landCameras[i].reset(links.landCameras[i]);
-  _inspectCamera.reset(links.inspectLandCamera);
+  entryPoint_.reset(links.endgameEntryPoint);
+  transactionTime_ = links.transactionTime;
+  endgameCamera_.reset(links.endgameCamera);
+  for (std::size_t i = 0; i < landCameras_.size(); ++i) landCameras_[i].reset(links.landCameras[i]);
+  inspectCamera_.reset(links.inspectLandCamera);
   _hud.reset(links.endgameHUD);
-  for (std::size_t i = 0; i < _lands.size(); ++i) _lands[i].reset(links.lands[i]);
-  _safari.reset(links.safariLand);
-  _confetti[0].reset(links.confettiParticles);
-  _confetti[1].reset(links.confettiStartEndgameParticles1);
-  _confetti[2].reset(links.confettiStartEndgameParticles2);
-  _movement.reset(links.movement);
-  for (std::size_t i = 0; i < _nests.size(); ++i) _nests[i].reset(links.nestControllers[i]);
+  for (std::size_t i = 0; i < lands_.size(); ++i) lands_[i].reset(links.lands[i]);
+  safari_.reset(links.safariLand);
+  confetti_[0].reset(links.confettiParticles);
+  confetti_[1].reset(links.confettiStartEndgameParticles1);
+  confetti_[2].reset(links.confettiStartEndgameParticles2);
+  movement_.reset(links.movement);
+  for (std::size_t i = 0; i < nests_.size(); ++i) nests_[i].reset(links.nestControllers[i]);
 
   if (EndgameHUDController* hud = _hud.get()) {
     engine::Ref<EndgameController> self(this);
     auto hook = [&](engine::Button* b, int slot, void (EndgameController::*fn)()) {
       if (!b) return;
-      _hooks[static_cast<std::size_t>(slot)] = b->onClick.add([self, fn] {
+      hooks_[static_cast<std::size_t>(slot)] = b->onClick.add([self, fn] {
         if (auto* c = self.get()) (c->*fn)();
       });
     };
@@ -67,7 +67,7 @@ void EndgameController::Connect(const Links& links) {
     hook(hud->CompleteButton(), 2, &EndgameController::OnCompleteButton);
     hook(hud->MapButton(), 3, &EndgameController::ShowMapPopup);
   }
-  if (!_lands[0].get()) engine::Log::warnf("EndgameController \"{}\": no first island", gameObject().name());
+  if (!lands_[0].get()) engine::Log::warnf("EndgameController \"{}\": no first island", gameObject().name());
 }
 
 void EndgameController::onDestroy() {
@@ -75,24 +75,24 @@ void EndgameController::onDestroy() {
   if (!hud) return;
   engine::Button* buttons[4] = {hud->ClaimButton(), hud->X3ClaimButton(), hud->CompleteButton(), hud->MapButton()};
   for (std::size_t i = 0; i < 4; ++i)
-    if (buttons[i] && _hooks[i]) buttons[i]->onClick.remove(_hooks[i]);
+    if (buttons[i] && hooks_[i]) buttons[i]->onClick.remove(hooks_[i]);
 }
 
 engine::Transform& EndgameController::LandTransform() { return gameObject().transform(); }
 
 EndgameLand* EndgameController::Land(int island) const {
   if (island < 1 || island > 5) return nullptr;
-  return _lands[static_cast<std::size_t>(island - 1)].get();
+  return lands_[static_cast<std::size_t>(island - 1)].get();
 }
 
 EndgamePetNestController* EndgameController::Nests(int island) const {
   if (island < 1 || island > 5) return nullptr;
-  return _nests[static_cast<std::size_t>(island - 1)].get();
+  return nests_[static_cast<std::size_t>(island - 1)].get();
 }
 
 engine::VirtualCamera* EndgameController::LandCamera(int island) const {
   if (island < 2 || island > 5) return nullptr;
-  return _landCameras[static_cast<std::size_t>(island - 2)].get();
+  return landCameras_[static_cast<std::size_t>(island - 2)].get();
 }
 
 void EndgameController::SetCamera(engine::VirtualCamera* cam, bool on) {
@@ -113,18 +113,18 @@ bool EndgameController::IslandUnlocked(int island) {
 // ---------------------------------------------------------------- build
 
 void EndgameController::InitEndgame(LevelRunner& runner) {
-  ++_levelSerial;  // an advert's reward from an earlier level pays nothing in this one
+  ++levelSerial_;  // an advert's reward from an earlier level pays nothing in this one
   NormalState::ClearAll();
-  _finishBlock = 0;
-  _arriving = _inVisit = _finished = _claimed = _claimPending = false;
-  for (auto* h : {&_panelCall, &_restartCall, &_highGroundCall, &_retryCall}) BehaviourExtension::Cancel(*h);
+  finishBlock_ = 0;
+  arriving_ = inVisit_ = finished_ = claimed_ = claimPending_ = false;
+  for (auto* h : {&panelCall_, &restartCall_, &highGroundCall_, &retryCall_}) BehaviourExtension::Cancel(*h);
 
   PlayerController* player = dynamic_cast<PlayerController*>(&runner);
-  _runner.reset(player);
+  runner_.reset(player);
   if (!player) engine::Log::warnf("EndgameController \"{}\": the runner has no cart; the land cannot be walked",
                                   gameObject().name());
 
-  if (engine::VirtualCamera* cam = _endgameCamera.get()) {
+  if (engine::VirtualCamera* cam = endgameCamera_.get()) {
     const engine::vec3 forward = gameObject().transform().forward();
     cam->followOffset = forward * -20.0f + engine::vec3(0.0f, 20.0f, 0.0f);
     if (player) {
@@ -133,19 +133,19 @@ void EndgameController::InitEndgame(LevelRunner& runner) {
     }
   }
   if (EndgameHUDController* hud = _hud.get()) hud->Init();
-  SetCamera(_endgameCamera.get(), false);
+  SetCamera(endgameCamera_.get(), false);
   // Every island camera, 4 and 5 too: one left on from a rise cut short would hold the view.
   for (int n = 2; n <= 5; ++n) SetCamera(LandCamera(n), false);
-  SetCamera(_inspectCamera.get(), false);
-  for (auto& c : _confetti) setShown(c.get(), false);
-  if (EndgamePlayerMovement* walk = _movement.get()) walk->SetStep(false);
+  SetCamera(inspectCamera_.get(), false);
+  for (auto& c : confetti_) setShown(c.get(), false);
+  if (EndgamePlayerMovement* walk = movement_.get()) walk->SetStep(false);
 
   if (EndgameLand* first = Land(1)) {
     first->gameObject().setActive(true);
     first->Init();
     if (EndgamePetNestController* nests = Nests(1)) nests->Init();
   }
-  if (EndgameSafariLand* safari = _safari.get()) safari->Init();
+  if (EndgameSafariLand* safari = safari_.get()) safari->Init();
   for (int n = 2; n <= 5; ++n) {
     EndgameLand* land = Land(n);
     if (!land) continue;
@@ -159,12 +159,12 @@ void EndgameController::InitEndgame(LevelRunner& runner) {
 // ---------------------------------------------------------------- arrival and visit
 
 void EndgameController::PreStartEndgame() {
-  if (_arriving || _inVisit || _finished) return;
-  _arriving = true;
+  if (arriving_ || inVisit_ || finished_) return;
+  arriving_ = true;
   AdvancedObserver::TriggerEvent(AudioMainEvent(AudioMainEventType::Finish, false));
-  setShown(_confetti[1].get(), true);
-  setShown(_confetti[2].get(), true);
-  PlayerController* runner = _runner.get();
+  setShown(confetti_[1].get(), true);
+  setShown(confetti_[2].get(), true);
+  PlayerController* runner = runner_.get();
   if (!runner) {
     StartEndgame();
     return;
@@ -176,7 +176,7 @@ void EndgameController::PreStartEndgame() {
     EndgameController* c = self.get();
     PlayerController* r = player.get();
     if (!c || !r) return;
-    engine::GameObject* entry = c->_entryPoint.get();
+    engine::GameObject* entry = c->entryPoint_.get();
     if (!entry) {
       engine::Log::warnf("EndgameController \"{}\": no entry point; the visit starts where the track ended",
                          c->gameObject().name());
@@ -184,24 +184,24 @@ void EndgameController::PreStartEndgame() {
       r->StartEndgame();
       return;
     }
-    r->DoMoveToEndgame(*entry, c->_transactionTime, [self] {
+    r->DoMoveToEndgame(*entry, c->transactionTime_, [self] {
       if (auto* c2 = self.get()) c2->StartEndgame();
     });
   });
 }
 
 void EndgameController::StartEndgame() {
-  if (_inVisit || _finished) return;
-  _arriving = false;
-  _inVisit = true;
+  if (inVisit_ || finished_) return;
+  arriving_ = false;
+  inVisit_ = true;
   if (EndgameHUDController* hud = _hud.get()) hud->StartEndgame();
   if (EndgameLand* first = Land(1)) first->StartEndgame();
-  if (EndgameSafariLand* safari = _safari.get()) safari->StartEndgame();
+  if (EndgameSafariLand* safari = safari_.get()) safari->StartEndgame();
   for (int n = 2; n <= 5; ++n)
     if (EndgameLand* land = Land(n); land && IslandUnlocked(n)) land->StartEndgame();
   for (int n = 1; n <= 5; ++n)
     if (EndgamePetNestController* nests = Nests(n); nests && IslandUnlocked(n)) nests->StartEndgame();
-  SetCamera(_endgameCamera.get(), true);
+  SetCamera(endgameCamera_.get(), true);
 }
 
 void EndgameController::UnlockLand(int island) {
@@ -228,7 +228,7 @@ void EndgameController::UnlockLand(int island) {
   land->MoveLandUp([self, risen, island] {
     EndgameController* c = self.get();
     if (!c) return;
-    if (EndgameLand* l = risen.get(); l && c->_inVisit) {
+    if (EndgameLand* l = risen.get(); l && c->inVisit_) {
       l->StartEndgame();
       if (EndgamePetNestController* nests = c->Nests(island)) nests->StartEndgame();
     }
@@ -238,11 +238,11 @@ void EndgameController::UnlockLand(int island) {
 }
 
 void EndgameController::StartInpectHighGround() {
-  SetCamera(_inspectCamera.get(), true);
+  SetCamera(inspectCamera_.get(), true);
   if (EndgameHUDController* hud = _hud.get()) hud->SetActiveBlockPanel(true);
-  BehaviourExtension::Cancel(_highGroundCall);
-  _highGroundCall = BehaviourExtension::CallWithDelayTime(*this, HIGH_GROUND_TIME, [this] {
-    SetCamera(_inspectCamera.get(), false);
+  BehaviourExtension::Cancel(highGroundCall_);
+  highGroundCall_ = BehaviourExtension::CallWithDelayTime(*this, HIGH_GROUND_TIME, [this] {
+    SetCamera(inspectCamera_.get(), false);
     if (EndgameHUDController* hud = _hud.get()) hud->SetActiveBlockPanel(false);
   });
 }
@@ -262,14 +262,14 @@ void EndgameController::OnCompleteButton() {
 }
 
 void EndgameController::FinishEndgameEvent() {
-  if (!_inVisit || _finished) return;
-  _finished = true;
-  _inVisit = false;
-  _finishBlock = NormalState::Take();
+  if (!inVisit_ || finished_) return;
+  finished_ = true;
+  inVisit_ = false;
+  finishBlock_ = NormalState::Take();
   if (EndgameHUDController* hud = _hud.get()) hud->FinishEndgame();
-  setShown(_confetti[0].get(), true);
+  setShown(confetti_[0].get(), true);
 
-  PlayerController* runner = _runner.get();
+  PlayerController* runner = runner_.get();
   PlayerCartController* cart = runner ? &runner->Parts().playerCartController : nullptr;
   const int count = cart ? cart->TotalItemCount() : 0;
   // Each item left on the cart is worth 1: stored first, then shown.
@@ -281,15 +281,15 @@ void EndgameController::FinishEndgameEvent() {
   AdvancedObserver::TriggerEvent(AudioMainEvent(AudioMainEventType::Finish, true));
 
   if (EndgameLand* first = Land(1)) first->FinishEndgame();
-  if (EndgameSafariLand* safari = _safari.get()) safari->FinishEndgame();
+  if (EndgameSafariLand* safari = safari_.get()) safari->FinishEndgame();
   for (int n = 2; n <= 5; ++n)
     if (EndgameLand* land = Land(n); land && IslandUnlocked(n)) land->FinishEndgame();
   for (int n = 1; n <= 5; ++n)
     if (EndgamePetNestController* nests = Nests(n)) nests->FinishEndgame();
   if (runner) runner->FinishEndgame();
 
-  BehaviourExtension::Cancel(_panelCall);
-  _panelCall = BehaviourExtension::CallWithDelayTime(*this, Constants::MAIN_ENDGAME_DELAY_PANEL, [this] {
+  BehaviourExtension::Cancel(panelCall_);
+  panelCall_ = BehaviourExtension::CallWithDelayTime(*this, Constants::MAIN_ENDGAME_DELAY_PANEL, [this] {
     if (EndgameHUDController* hud = _hud.get()) hud->SetActiveCompletePanel();
   });
 }
@@ -297,18 +297,18 @@ void EndgameController::FinishEndgameEvent() {
 // ---------------------------------------------------------------- claims
 
 void EndgameController::ClaimEndgame() {
-  if (!_finished || _claimed || _claimPending) return;
-  _claimPending = true;
+  if (!finished_ || claimed_ || claimPending_) return;
+  claimPending_ = true;
   if (EndgameHUDController* hud = _hud.get()) hud->SetClaimButtonsInteractable(false);
   engine::Ref<EndgameController> self(this);
-  const unsigned serial = _levelSerial;
+  const unsigned serial = levelSerial_;
   AdsControllerExtension::ShowInter([self, serial] {
-    if (auto* c = self.get(); c && c->_levelSerial == serial) c->PayClaim();
+    if (auto* c = self.get(); c && c->levelSerial_ == serial) c->PayClaim();
   });
 }
 
 void EndgameController::ClaimX3Endgame() {
-  if (!_finished || _claimed || _claimPending) return;
+  if (!finished_ || claimed_ || claimPending_) return;
   EndgameHUDController* hud = _hud.get();
   CompletePanel* panel = hud ? hud->Panel() : nullptr;
   if (panel && panel->Wheel().empty()) {
@@ -316,38 +316,38 @@ void EndgameController::ClaimX3Endgame() {
     ClaimEndgame();
     return;
   }
-  _claimPending = true;
+  claimPending_ = true;
   if (hud) hud->SetClaimButtonsInteractable(false);
   engine::Ref<EndgameController> self(this);
-  const unsigned serial = _levelSerial;
+  const unsigned serial = levelSerial_;
   const bool showing = AdsControllerExtension::ShowReward(
       [self, serial] {
-        if (auto* c = self.get(); c && c->_levelSerial == serial) c->PayX3Claim();
+        if (auto* c = self.get(); c && c->levelSerial_ == serial) c->PayX3Claim();
       },
       engine::Ref<engine::GameObject>(&gameObject()));
   if (!showing) {
-    _claimPending = false;
+    claimPending_ = false;
     if (hud) hud->SetClaimButtonsInteractable(true);
     return;
   }
-  BehaviourExtension::Cancel(_retryCall);
-  _retryCall = BehaviourExtension::CallWithDelayRealTime(*this, UNREWARDED_RETRY_DELAY, [this] {
-    if (_claimed) return;
-    _claimPending = false;
+  BehaviourExtension::Cancel(retryCall_);
+  retryCall_ = BehaviourExtension::CallWithDelayRealTime(*this, UNREWARDED_RETRY_DELAY, [this] {
+    if (claimed_) return;
+    claimPending_ = false;
     if (EndgameHUDController* h = _hud.get()) h->SetClaimButtonsInteractable(true);
   });
 }
 
 void EndgameController::PayClaim() {
   EndgameHUDController* hud = _hud.get();
-  if (_claimed || !_finished) return;
+  if (claimed_ || !finished_) return;
   Wallet::AddCoin(CLAIM_MONEY);
   Pay(CLAIM_COINS, hud ? hud->ClaimButton() : nullptr);
 }
 
 void EndgameController::PayX3Claim() {
   EndgameHUDController* hud = _hud.get();
-  if (_claimed || !_finished) return;
+  if (claimed_ || !finished_) return;
   CompletePanel* panel = hud ? hud->Panel() : nullptr;
   // The wheel's value now, when the advert rewards.
   const int value = panel ? panel->CurrentWheelMulValue() : 1;
@@ -357,14 +357,14 @@ void EndgameController::PayX3Claim() {
 }
 
 void EndgameController::Pay(int coins, engine::Button* from) {
-  _claimed = true;
-  _claimPending = false;
-  BehaviourExtension::Cancel(_retryCall);
+  claimed_ = true;
+  claimPending_ = false;
+  BehaviourExtension::Cancel(retryCall_);
   AnalyticsManager::PushEventMoneyIncome(Wallet::Coin());
   if (EndgameHUDController* hud = _hud.get()) hud->SetClaimButtonsInteractable(false);
   AdvancedObserver::TriggerEvent(HUDEvent(HUDEventType::ClaimUpdateMoneyUI, buttonPosition(from), coins));
-  BehaviourExtension::Cancel(_restartCall);
-  _restartCall = BehaviourExtension::CallWithDelayTime(*this, RESTART_DELAY, [] {
+  BehaviourExtension::Cancel(restartCall_);
+  restartCall_ = BehaviourExtension::CallWithDelayTime(*this, RESTART_DELAY, [] {
     AdvancedObserver::TriggerEvent(IngameEvent(IngameEventType::RestartGame));
   });
 }

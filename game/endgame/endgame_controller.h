@@ -90,18 +90,18 @@ class EndgameController : public engine::Component, public LevelEndgame {
   void PayClaim();
   void PayX3Claim();
 
-  bool InVisit() const { return _inVisit; }
-  bool Finished() const { return _finished; }
-  bool Claimed() const { return _claimed; }
-  bool Arriving() const { return _arriving; }
-  PlayerController* Runner() const { return _runner.get(); }
+  bool InVisit() const { return inVisit_; }
+  bool Finished() const { return finished_; }
+  bool Claimed() const { return claimed_; }
+  bool Arriving() const { return arriving_; }
+  PlayerController* Runner() const { return runner_.get(); }
   EndgameHUDController* Hud() const { return _hud.get(); }
   EndgameLand* Land(int island) const;  // 1..5
-  EndgameSafariLand* Safari() const { return _safari.get(); }
-  engine::VirtualCamera* EndgameCamera() const { return _endgameCamera.get(); }
+  EndgameSafariLand* Safari() const { return safari_.get(); }
+  engine::VirtualCamera* EndgameCamera() const { return endgameCamera_.get(); }
   engine::VirtualCamera* LandCamera(int island) const;  // 2..5
-  engine::VirtualCamera* InspectCamera() const { return _inspectCamera.get(); }
-  engine::GameObject* EntryPoint() const { return _entryPoint.get(); }
+  engine::VirtualCamera* InspectCamera() const { return inspectCamera_.get(); }
+  engine::GameObject* EntryPoint() const { return entryPoint_.get(); }
 
   void onDestroy() override;
 
@@ -111,29 +111,29 @@ class EndgameController : public engine::Component, public LevelEndgame {
   void Pay(int coins, engine::Button* from);
   void SetCamera(engine::VirtualCamera* cam, bool on);
 
-  engine::Ref<engine::GameObject> _entryPoint;
-  float _transactionTime = 1.5f;
-  engine::Ref<engine::VirtualCamera> _endgameCamera;
-  std::array<engine::Ref<engine::VirtualCamera>, 4> _landCameras{};
-  engine::Ref<engine::VirtualCamera> _inspectCamera;
+  engine::Ref<engine::GameObject> entryPoint_;
+  float transactionTime_ = 1.5f;
+  engine::Ref<engine::VirtualCamera> endgameCamera_;
+  std::array<engine::Ref<engine::VirtualCamera>, 4> landCameras_{};
+  engine::Ref<engine::VirtualCamera> inspectCamera_;
   engine::Ref<EndgameHUDController> _hud;
-  std::array<engine::Ref<EndgameLand>, 5> _lands{};
-  engine::Ref<EndgameSafariLand> _safari;
-  std::array<engine::Ref<engine::GameObject>, 3> _confetti{};  // finish, arrival 1, arrival 2
-  engine::Ref<EndgamePlayerMovement> _movement;
-  std::array<engine::Ref<EndgamePetNestController>, 5> _nests{};
+  std::array<engine::Ref<EndgameLand>, 5> lands_{};
+  engine::Ref<EndgameSafariLand> safari_;
+  std::array<engine::Ref<engine::GameObject>, 3> confetti_{};  // finish, arrival 1, arrival 2
+  engine::Ref<EndgamePlayerMovement> movement_;
+  std::array<engine::Ref<EndgamePetNestController>, 5> nests_{};
   EndgamePetNestController* Nests(int island) const;
-  engine::Ref<PlayerController> _runner;
+  engine::Ref<PlayerController> runner_;
 
-  bool _arriving = false;
-  bool _inVisit = false;
-  bool _finished = false;
-  bool _claimed = false;
-  bool _claimPending = false;
-  NormalState::Block _finishBlock = 0;
-  unsigned _levelSerial = 0;  // one per build
-  engine::CallHandle _panelCall, _restartCall, _highGroundCall, _retryCall;
-  std::array<int, 5> _hooks{};
+  bool arriving_ = false;
+  bool inVisit_ = false;
+  bool finished_ = false;
+  bool claimed_ = false;
+  bool claimPending_ = false;
+  NormalState::Block finishBlock_ = 0;
+  unsigned levelSerial_ = 0;  // one per build
+  engine::CallHandle panelCall_, restartCall_, highGroundCall_, retryCall_;
+  std::array<int, 5> hooks_{};
 };
 
 }  // namespace petloom

@@ -52,7 +52,7 @@ void EndgameShopController::FinishEndgame() {
 void EndgameLand::Connect(const Links& links) {
   _root.reset(links.landsTransform);
   shops_.reset(links.endgameShopController);
-  _finish.reset(links.finishArea);
+  finish_.reset(links.finishArea);
   gate_.reset(links.gateWhileDown);
   if (auto* r = _root.get()) builtPosition_ = r->transform().localPosition();
   if (auto* g = gate_.get()) g->setActive(!gameObject().activeInHierarchy());
@@ -70,7 +70,7 @@ void EndgameLand::Init() {
   rise_.kill();
   if (auto* r = _root.get()) r->transform().setLocalPosition(builtPosition_);
   // The cart left the last level standing on the pad: its ring would start full.
-  if (auto* f = _finish.get()) f->ResetFill();
+  if (auto* f = finish_.get()) f->ResetFill();
   if (auto* s = shops_.get()) s->Init();
 }
 

@@ -72,7 +72,7 @@ class EndgameLand : public engine::Component {
   bool IsRising() const { return rise_.isPlaying(); }
   engine::GameObject* Root() const { return _root.get(); }
   EndgameShopController* ShopController() const { return shops_.get(); }
-  FinishLevelInteraction* FinishArea() const { return _finish.get(); }
+  FinishLevelInteraction* FinishArea() const { return finish_.get(); }
   engine::vec3 BuiltPosition() const { return builtPosition_; }
 
   void onEnable() override;
@@ -82,7 +82,7 @@ class EndgameLand : public engine::Component {
  private:
   engine::Ref<engine::GameObject> _root;
   engine::Ref<EndgameShopController> shops_;
-  engine::Ref<FinishLevelInteraction> _finish;
+  engine::Ref<FinishLevelInteraction> finish_;
   engine::Ref<engine::GameObject> gate_;
   engine::vec3 builtPosition_{0.0f};
   engine::Tween rise_;

@@ -187,7 +187,7 @@ void ShopExchangeItem::Claim(CartItemType kind, PlayerController& cart) {
 void ShopSpeed::Connect(const Links& links) {
   group_.reset(links.interacableCanvas);
   area_.reset(links.speedInteraction);
-  _movement.reset(links.movement);
+  movement_.reset(links.movement);
 }
 
 void ShopSpeed::Init(SpeedX3Popup* speedX3Popup) {
@@ -226,7 +226,7 @@ void ShopSpeed::BuffSpeed(PlayerController&) {
 
 void ShopSpeed::GrantBuff() {
   AnalyticsManager::PushEvenX3Speed();
-  if (EndgamePlayerMovement* walk = _movement.get()) walk->SetStep(true);
+  if (EndgamePlayerMovement* walk = movement_.get()) walk->SetStep(true);
   setGroup(group_, false);
   if (SpeedX3Popup* popup = _popup.get()) popup->Close();
 }

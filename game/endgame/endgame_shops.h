@@ -113,7 +113,7 @@ class ShopSpeed : public engine::Component {
  private:
   engine::Ref<engine::GameObject> group_;
   engine::Ref<BaseInteraction> area_;
-  engine::Ref<EndgamePlayerMovement> _movement;
+  engine::Ref<EndgamePlayerMovement> movement_;
   engine::Ref<SpeedX3Popup> _popup;
   bool warnedNoPopup_ = false;
 };

@@ -27,34 +27,34 @@
 namespace petloom {
 
 void LandAutoplay::Connect(const Links& links) {
-  _controller.reset(links.controller);
-  _movement.reset(links.movement);
-  _buyShop.reset(links.buyShop);
-  _buyArea.reset(links.buyArea);
-  _buyPopup.reset(links.buyPopup);
-  _buyClaim.reset(links.buyClaimButton);
-  _finish.reset(links.finish);
-  _nests.clear();
-  for (PetNestController* n : links.nests) _nests.emplace_back(n);
+  controller_.reset(links.controller);
+  movement_.reset(links.movement);
+  buyShop_.reset(links.buyShop);
+  buyArea_.reset(links.buyArea);
+  buyPopup_.reset(links.buyPopup);
+  buyClaim_.reset(links.buyClaimButton);
+  finish_.reset(links.finish);
+  nests_.clear();
+  for (PetNestController* n : links.nests) nests_.emplace_back(n);
 }
 
 int LandAutoplay::DeliveredNow() const {
   int sum = 0;
-  for (const auto& n : _nests)
+  for (const auto& n : nests_)
     if (const PetNestController* nest = n.get()) sum += nest->Delivered();
   return sum;
 }
 
 int LandAutoplay::WonNests() const {
   int n = 0;
-  for (const auto& r : _nests)
+  for (const auto& r : nests_)
     if (const PetNestController* nest = r.get(); nest && nest->Nest() && nest->Nest()->trainerSO &&
                                                  nest->Nest()->HasUnlockNest())
       ++n;
   return n;
 }
 
-int LandAutoplay::Fed() const { return DeliveredNow() - _fedBase; }
+int LandAutoplay::Fed() const { return DeliveredNow() - fedBase_; }
 
 namespace {
 // How many items of the cart the step still takes.
@@ -73,13 +73,13 @@ int Fillable(const std::vector<ItemTypeAmmount>& required, const std::vector<Ite
 
 BaseInteraction* LandAutoplay::PickNestArea(PetNestController*& chosen) const {
   chosen = nullptr;
-  EndgameController* c = _controller.get();
+  EndgameController* c = controller_.get();
   PlayerController* runner = c ? c->Runner() : nullptr;
   if (!runner) return nullptr;
   const PlayerCartController& cart = runner->Parts().playerCartController;
   BaseInteraction* best = nullptr;
   int bestScore = 0;
-  for (const auto& ref : _nests) {
+  for (const auto& ref : nests_) {
     PetNestController* nest = ref.get();
     if (!nest || !nest->gameObject().activeInHierarchy()) continue;
     PetSO* pet = nest->Pet();
@@ -112,21 +112,21 @@ BaseInteraction* LandAutoplay::PickNestArea(PetNestController*& chosen) const {
 
 void LandAutoplay::onDisable() {
   Stop();
-  if (_pointerDown) engine::Input::pointerUp(engine::Input::kMouseId, engine::vec2(0.0f));
-  _pointerDown = false;
+  if (pointerDown_) engine::Input::pointerUp(engine::Input::kMouseId, engine::vec2(0.0f));
+  pointerDown_ = false;
 }
 
 void LandAutoplay::Go(Step next) {
-  _step = next;
-  _stepTime = 0.0f;
+  step_ = next;
+  stepTime_ = 0.0f;
 }
 
 void LandAutoplay::Stop() {
-  if (EndgamePlayerMovement* walk = _movement.get()) walk->SetScriptedDirection(engine::vec2(0.0f));
+  if (EndgamePlayerMovement* walk = movement_.get()) walk->SetScriptedDirection(engine::vec2(0.0f));
 }
 
 bool LandAutoplay::WalkTo(engine::vec3 target, float within) {
-  EndgamePlayerMovement* walk = _movement.get();
+  EndgamePlayerMovement* walk = movement_.get();
   if (!walk) return true;
   const engine::vec3 at = walk->gameObject().transform().position();
   const engine::vec3 d = target - at;
@@ -145,65 +145,65 @@ bool LandAutoplay::WalkTo(engine::vec3 target, float within) {
 bool LandAutoplay::Press(engine::Button& button) {
   auto* rect = button.gameObject().getComponent<engine::RectNode>();
   const engine::vec2 px = rect ? rect->screenCenter() : engine::vec2(0.0f);
-  if (!_pointerDown) {
+  if (!pointerDown_) {
     engine::Input::pointerDown(engine::Input::kMouseId, px);
-    _pointerDown = true;
+    pointerDown_ = true;
     return false;
   }
   engine::Input::pointerUp(engine::Input::kMouseId, px);
-  _pointerDown = false;
+  pointerDown_ = false;
   return true;
 }
 
 void LandAutoplay::update() {
-  EndgameController* c = _controller.get();
+  EndgameController* c = controller_.get();
   if (!c) return;
-  _stepTime += engine::Time::unscaledDeltaTime();
+  stepTime_ += engine::Time::unscaledDeltaTime();
   if (!c->InVisit() && !c->Finished()) {
-    if (_step != Step::Idle) {
+    if (step_ != Step::Idle) {
       Stop();
       Go(Step::Idle);
     }
-    _nestVisits = 0;
-    _fedBase = DeliveredNow();
-    _wonBase = WonNests();
+    nestVisits_ = 0;
+    fedBase_ = DeliveredNow();
+    wonBase_ = WonNests();
     return;
   }
-  if (_stepTime > stepTimeout && _step != Step::Done && _step != Step::Claiming && _step != Step::PressGo) {
-    if (_step == Step::ToNest || _step == Step::AtNest) {
+  if (stepTime_ > stepTimeout && step_ != Step::Done && step_ != Step::Claiming && step_ != Step::PressGo) {
+    if (step_ == Step::ToNest || step_ == Step::AtNest) {
       engine::Log::warn("LandAutoplay: a nest took too long; going on");
       Stop();
-      _nestVisits = maxNestVisits;
+      nestVisits_ = maxNestVisits;
       Go(Step::Idle);
       return;
     }
-    const bool walking = _step == Step::ToFinish || _step == Step::OnFinish;
+    const bool walking = step_ == Step::ToFinish || step_ == Step::OnFinish;
     engine::Log::warn(walking ? "LandAutoplay: the finish pad is out of reach; pressing the complete button"
                               : "LandAutoplay: a step took too long; going on to the finish");
     Stop();
     Go(c->Finished() ? Step::Claiming : walking ? Step::PressGo : Step::ToFinish);
   }
 
-  switch (_step) {
+  switch (step_) {
     case Step::Idle: {
       PetNestController* nest = nullptr;
-      BaseInteraction* area = _nestVisits < maxNestVisits && !c->Finished() ? PickNestArea(nest) : nullptr;
+      BaseInteraction* area = nestVisits_ < maxNestVisits && !c->Finished() ? PickNestArea(nest) : nullptr;
       if (area) {
-        _nestArea.reset(area);
-        _nest.reset(nest);
-        ++_nestVisits;
+        nestArea_.reset(area);
+        nest_.reset(nest);
+        ++nestVisits_;
         Go(Step::ToNest);
         break;
       }
-      ShopBuyItem* shop = _buyShop.get();
-      const bool canBuy = shop && shop->IsOpen() && _buyArea.get() &&
+      ShopBuyItem* shop = buyShop_.get();
+      const bool canBuy = shop && shop->IsOpen() && buyArea_.get() &&
                           Wallet::CanAfford(static_cast<std::int64_t>(ShopBuyItem::BUY_PRICE) + reserve);
-      _triedX3 = false;
+      triedX3_ = false;
       Go(canBuy ? Step::ToShop : Step::ToFinish);
       break;
     }
     case Step::ToNest: {
-      BaseInteraction* area = _nestArea.get();
+      BaseInteraction* area = nestArea_.get();
       if (!area || !area->gameObject().activeInHierarchy()) {
         Stop();
         Go(Step::Idle);
@@ -212,7 +212,7 @@ void LandAutoplay::update() {
       // The cart's contact sphere sits behind its body: stop with that sphere on the
       // area's middle, so it touches no neighbouring area.
       engine::vec3 target = area->gameObject().transform().position();
-      if (EndgamePlayerMovement* walk = _movement.get()) {
+      if (EndgamePlayerMovement* walk = movement_.get()) {
         engine::vec3 f = walk->gameObject().transform().forward();
         f.y = 0.0f;
         if (glm::length(f) > 1e-3f) target += glm::normalize(f) * contactOffset;
@@ -222,32 +222,32 @@ void LandAutoplay::update() {
     }
     case Step::AtNest: {
       // Stands until the ring filled, the pass ended and any celebration is over.
-      BaseInteraction* area = _nestArea.get();
-      PetNestController* nest = _nest.get();
+      BaseInteraction* area = nestArea_.get();
+      PetNestController* nest = nest_.get();
       const float ring = area ? area->CountdownTime() : 0.0f;
-      if (!nest || _stepTime < ring + 0.2f) break;
+      if (!nest || stepTime_ < ring + 0.2f) break;
       if (nest->DeliveryActive() || nest->IsUpgrading()) break;
       Go(Step::Idle);
       break;
     }
     case Step::ToShop: {
-      BaseInteraction* area = _buyArea.get();
+      BaseInteraction* area = buyArea_.get();
       if (!area) {
         Go(Step::ToFinish);
         break;
       }
       WalkTo(area->gameObject().transform().position());
-      if (BuyItemPopup* popup = _buyPopup.get(); popup && popup->IsShown()) {
+      if (BuyItemPopup* popup = buyPopup_.get(); popup && popup->IsShown()) {
         Stop();
         Go(Step::Buying);
       }
       break;
     }
     case Step::Buying: {
-      BuyItemPopup* popup = _buyPopup.get();
-      engine::Button* claim = _buyClaim.get();
+      BuyItemPopup* popup = buyPopup_.get();
+      engine::Button* claim = buyClaim_.get();
       if (!popup || !popup->IsShown()) {
-        ++_purchases;
+        ++purchases_;
         Go(Step::ToFinish);
         break;
       }
@@ -256,7 +256,7 @@ void LandAutoplay::update() {
       break;
     }
     case Step::ToFinish: {
-      FinishLevelInteraction* finish = _finish.get();
+      FinishLevelInteraction* finish = finish_.get();
       if (c->Finished()) {
         Stop();
         Go(Step::Claiming);
@@ -277,7 +277,7 @@ void LandAutoplay::update() {
       }
       EndgameHUDController* hud = c->Hud();
       engine::Button* go = hud ? hud->CompleteButton() : nullptr;
-      if (go && (go->interactable || _pointerDown) && go->gameObject().activeInHierarchy()) Press(*go);
+      if (go && (go->interactable || pointerDown_) && go->gameObject().activeInHierarchy()) Press(*go);
       break;
     }
     case Step::OnFinish:
@@ -291,12 +291,12 @@ void LandAutoplay::update() {
       EndgameHUDController* hud = c->Hud();
       engine::Button* x3 = hud ? hud->X3ClaimButton() : nullptr;
       engine::Button* plain = hud ? hud->ClaimButton() : nullptr;
-      engine::Button* target = !_triedX3 ? x3 : plain;
+      engine::Button* target = !triedX3_ ? x3 : plain;
       if (!target || !target->gameObject().activeInHierarchy() || !target->interactable) {
-        if (_pointerDown && target) Press(*target);
+        if (pointerDown_ && target) Press(*target);
         break;
       }
-      if (Press(*target) && target == x3) _triedX3 = true;
+      if (Press(*target) && target == x3) triedX3_ = true;
       break;
     }
     case Step::Done:

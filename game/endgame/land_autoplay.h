@@ -54,12 +54,12 @@ class LandAutoplay : public engine::Component {
   float contactOffset = 0.9f;  // how far the cart's contact sphere sits behind its body  // a nest's areas are small: the cart stands on their middle
   float stepTimeout = 20.0f;    // seconds a step may take before the bot moves on
 
-  Step CurrentStep() const { return _step; }
-  int Purchases() const { return _purchases; }
+  Step CurrentStep() const { return step_; }
+  int Purchases() const { return purchases_; }
   // Items the nests took from the cart during this visit.
   int Fed() const;
   // Trainer nests won during this visit.
-  int BattlesWon() const { return WonNests() - _wonBase; }
+  int BattlesWon() const { return WonNests() - wonBase_; }
   // Nest visits per land visit before the bot goes on to the shop and the finish.
   int maxNestVisits = 12;
 
@@ -74,28 +74,28 @@ class LandAutoplay : public engine::Component {
   // Presses and releases a button through the pointer, one frame apart; true when released.
   bool Press(engine::Button& button);
 
-  engine::Ref<EndgameController> _controller;
-  engine::Ref<EndgamePlayerMovement> _movement;
-  engine::Ref<ShopBuyItem> _buyShop;
-  engine::Ref<BaseInteraction> _buyArea;
-  engine::Ref<BuyItemPopup> _buyPopup;
-  engine::Ref<engine::Button> _buyClaim;
-  engine::Ref<FinishLevelInteraction> _finish;
-  std::vector<engine::Ref<PetNestController>> _nests;
+  engine::Ref<EndgameController> controller_;
+  engine::Ref<EndgamePlayerMovement> movement_;
+  engine::Ref<ShopBuyItem> buyShop_;
+  engine::Ref<BaseInteraction> buyArea_;
+  engine::Ref<BuyItemPopup> buyPopup_;
+  engine::Ref<engine::Button> buyClaim_;
+  engine::Ref<FinishLevelInteraction> finish_;
+  std::vector<engine::Ref<PetNestController>> nests_;
   // The area to stand in next and its nest; none when no nest can use the cart now.
   BaseInteraction* PickNestArea(PetNestController*& nest) const;
   int DeliveredNow() const;
   int WonNests() const;
-  int _wonBase = 0;
-  engine::Ref<BaseInteraction> _nestArea;
-  engine::Ref<PetNestController> _nest;
-  int _nestVisits = 0;
-  int _fedBase = 0;
-  Step _step = Step::Idle;
-  float _stepTime = 0.0f;
-  bool _pointerDown = false;
-  bool _triedX3 = false;
-  int _purchases = 0;
+  int wonBase_ = 0;
+  engine::Ref<BaseInteraction> nestArea_;
+  engine::Ref<PetNestController> nest_;
+  int nestVisits_ = 0;
+  int fedBase_ = 0;
+  Step step_ = Step::Idle;
+  float stepTime_ = 0.0f;
+  bool pointerDown_ = false;
+  bool triedX3_ = false;
+  int purchases_ = 0;
 };
 
 }  // namespace petloom

@@ -67,11 +67,11 @@ void EndgameTransaction::OnCollideWithPlayerCart(PlayerController&) {
 
 void TransactionBoundery::Connect(const Links& links) {
   path_.reset(links.path);
-  _movement.reset(links.movement);
+  movement_.reset(links.movement);
 }
 
 void TransactionBoundery::OnCollideWithPlayerCart(PlayerController&) {
-  EndgamePlayerMovement* walk = _movement.get();
+  EndgamePlayerMovement* walk = movement_.get();
   engine::SplinePath* path = path_.get();
   if (!walk || !path || walk->IsMovingPath()) return;
   walk->CharacterMoveFollowPath(*path);

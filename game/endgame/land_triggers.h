@@ -68,7 +68,7 @@ class TransactionBoundery : public engine::Component, public IPlayerCartInteraca
 
  private:
   engine::Ref<engine::SplinePath> path_;
-  engine::Ref<EndgamePlayerMovement> _movement;
+  engine::Ref<EndgamePlayerMovement> movement_;
 };
 
 }  // namespace petloom

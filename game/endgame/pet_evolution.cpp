@@ -20,54 +20,54 @@ void show(const engine::Ref<engine::GameObject>& o, bool on) {
 }  // namespace
 
 void BasePetController::Connect(const Links& links) {
-  _model.reset(links.model);
-  _eatTransform.reset(links.eatTransform);
-  _healthGlow.reset(links.healthGlow);
-  _powerGlow.reset(links.powerGlow);
+  model_.reset(links.model);
+  eatTransform_.reset(links.eatTransform);
+  healthGlow_.reset(links.healthGlow);
+  powerGlow_.reset(links.powerGlow);
 }
 
 engine::GameObject* BasePetController::EatTransform() const {
-  if (auto* e = _eatTransform.get()) return e;
+  if (auto* e = eatTransform_.get()) return e;
   return &const_cast<BasePetController*>(this)->gameObject();
 }
 
 void PetController::DoEat() {
-  ++_eats;
-  if (auto* m = _model.get()) {
-    _tween.complete();
-    _tween = engine::tw::punchScale(*m, engine::vec3(0.12f), 0.25f, 6, 0.6f);
+  ++eats_;
+  if (auto* m = model_.get()) {
+    tween_.complete();
+    tween_ = engine::tw::punchScale(*m, engine::vec3(0.12f), 0.25f, 6, 0.6f);
   }
 }
 
 void PetController::DoReadyUpgradeAnimation() {
-  if (auto* m = _model.get()) {
-    _tween.complete();
-    _tween = engine::tw::shakeScale(*m, upgradeTime, engine::vec3(0.2f), 10, 10, false).ease(engine::Ease::OutQuint);
+  if (auto* m = model_.get()) {
+    tween_.complete();
+    tween_ = engine::tw::shakeScale(*m, upgradeTime, engine::vec3(0.2f), 10, 10, false).ease(engine::Ease::OutQuint);
   }
 }
 
 void PetController::DoUpgradeAnimationComplete() {
-  if (auto* m = _model.get()) {
-    _tween.complete();
-    _tween = engine::tw::punchScale(*m, engine::vec3(0.25f), 0.5f, 8, 0.8f);
+  if (auto* m = model_.get()) {
+    tween_.complete();
+    tween_ = engine::tw::punchScale(*m, engine::vec3(0.25f), 0.5f, 8, 0.8f);
   }
 }
 
-void PetController::SetHealth(bool hasArmor) { show(_healthGlow, hasArmor); }
-void PetController::SetPower(bool hasPower) { show(_powerGlow, hasPower); }
+void PetController::SetHealth(bool hasArmor) { show(healthGlow_, hasArmor); }
+void PetController::SetPower(bool hasPower) { show(powerGlow_, hasPower); }
 
 void EggController::DoEat() {
-  ++_eats;
-  if (auto* m = _model.get()) {
-    _tween.complete();
-    _tween = engine::tw::shakeRotation(*m, 0.3f, engine::vec3(30.0f), 20, 10, true).ease(engine::Ease::OutQuint);
+  ++eats_;
+  if (auto* m = model_.get()) {
+    tween_.complete();
+    tween_ = engine::tw::shakeRotation(*m, 0.3f, engine::vec3(30.0f), 20, 10, true).ease(engine::Ease::OutQuint);
   }
 }
 
 void EggController::DoReadyUpgradeAnimation() {
-  if (auto* m = _model.get()) {
-    _tween.complete();
-    _tween = engine::tw::shakeRotation(*m, readyUpgradeTime, engine::vec3(30.0f), 20, 10, false)
+  if (auto* m = model_.get()) {
+    tween_.complete();
+    tween_ = engine::tw::shakeRotation(*m, readyUpgradeTime, engine::vec3(30.0f), 20, 10, false)
                  .ease(engine::Ease::OutQuint);
   }
 }

@@ -36,18 +36,18 @@ class BasePetController : public engine::Component {
   virtual void SetPower(bool hasPower) = 0;
 
   engine::GameObject* EatTransform() const;
-  engine::GameObject* Model() const { return _model.get(); }
-  int Eats() const { return _eats; }
+  engine::GameObject* Model() const { return model_.get(); }
+  int Eats() const { return eats_; }
 
-  void onDestroy() override { _tween.kill(); }
+  void onDestroy() override { tween_.kill(); }
 
  protected:
-  engine::Ref<engine::GameObject> _model;
-  engine::Ref<engine::GameObject> _eatTransform;
-  engine::Ref<engine::GameObject> _healthGlow;
-  engine::Ref<engine::GameObject> _powerGlow;
-  engine::Tween _tween;
-  int _eats = 0;
+  engine::Ref<engine::GameObject> model_;
+  engine::Ref<engine::GameObject> eatTransform_;
+  engine::Ref<engine::GameObject> healthGlow_;
+  engine::Ref<engine::GameObject> powerGlow_;
+  engine::Tween tween_;
+  int eats_ = 0;
 };
 
 class PetController : public BasePetController {

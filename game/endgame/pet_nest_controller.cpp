@@ -54,30 +54,30 @@ std::string EggTimeLeftText(engine::TimeSpan timeLeft) {
 }
 
 void PetNestController::Connect(Links l) {
-  _nestSO = std::move(l.nestSO);
-  _trainerGO.reset(l.trainerGO);
-  _cam.reset(l.CMVCam);
-  _petHolder.reset(l.petHolder);
-  _targetZoom = l.targetZoom;
-  _reachClimaxTime = l.reachClimaxTime;
-  _climaxTime = l.climaxTime;
-  _feedingDelayTime = std::max(0.0f, l.feedingDelayTime);
-  _hasUnlockIsland = l.hasUnlockIsland;
-  _hasDelayInspect = l.hasDelayInspect;
-  _attributeTransform.reset(l.attributeTransform);
-  _blockCanvas.reset(l.blockCanvas);
-  _holder.reset(l.interacableCanvasHolder);
-  _eggArea.reset(l.unlockEggInteraction);
-  _feedArea.reset(l.feedInteraction);
-  _attackArea.reset(l.attackInteraction);
-  _armorArea.reset(l.armorInteraction);
-  _fightArea.reset(l.fightInteraction);
-  _timeLeftText.reset(l.timeLeftText);
+  nestSO_ = std::move(l.nestSO);
+  trainerGO_.reset(l.trainerGO);
+  cam_.reset(l.CMVCam);
+  petHolder_.reset(l.petHolder);
+  targetZoom_ = l.targetZoom;
+  reachClimaxTime_ = l.reachClimaxTime;
+  climaxTime_ = l.climaxTime;
+  feedingDelayTime_ = std::max(0.0f, l.feedingDelayTime);
+  hasUnlockIsland_ = l.hasUnlockIsland;
+  hasDelayInspect_ = l.hasDelayInspect;
+  attributeTransform_.reset(l.attributeTransform);
+  blockCanvas_.reset(l.blockCanvas);
+  holder_.reset(l.interacableCanvasHolder);
+  eggArea_.reset(l.unlockEggInteraction);
+  feedArea_.reset(l.feedInteraction);
+  attackArea_.reset(l.attackInteraction);
+  armorArea_.reset(l.armorInteraction);
+  fightArea_.reset(l.fightInteraction);
+  timeLeftText_.reset(l.timeLeftText);
   _onWin = std::move(l.onPlayerWinFighting);
   _onLose = std::move(l.onPlayerLoseFighting);
-  _onStart = std::move(l.onPlayerStartInteracting);
-  _onOutOfItem = std::move(l.onPlayerOutOfItem);
-  _onUpgrade = std::move(l.onUpgradeDragon);
+  onStart_ = std::move(l.onPlayerStartInteracting);
+  onOutOfItem_ = std::move(l.onPlayerOutOfItem);
+  onUpgrade_ = std::move(l.onUpgradeDragon);
   _currentFoodHave.reserve(8);
   _currentArmorPieceHave.reserve(2);
   _currentAttackPieceHave.reserve(2);
@@ -86,12 +86,12 @@ void PetNestController::Connect(Links l) {
 engine::vec3 PetNestController::LocalPetFollowOnNest() const { return engine::vec3(0.0f, 0.15f, 0.0f); }
 
 BasePetController* PetNestController::ShownPet() const {
-  PetEvolutionController* e = _evolution.get();
+  PetEvolutionController* e = evolution_.get();
   return e ? e->Form(_currentLevel) : nullptr;
 }
 
 void PetNestController::ShowForm(int index, bool on) {
-  PetEvolutionController* e = _evolution.get();
+  PetEvolutionController* e = evolution_.get();
   if (BasePetController* f = e ? e->Form(index) : nullptr) f->gameObject().setActive(on);
 }
 
@@ -112,10 +112,10 @@ void PetNestController::SaveRecord() {
 // ---------------------------------------------------------------- lifecycle
 
 void PetNestController::Init(InstantUpgradePopup*, EggUnlockPopup*) {
-  StopDelivery(_delivery);
+  StopDelivery(delivery_);
   UnsubscribeEgg();
-  _fightPending = false;
-  _started = false;
+  fightPending_ = false;
+  started_ = false;
   NestSO* nest = Nest();
   dragonSO.reset();
   if (nest && nest->petOnNest >= 0 && nest->HasUnlockNest()) {
@@ -128,21 +128,21 @@ void PetNestController::Init(InstantUpgradePopup*, EggUnlockPopup*) {
       engine::Log::warnf("PetNestController \"{}\": pet {} is not a nest pet; the nest stays empty",
                          gameObject().name(), nest->petOnNest);
   }
-  if (HasPet() && !_evolution.get()) {
-    engine::GameObject& parent = _petHolder.get() ? *_petHolder.get() : gameObject();
+  if (HasPet() && !evolution_.get()) {
+    engine::GameObject& parent = petHolder_.get() ? *petHolder_.get() : gameObject();
     PetEvolutionController& e = BuildPetEvolution(gameObject().world(), parent, *dragonSO);
     e.transform().setLocalPosition(LocalPetFollowOnNest());
-    _evolution.reset(&e);
+    evolution_.reset(&e);
   }
-  setShown(_blockCanvas, false);
-  setShown(_holder, false);
+  setShown(blockCanvas_, false);
+  setShown(holder_, false);
   InitDragonSO();
   if (HasPet()) ShowForm(_currentLevel, false);
 }
 
 void PetNestController::InitDragonSO() {
   if (PetSO* pet = Pet()) {
-    PetEvolutionController* e = _evolution.get();
+    PetEvolutionController* e = evolution_.get();
     const int forms = e ? e->Forms() : 1;
     _currentLevel = std::clamp(pet->CurrentLevelPet(), 0, std::max(0, forms - 1));
     for (int k = 0; k < forms; ++k) ShowForm(k, false);
@@ -154,11 +154,11 @@ void PetNestController::InitDragonSO() {
     _currentArmorPieceHave = pet->CurrentHeatlthPieceHave();
     _currentAttackPieceHave = pet->CurrentAttackPieceHave();
   }
-  setShown(_trainerGO, false);
+  setShown(trainerGO_, false);
 }
 
 void PetNestController::SubscribeEgg() {
-  if (_eggSubscription) return;  // one subscription per nest, however often it is built
+  if (eggSubscription_) return;  // one subscription per nest, however often it is built
   EndgameTimeCounter* clock = EndgameTimeCounter::Instance();
   if (!clock) {
     // Without the land's clock the egg is judged once, now.
@@ -166,66 +166,66 @@ void PetNestController::SubscribeEgg() {
     return;
   }
   engine::Ref<PetNestController> self(this);
-  _eggSubscription = clock->AddEventCounterCallBack([self](engine::DateTime now) {
+  eggSubscription_ = clock->AddEventCounterCallBack([self](engine::DateTime now) {
     if (auto* n = self.get()) n->UpdateTimeUnlockEgg(now);
   });
 }
 
 void PetNestController::UnsubscribeEgg() {
-  if (!_eggSubscription) return;
-  if (EndgameTimeCounter* clock = EndgameTimeCounter::Instance()) clock->RemoveEventCounterCallBack(_eggSubscription);
-  _eggSubscription = 0;
+  if (!eggSubscription_) return;
+  if (EndgameTimeCounter* clock = EndgameTimeCounter::Instance()) clock->RemoveEventCounterCallBack(eggSubscription_);
+  eggSubscription_ = 0;
 }
 
 void PetNestController::StartEndgame() {
-  _started = true;
-  setShown(_holder, true);
+  started_ = true;
+  setShown(holder_, true);
   ConfigDisplay();
   engine::GameObject* shown = nullptr;
   if (HasPet()) {
     if (BasePetController* f = ShownPet()) shown = &f->gameObject();
   } else {
-    shown = _trainerGO.get();
+    shown = trainerGO_.get();
   }
   if (!shown) return;
   shown->setActive(true);
-  _popIn.kill();
+  popIn_.kill();
   const engine::vec3 scale = shown->transform().localScale();
   shown->transform().setLocalScale(engine::vec3(0.0f));
-  _popIn = engine::tw::scale(*shown, scale, 1.5f).ease(engine::Ease::OutBack);
+  popIn_ = engine::tw::scale(*shown, scale, 1.5f).ease(engine::Ease::OutBack);
 }
 
 void PetNestController::FinishEndgame() {
-  _started = false;
-  setShown(_holder, false);
-  StopDelivery(_delivery);
+  started_ = false;
+  setShown(holder_, false);
+  StopDelivery(delivery_);
   UnsubscribeEgg();
 }
 
 void PetNestController::onDestroy() {
   UnsubscribeEgg();
-  _zoom.kill();
-  _popIn.kill();
-  NormalState::Release(_celebrationBlock);
+  zoom_.kill();
+  popIn_.kill();
+  NormalState::Release(celebrationBlock_);
 }
 
 // ---------------------------------------------------------------- display
 
 void PetNestController::ConfigDisplay() {
   if (HasPet()) {
-    setAreaShown(_fightArea, false);
+    setAreaShown(fightArea_, false);
     UpdateUnlockDisplay();
     return;
   }
-  setAreaShown(_eggArea, false);
-  setAreaShown(_feedArea, false);
-  setAreaShown(_armorArea, false);
-  setAreaShown(_attackArea, false);
+  setAreaShown(eggArea_, false);
+  setAreaShown(feedArea_, false);
+  setAreaShown(armorArea_, false);
+  setAreaShown(attackArea_, false);
   NestSO* nest = Nest();
   const bool locked = nest && nest->trainerSO && !nest->HasUnlockNest();
-  setShown(_trainerGO, locked);
-  setAreaShown(_fightArea, locked);
-  if (FightInteraction* fight = _fightArea.get()) {
+  setShown(trainerGO_, locked);
+  setAreaShown(fightArea_, locked);
+  if (FightInteraction* fight = fightArea_.get()) {
     engine::Ref<PetNestController> self(this);
     fight->Init([self](PlayerController& c) { if (auto* n = self.get()) n->StartFight(c); },
                 [self](PlayerController& c) { if (auto* n = self.get()) n->ClearFight(c); });
@@ -237,29 +237,29 @@ void PetNestController::UpdateUnlockDisplay() {
   if (!pet) return;
   engine::Ref<PetNestController> self(this);
   if (!pet->IsPetUnlock()) {
-    setAreaShown(_eggArea, true);
-    setAreaShown(_feedArea, false);
-    setAreaShown(_armorArea, false);
-    setAreaShown(_attackArea, false);
-    if (UnlockEggInteraction* egg = _eggArea.get())
+    setAreaShown(eggArea_, true);
+    setAreaShown(feedArea_, false);
+    setAreaShown(armorArea_, false);
+    setAreaShown(attackArea_, false);
+    if (UnlockEggInteraction* egg = eggArea_.get())
       egg->Init([self](PlayerController& c) { if (auto* n = self.get()) n->UnlockEggAction(c); }, {});
     return;
   }
-  setAreaShown(_eggArea, false);
+  setAreaShown(eggArea_, false);
   const bool extraAreas = pet->isPetFollow || pet->CurrentLevelPet() > 0;
-  if (FeedFoodInteraction* food = _feedArea.get()) {
+  if (FeedFoodInteraction* food = feedArea_.get()) {
     food->gameObject().setActive(true);
     food->Init(pet->HasMaxLevel(), _currentFoodHave, pet->CurrentFoodRequired(),
                [self](PlayerController& c) { if (auto* n = self.get()) n->StartFeeding(c); },
                [self](PlayerController& c) { if (auto* n = self.get()) n->StopFeeding(c); });
   }
-  if (FeedArmorPieceInteraction* armor = _armorArea.get()) {
+  if (FeedArmorPieceInteraction* armor = armorArea_.get()) {
     armor->gameObject().setActive(pet->HasMaxLevelArmor() || extraAreas);
     armor->Init(pet->HasMaxLevelArmor(), _currentArmorPieceHave, pet->CurrentArmorRequired(),
                 [self](PlayerController& c) { if (auto* n = self.get()) n->StartArmorUpgrading(c); },
                 [self](PlayerController& c) { if (auto* n = self.get()) n->StopArmorUpgrading(c); });
   }
-  if (FeedAttackPieceInteraction* attack = _attackArea.get()) {
+  if (FeedAttackPieceInteraction* attack = attackArea_.get()) {
     attack->gameObject().setActive(pet->HasMaxLevelAttack() || extraAreas);
     attack->Init(pet->HasMaxLevelAttack(), _currentAttackPieceHave, pet->CurrentAttackRequired(),
                  [self](PlayerController& c) { if (auto* n = self.get()) n->StartAttackUpgrading(c); },
@@ -281,7 +281,7 @@ void PetNestController::UpdateTimeUnlockEgg(engine::DateTime now) {
     SaveRecord();
     remaining = full;
   }
-  if (engine::Text* t = _timeLeftText.get()) t->setText(EggTimeLeftText(remaining));
+  if (engine::Text* t = timeLeftText_.get()) t->setText(EggTimeLeftText(remaining));
   if (remaining.ticks() <= 0) {
     _canUnlockEgg = true;
     UnsubscribeEgg();
@@ -307,7 +307,7 @@ void PetNestController::OpenEgg() {
 
 void PetNestController::StartFight(PlayerController&) {
   NestSO* nest = Nest();
-  if (!nest || HasPet() || nest->HasUnlockNest() || _fightPending || _isUpgrade) return;
+  if (!nest || HasPet() || nest->HasUnlockNest() || fightPending_ || _isUpgrade) return;
   // Only the fight area's own countdown may hold the land: no battle while another
   // area counts down or a celebration runs.
   if (NormalState::Blocks() > 1) return;
@@ -317,31 +317,31 @@ void PetNestController::StartFight(PlayerController&) {
                        gameObject().name());
     return;
   }
-  scenes->SetNestSO(_nestSO);
+  scenes->SetNestSO(nestSO_);
   scenes->isPvpMode = false;
   engine::Ref<PetNestController> self(this);
   const bool loading = scenes->LoadAdditivePokemonScene(
       [self] { if (auto* n = self.get()) n->OnFightWin(); },
       [self] { if (auto* n = self.get()) n->OnFightLose(); },
       [self] { if (auto* n = self.get()) n->OnFightLose(); });
-  _fightPending = loading;
+  fightPending_ = loading;
 }
 
 void PetNestController::ClearFight(PlayerController&) {}
 
 void PetNestController::OnFightLose() {
-  _fightPending = false;
+  fightPending_ = false;
   fire(_onLose);
 }
 
 void PetNestController::OnFightWin() {
-  _fightPending = false;
+  fightPending_ = false;
   NestSO* nest = Nest();
   if (!nest || nest->HasUnlockNest()) return;
   fire(_onWin);
   AdvancedObserver::TriggerEvent(HUDEvent(HUDEventType::UpdateMoneySlowly, engine::vec3(0.0f), -1));
   nest->SetHasUnlockNest(true);
-  setShown(_holder, false);
+  setShown(holder_, false);
   // The egg's time and the pet's record are written now; only the egg's appearance waits.
   const auto& pets = GameConfigsSO::Instance().petDatas;
   if (nest->petOnNest >= 0 && nest->petOnNest < static_cast<int>(pets.size()) &&
@@ -356,22 +356,22 @@ void PetNestController::OnFightWin() {
                        nest->petOnNest);
     return;
   }
-  BehaviourExtension::Cancel(_placeCall);
-  if (_hasUnlockIsland) {
+  BehaviourExtension::Cancel(placeCall_);
+  if (hasUnlockIsland_) {
     AdvancedObserver::TriggerEvent(AudioMainEvent(AudioMainEventType::EarthQuake, true));
-    _placeCall = BehaviourExtension::CallWithDelayTime(*this, ISLAND_QUAKE_TIME, [this] {
+    placeCall_ = BehaviourExtension::CallWithDelayTime(*this, ISLAND_QUAKE_TIME, [this] {
       AdvancedObserver::TriggerEvent(AudioMainEvent(AudioMainEventType::EarthQuake, false));
       PlaceEggVisuals();
     });
-  } else if (!_hasDelayInspect) {
+  } else if (!hasDelayInspect_) {
     PlaceEggVisuals();
   } else {
-    _placeCall = BehaviourExtension::CallWithDelayTime(*this, INSPECT_DELAY, [this] { PlaceEggVisuals(); });
+    placeCall_ = BehaviourExtension::CallWithDelayTime(*this, INSPECT_DELAY, [this] { PlaceEggVisuals(); });
   }
 }
 
 void PetNestController::PlaceEggVisuals() {
-  if (_started) setShown(_holder, true);
+  if (started_) setShown(holder_, true);
   PlaceEggToNest();
 }
 
@@ -385,18 +385,18 @@ void PetNestController::PlaceEggToNest() {
     return;
   }
   dragonSO = pets[static_cast<std::size_t>(nest->petOnNest)];
-  if (!_evolution.get()) {
-    engine::GameObject& parent = _petHolder.get() ? *_petHolder.get() : gameObject();
+  if (!evolution_.get()) {
+    engine::GameObject& parent = petHolder_.get() ? *petHolder_.get() : gameObject();
     PetEvolutionController& e = BuildPetEvolution(gameObject().world(), parent, *dragonSO);
     e.transform().setLocalPosition(LocalPetFollowOnNest());
-    _evolution.reset(&e);
+    evolution_.reset(&e);
   }
   // A win that did not set the time already (an egg placed by hand) starts it now.
   if (dragonSO->eggOpenTime() == PetSO::DEFAULT_EGG_OPEN_TIME && !dragonSO->IsPetUnlock()) {
     dragonSO->SetEggOpenTime(engine::deviceClock().nowLocal() + dragonSO->eggData.TimeSpanOpenEgg());
     SaveRecord();
   }
-  setShown(_trainerGO, false);
+  setShown(trainerGO_, false);
   InitDragonSO();
   ConfigDisplay();
 }
@@ -452,15 +452,15 @@ bool PetNestController::StepComplete(Delivery kind) const {
 bool PetNestController::StartDelivery(Delivery kind, PlayerController& cart) {
   PetSO* pet = Pet();
   if (!pet || !pet->IsPetUnlock()) return false;
-  if (_delivery != Delivery::None) return false;  // one delivery per nest
-  _delivery = kind;
-  _cart.reset(&cart);
+  if (delivery_ != Delivery::None) return false;  // one delivery per nest
+  delivery_ = kind;
+  cart_.reset(&cart);
   _i = _j = 0;
-  _wait = 0.0f;
-  _passActive = true;
-  if (kind == Delivery::Feed) fire(_onStart);
+  wait_ = 0.0f;
+  passActive_ = true;
+  if (kind == Delivery::Feed) fire(onStart_);
   if (AtMax(kind)) {
-    _passActive = false;
+    passActive_ = false;
     return true;
   }
   Advance();
@@ -479,36 +479,36 @@ void PetNestController::StoreHave(Delivery kind) {
 }
 
 void PetNestController::StopDelivery(Delivery kind) {
-  if (kind == Delivery::None || _delivery != kind) return;
-  _passActive = false;
-  _delivery = Delivery::None;
-  _cart.reset(nullptr);
+  if (kind == Delivery::None || delivery_ != kind) return;
+  passActive_ = false;
+  delivery_ = Delivery::None;
+  cart_.reset(nullptr);
   StoreHave(kind);
   SaveRecord();
 }
 
 void PetNestController::update() {
-  if (!_passActive) return;
-  _wait -= engine::Time::deltaTime();
-  if (_wait > 0.0f) return;
-  _wait = 0.0f;
+  if (!passActive_) return;
+  wait_ -= engine::Time::deltaTime();
+  if (wait_ > 0.0f) return;
+  wait_ = 0.0f;
   Advance();
 }
 
 void PetNestController::ShowCounter(Delivery kind, CartItemType type, int amount) {
   if (kind == Delivery::Feed) {
-    if (FeedFoodInteraction* food = _feedArea.get()) {
+    if (FeedFoodInteraction* food = feedArea_.get()) {
       if (type == CartItemType::Meat) food->UpdateCurrentFruits(amount);
       else if (type == CartItemType::Pig) food->UpdateCurrentPigs(amount);
       else if (type == CartItemType::Fish) food->UpdateCurrentFish(amount);
       food->UpdateProgress();
     }
   } else if (kind == Delivery::Armor) {
-    if (FeedArmorPieceInteraction* a = _armorArea.get()) {
+    if (FeedArmorPieceInteraction* a = armorArea_.get()) {
       a->UpdateCurrentArmorPieces(amount);
       a->UpdateProgress();
     }
-  } else if (FeedAttackPieceInteraction* a = _attackArea.get()) {
+  } else if (FeedAttackPieceInteraction* a = attackArea_.get()) {
     a->UpdateCurrentAttackPieces(amount);
     a->UpdateProgress();
   }
@@ -519,8 +519,8 @@ void PetNestController::ShowCounter(Delivery kind, CartItemType type, int amount
 // to the next pair takes no pause. A completed step levels up and the pass goes on
 // against the next step's lists from where it stands.
 void PetNestController::Advance() {
-  const Delivery kind = _delivery;
-  while (_passActive && _delivery == kind) {
+  const Delivery kind = delivery_;
+  while (passActive_ && delivery_ == kind) {
     const auto& req = RequiredList(kind);
     auto& have = HaveList(kind);
     if (_i >= req.size()) {
@@ -539,7 +539,7 @@ void PetNestController::Advance() {
       continue;
     }
     if (got.itemAmmount < need.itemAmmount) {
-      PlayerController* cart = _cart.get();
+      PlayerController* cart = cart_.get();
       CartItem* item = cart ? cart->Parts().playerCartController.TakeItemFromCart(need.itemType) : nullptr;
       if (!item) {
         ++_j;
@@ -551,12 +551,12 @@ void PetNestController::Advance() {
         shown->DoEat();
       }
       ++got.itemAmmount;
-      ++_delivered;
+      ++delivered_;
       ShowCounter(kind, need.itemType, got.itemAmmount);
       AdvancedObserver::TriggerEvent(AudioMainEvent(AudioMainEventType::FeedFruit, true));
       if (got.itemAmmount < need.itemAmmount) {
-        _wait = _feedingDelayTime;
-        if (_wait > 0.0f) return;
+        wait_ = feedingDelayTime_;
+        if (wait_ > 0.0f) return;
         continue;
       }
     }
@@ -564,7 +564,7 @@ void PetNestController::Advance() {
     if (StepComplete(kind)) {
       LevelUp(kind);
       if (AtMax(kind)) {
-        _passActive = false;
+        passActive_ = false;
         return;
       }
     }
@@ -573,10 +573,10 @@ void PetNestController::Advance() {
 }
 
 void PetNestController::EndOfPass() {
-  _passActive = false;
-  StoreHave(_delivery);
+  passActive_ = false;
+  StoreHave(delivery_);
   SaveRecord();
-  if (_delivery == Delivery::Feed && !_isUpgrade) fire(_onOutOfItem);
+  if (delivery_ == Delivery::Feed && !_isUpgrade) fire(onOutOfItem_);
 }
 
 void PetNestController::LevelUp(Delivery kind) {
@@ -596,14 +596,14 @@ void PetNestController::UpgradeDragon() {
   _currentFoodHave = pet->CurrentFoodHave();
   pet->SetCurrentLevelPet(pet->CurrentLevelPet() + 1);
   SaveRecord();
-  fire(_onUpgrade);
-  if (FeedFoodInteraction* food = _feedArea.get()) {
+  fire(onUpgrade_);
+  if (FeedFoodInteraction* food = feedArea_.get()) {
     if (pet->HasMaxLevel()) food->Init(true, _currentFoodHave, pet->CurrentFoodRequired(), {}, {});
     else food->UpdateFoods(_currentFoodHave, pet->CurrentFoodRequired());
   }
   if (pet->isPetFollow || pet->CurrentLevelPet() > 0) {
-    setAreaShown(_armorArea, true);
-    setAreaShown(_attackArea, true);
+    setAreaShown(armorArea_, true);
+    setAreaShown(attackArea_, true);
   }
   Celebrate(Delivery::Feed);
 }
@@ -616,7 +616,7 @@ void PetNestController::UpgradeArmorDragon() {
   _currentArmorPieceHave = pet->CurrentHeatlthPieceHave();
   pet->SetCurrentLevelHealthDragon(pet->CurrentLevelHealthDragon() + 1);
   SaveRecord();
-  if (FeedArmorPieceInteraction* a = _armorArea.get()) {
+  if (FeedArmorPieceInteraction* a = armorArea_.get()) {
     if (pet->HasMaxLevelArmor()) a->Init(true, _currentArmorPieceHave, pet->CurrentArmorRequired(), {}, {});
     else a->UpdateArmorPieces(_currentArmorPieceHave, pet->CurrentArmorRequired());
   }
@@ -631,7 +631,7 @@ void PetNestController::UpgradeAttackDragon() {
   _currentAttackPieceHave = pet->CurrentAttackPieceHave();
   pet->SetCurrentLevelAttackDragon(pet->CurrentLevelAttackDragon() + 1);
   SaveRecord();
-  if (FeedAttackPieceInteraction* a = _attackArea.get()) {
+  if (FeedAttackPieceInteraction* a = attackArea_.get()) {
     if (pet->HasMaxLevelAttack()) a->Init(true, _currentAttackPieceHave, pet->CurrentAttackRequired(), {}, {});
     else a->UpdateAttackPieces(_currentAttackPieceHave, pet->CurrentAttackRequired());
   }
@@ -641,34 +641,34 @@ void PetNestController::UpgradeAttackDragon() {
 // ---------------------------------------------------------------- celebration
 
 void PetNestController::Celebrate(Delivery kind) {
-  NormalState::Release(_celebrationBlock);
-  _celebrationBlock = NormalState::Take();
-  if (engine::VirtualCamera* cam = _cam.get()) cam->gameObject().setActive(true);
+  NormalState::Release(celebrationBlock_);
+  celebrationBlock_ = NormalState::Take();
+  if (engine::VirtualCamera* cam = cam_.get()) cam->gameObject().setActive(true);
   // Hiding the areas ends the running delivery as if the cart had left.
-  setShown(_holder, false);
-  setShown(_blockCanvas, true);
+  setShown(holder_, false);
+  setShown(blockCanvas_, true);
   if (BasePetController* shown = ShownPet()) shown->DoReadyUpgradeAnimation();
   AdvancedObserver::TriggerEvent(AudioMainEvent(AudioMainEventType::DragonRevolution, true));
-  _zoom.kill();
-  if (engine::VirtualCamera* cam = _cam.get()) {
-    _rememberedFov = cam->lens.fov;
+  zoom_.kill();
+  if (engine::VirtualCamera* cam = cam_.get()) {
+    rememberedFov_ = cam->lens.fov;
     engine::Ref<engine::VirtualCamera> ref(cam);
-    _zoom = engine::tw::to([ref] { return ref.get() ? ref.get()->lens.fov : 0.0f; },
-                           [ref](float v) { if (auto* c = ref.get()) c->lens.fov = v; }, _targetZoom, _reachClimaxTime)
+    zoom_ = engine::tw::to([ref] { return ref.get() ? ref.get()->lens.fov : 0.0f; },
+                           [ref](float v) { if (auto* c = ref.get()) c->lens.fov = v; }, targetZoom_, reachClimaxTime_)
                 .ease(engine::Ease::OutCubic)
                 .target(*this);
   }
-  BehaviourExtension::Cancel(_climaxCall);
-  BehaviourExtension::Cancel(_endCall);
-  _climaxCall = BehaviourExtension::CallWithDelayTime(*this, _reachClimaxTime, [this, kind] { CelebrationClimax(kind); });
+  BehaviourExtension::Cancel(climaxCall_);
+  BehaviourExtension::Cancel(endCall_);
+  climaxCall_ = BehaviourExtension::CallWithDelayTime(*this, reachClimaxTime_, [this, kind] { CelebrationClimax(kind); });
 }
 
 void PetNestController::CelebrationClimax(Delivery kind) {
-  _zoom.kill();
-  if (engine::VirtualCamera* cam = _cam.get()) {
+  zoom_.kill();
+  if (engine::VirtualCamera* cam = cam_.get()) {
     engine::Ref<engine::VirtualCamera> ref(cam);
-    _zoom = engine::tw::to([ref] { return ref.get() ? ref.get()->lens.fov : 0.0f; },
-                           [ref](float v) { if (auto* c = ref.get()) c->lens.fov = v; }, _rememberedFov, _climaxTime)
+    zoom_ = engine::tw::to([ref] { return ref.get() ? ref.get()->lens.fov : 0.0f; },
+                           [ref](float v) { if (auto* c = ref.get()) c->lens.fov = v; }, rememberedFov_, climaxTime_)
                 .ease(engine::Ease::OutExpo)
                 .target(*this);
   }
@@ -679,20 +679,20 @@ void PetNestController::CelebrationClimax(Delivery kind) {
     if (kind == Delivery::Armor) shown->SetHealth(true);
     else shown->SetPower(true);
   }
-  _endCall = BehaviourExtension::CallWithDelayTime(*this, _climaxTime, [this] { CelebrationEnd(Delivery::None); });
+  endCall_ = BehaviourExtension::CallWithDelayTime(*this, climaxTime_, [this] { CelebrationEnd(Delivery::None); });
 }
 
 void PetNestController::CelebrationEnd(Delivery) {
-  setShown(_blockCanvas, false);
-  if (engine::VirtualCamera* cam = _cam.get()) cam->gameObject().setActive(false);
-  if (_started) setShown(_holder, true);
-  NormalState::Release(_celebrationBlock);
+  setShown(blockCanvas_, false);
+  if (engine::VirtualCamera* cam = cam_.get()) cam->gameObject().setActive(false);
+  if (started_) setShown(holder_, true);
+  NormalState::Release(celebrationBlock_);
   _isUpgrade = false;
 }
 
 void PetNestController::SetUpgradeDragon() {
   PetSO* pet = Pet();
-  PetEvolutionController* e = _evolution.get();
+  PetEvolutionController* e = evolution_.get();
   if (!pet || !e) return;
   ShowForm(_currentLevel, false);
   _currentLevel = std::min(_currentLevel + 1, e->Forms() - 1);
@@ -709,24 +709,24 @@ void PetNestController::SetUpgradeDragon() {
 // ---------------------------------------------------------------- island
 
 void EndgamePetNestController::Connect(const Links& links) {
-  _nests.clear();
-  for (PetNestController* n : links.dragonNests) _nests.emplace_back(n);
+  nests_.clear();
+  for (PetNestController* n : links.dragonNests) nests_.emplace_back(n);
   _instant = links.instantUpgradePopup;
-  _eggPopup = links.eggUnlockPopup;
+  eggPopup_ = links.eggUnlockPopup;
 }
 
 void EndgamePetNestController::Init() {
-  for (auto& n : _nests)
-    if (auto* nest = n.get()) nest->Init(_instant, _eggPopup);
+  for (auto& n : nests_)
+    if (auto* nest = n.get()) nest->Init(_instant, eggPopup_);
 }
 
 void EndgamePetNestController::StartEndgame() {
-  for (auto& n : _nests)
+  for (auto& n : nests_)
     if (auto* nest = n.get()) nest->StartEndgame();
 }
 
 void EndgamePetNestController::FinishEndgame() {
-  for (auto& n : _nests)
+  for (auto& n : nests_)
     if (auto* nest = n.get()) nest->FinishEndgame();
 }
 

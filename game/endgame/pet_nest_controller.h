@@ -120,25 +120,25 @@ class PetNestController : public engine::Component {
   void UpgradeArmorDragon();
   void UpgradeAttackDragon();
 
-  NestSO* Nest() const { return _nestSO.get(); }
+  NestSO* Nest() const { return nestSO_.get(); }
   PetSO* Pet() const { return dragonSO.get(); }
   int ShownForm() const { return _currentLevel; }
   BasePetController* ShownPet() const;
-  PetEvolutionController* Evolution() const { return _evolution.get(); }
-  Delivery Running() const { return _delivery; }
-  bool DeliveryActive() const { return _passActive; }
+  PetEvolutionController* Evolution() const { return evolution_.get(); }
+  Delivery Running() const { return delivery_; }
+  bool DeliveryActive() const { return passActive_; }
   bool IsUpgrading() const { return _isUpgrade; }
   bool CanUnlockEgg() const { return _canUnlockEgg; }
-  bool FightPending() const { return _fightPending; }
-  bool EggSubscribed() const { return _eggSubscription != 0; }
-  int Delivered() const { return _delivered; }  // items eaten since the land was built
+  bool FightPending() const { return fightPending_; }
+  bool EggSubscribed() const { return eggSubscription_ != 0; }
+  int Delivered() const { return delivered_; }  // items eaten since the land was built
   const std::vector<ItemTypeAmmount>& FoodHave() const { return _currentFoodHave; }
-  engine::GameObject* TrainerFigure() const { return _trainerGO.get(); }
-  UnlockEggInteraction* EggArea() const { return _eggArea.get(); }
-  FeedFoodInteraction* FoodArea() const { return _feedArea.get(); }
-  FeedArmorPieceInteraction* ArmorArea() const { return _armorArea.get(); }
-  FeedAttackPieceInteraction* AttackArea() const { return _attackArea.get(); }
-  FightInteraction* FightArea() const { return _fightArea.get(); }
+  engine::GameObject* TrainerFigure() const { return trainerGO_.get(); }
+  UnlockEggInteraction* EggArea() const { return eggArea_.get(); }
+  FeedFoodInteraction* FoodArea() const { return feedArea_.get(); }
+  FeedArmorPieceInteraction* ArmorArea() const { return armorArea_.get(); }
+  FeedAttackPieceInteraction* AttackArea() const { return attackArea_.get(); }
+  FightInteraction* FightArea() const { return fightArea_.get(); }
 
   void update() override;
   void onDestroy() override;
@@ -174,39 +174,39 @@ class PetNestController : public engine::Component {
   void CelebrationClimax(Delivery kind);
   void CelebrationEnd(Delivery kind);
 
-  std::shared_ptr<NestSO> _nestSO;
-  engine::Ref<engine::GameObject> _trainerGO;
-  engine::Ref<engine::VirtualCamera> _cam;
-  engine::Ref<engine::GameObject> _petHolder;
-  float _targetZoom = 30.0f, _reachClimaxTime = 0.6f, _climaxTime = 0.5f, _feedingDelayTime = 0.15f;
-  bool _hasUnlockIsland = false, _hasDelayInspect = false;
-  engine::Ref<engine::GameObject> _attributeTransform, _blockCanvas, _holder;
-  engine::Ref<UnlockEggInteraction> _eggArea;
-  engine::Ref<FeedFoodInteraction> _feedArea;
-  engine::Ref<FeedAttackPieceInteraction> _attackArea;
-  engine::Ref<FeedArmorPieceInteraction> _armorArea;
-  engine::Ref<FightInteraction> _fightArea;
-  engine::Ref<engine::Text> _timeLeftText;
-  Event _onWin, _onLose, _onStart, _onOutOfItem, _onUpgrade;
-  engine::Ref<PetEvolutionController> _evolution;
+  std::shared_ptr<NestSO> nestSO_;
+  engine::Ref<engine::GameObject> trainerGO_;
+  engine::Ref<engine::VirtualCamera> cam_;
+  engine::Ref<engine::GameObject> petHolder_;
+  float targetZoom_ = 30.0f, reachClimaxTime_ = 0.6f, climaxTime_ = 0.5f, feedingDelayTime_ = 0.15f;
+  bool hasUnlockIsland_ = false, hasDelayInspect_ = false;
+  engine::Ref<engine::GameObject> attributeTransform_, blockCanvas_, holder_;
+  engine::Ref<UnlockEggInteraction> eggArea_;
+  engine::Ref<FeedFoodInteraction> feedArea_;
+  engine::Ref<FeedAttackPieceInteraction> attackArea_;
+  engine::Ref<FeedArmorPieceInteraction> armorArea_;
+  engine::Ref<FightInteraction> fightArea_;
+  engine::Ref<engine::Text> timeLeftText_;
+  Event _onWin, _onLose, onStart_, onOutOfItem_, onUpgrade_;
+  engine::Ref<PetEvolutionController> evolution_;
 
   std::vector<ItemTypeAmmount> _currentFoodHave, _currentArmorPieceHave, _currentAttackPieceHave;
-  Delivery _delivery = Delivery::None;
-  bool _passActive = false;  // the running delivery still takes items in this pass
+  Delivery delivery_ = Delivery::None;
+  bool passActive_ = false;  // the running delivery still takes items in this pass
   std::size_t _i = 0, _j = 0;
-  float _wait = 0.0f;
-  engine::Ref<PlayerController> _cart;
-  int _delivered = 0;
+  float wait_ = 0.0f;
+  engine::Ref<PlayerController> cart_;
+  int delivered_ = 0;
 
   bool _canUnlockEgg = false;
   bool _isUpgrade = false;
-  bool _fightPending = false;
-  bool _started = false;
-  int _eggSubscription = 0;
-  float _rememberedFov = 0.0f;
-  NormalState::Block _celebrationBlock = 0;
-  engine::Tween _zoom, _popIn;
-  engine::CallHandle _climaxCall, _endCall, _placeCall;
+  bool fightPending_ = false;
+  bool started_ = false;
+  int eggSubscription_ = 0;
+  float rememberedFov_ = 0.0f;
+  NormalState::Block celebrationBlock_ = 0;
+  engine::Tween zoom_, popIn_;
+  engine::CallHandle climaxCall_, endCall_, placeCall_;
 };
 
 // Every nest of one island: Init, StartEndgame and FinishEndgame go to each, in order.
@@ -221,12 +221,12 @@ class EndgamePetNestController : public engine::Component {
   void Init();
   void StartEndgame();
   void FinishEndgame();
-  const std::vector<engine::Ref<PetNestController>>& Nests() const { return _nests; }
+  const std::vector<engine::Ref<PetNestController>>& Nests() const { return nests_; }
 
  private:
-  std::vector<engine::Ref<PetNestController>> _nests;
+  std::vector<engine::Ref<PetNestController>> nests_;
   InstantUpgradePopup* _instant = nullptr;
-  EggUnlockPopup* _eggPopup = nullptr;
+  EggUnlockPopup* eggPopup_ = nullptr;
 };
 
 }  // namespace petloom
