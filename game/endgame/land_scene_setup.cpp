@@ -57,14 +57,6 @@ const Color kSand = ui::hex(0xf0d58c);
 constexpr float kFenceHeight = 1.2f;
 constexpr float kWallThickness = 1.0f;
 
-bool projectToMainCamera(vec3 world, vec2& px) {
-  const engine::Camera* cam = engine::Camera::main();
-  if (!cam) return false;
-  const vec3 s = cam->worldToScreenPoint(world);
-  if (s.z <= 0.0f) return false;
-  px = vec2(s.x, s.y);
-  return true;
-}
 
 // A wall the cart cannot pass, drawn as a low wooden rail.
 GameObject& wall(World& w, GameObject& parent, const char* name, vec3 centre, vec3 size, bool visible = true) {
@@ -117,16 +109,9 @@ void trees(World& w, GameObject& island, int seed) {
 
 // A flat world-space panel lying on the ground, with a ring image whose fill shows progress.
 engine::Image& groundRing(World& w, GameObject& parent, vec3 pos, float diameter, Color color) {
-  auto& o = w.create("Ring", &parent);
+  auto& o = ui::worldPanel(w, parent, "Ring", {200.0f, 200.0f}, diameter / 200.0f, 0);
   o.transform().setLocalPosition(pos + vec3(0, 0.06f, 0));
   o.transform().setLocalEulerAngles(vec3(90, 0, 0));
-  auto& canvas = o.addComponent<engine::Canvas>();
-  canvas.mode = engine::Canvas::Mode::World;
-  canvas.worldSize = vec2(200.0f, 200.0f);
-  canvas.unitScale = diameter / 200.0f;
-  canvas.sortingOrder = 0;
-  canvas.projector = &projectToMainCamera;
-  o.addComponent<engine::RectNode>().stretch();
   auto& back = ui::fill(w, o, "Track", 0);
   ui::image(back, Color(1, 1, 1, 0.35f), 100);
   auto& fillNode = ui::fill(w, o, "Fill", 0);
@@ -192,17 +177,6 @@ GameObject& confetti(World& w, GameObject& parent, const char* name, vec3 pos) {
 
 // ------------------------------------------------------------ screen controls
 
-// The text follows the player's language: its caption file assets/captions/<name>.json.
-// It is written now as well, so a label shown by a delayed call (the claim buttons, the
-// map and go buttons at the arrival) is not drawn empty for the frame before it starts.
-engine::Text& captioned(engine::Text& text, std::string_view name) {
-  auto data = LocalizationData::Load(name);
-  text.setText(data->ForLanguage(engine::currentLanguage()));
-  auto& caption = text.gameObject().addComponent<LocalizationText>(std::move(data));
-  caption.text = &text;
-  return text;
-}
-
 engine::Button& button(World& w, GameObject& parent, const char* name, vec2 anchor, vec2 pos, vec2 size, Color color,
                        std::string_view label, float textSize = 60.0f, engine::Text** labelOut = nullptr) {
   auto& o = ui::node(w, parent, name, anchor, pos, size);
@@ -217,7 +191,7 @@ engine::Button& captionedButton(World& w, GameObject& parent, const char* name, 
                                 Color color, std::string_view caption, float textSize = 60.0f) {
   engine::Text* label = nullptr;
   engine::Button& b = button(w, parent, name, anchor, pos, size, color, "", textSize, &label);
-  captioned(*label, caption);
+  ui::captioned(*label, caption);
   return b;
 }
 
@@ -232,7 +206,7 @@ Popup& popupShell(World& w, GameObject& canvas, const char* name, std::string_vi
   ui::image(panel, ui::hex(0xffffff, 0.97f), 60);
   auto& ribbon = ui::node(w, panel, "Ribbon", {0.5f, 1.0f}, {0, -20}, {540, 150});  // clear of the close button
   ui::image(ribbon, ui::hex(0x7e57c2), 60);
-  captioned(ui::text(ui::fill(w, ribbon, "Title"), "", 68, ui::hex(0xffffff), 5, ui::hex(0x3b2a5c)), titleCaption);
+  ui::captioned(ui::text(ui::fill(w, ribbon, "Title"), "", 68, ui::hex(0xffffff), 5, ui::hex(0x3b2a5c)), titleCaption);
   popup.popupPanel.reset(&panel);
   auto& block = ui::fill(w, root, "BlockPanel");
   ui::image(block, ui::hex(0x000000, 0.0f), 0, true);
@@ -308,7 +282,7 @@ Hud buildHud(World& w, GameObject* parent, PlayerController& runner, const LandS
   ui::image(panelRoot, ui::hex(0x1b1035, 0.55f), 0, true);
   auto& title = ui::node(w, panelRoot, "Title", {0.5f, 1.0f}, {0, -250}, {840, 190});
   ui::image(title, ui::hex(0xffb347), 70);
-  captioned(ui::text(ui::fill(w, title, "Text"), "", 80, ui::hex(0xffffff), 6, ui::hex(0x8a3b12)),
+  ui::captioned(ui::text(ui::fill(w, title, "Text"), "", 80, ui::hex(0xffffff), 6, ui::hex(0x8a3b12)),
             "land_level_complete");
 
   auto& wheel = ui::node(w, panelRoot, "Wheel", {0.5f, 0.56f}, {0, 0}, {720, 720});
@@ -340,7 +314,7 @@ Hud buildHud(World& w, GameObject* parent, PlayerController& runner, const LandS
   auto& money = ui::text(ui::node(w, claim, "MoneyText", {0.5f, 1.0f}, {0, 40}, {600, 110}), "", 80, ui::hex(0xffe082),
                          6, ui::hex(0x5d3a00));
   auto& plain = button(w, claim, "ButtonClaim", {0.5f, 0.2f}, {0, 0}, {380, 130}, ui::hex(0x9e9e9e), "", 56, &plainLabel);
-  captioned(*plainLabel, "claim");
+  ui::captioned(*plainLabel, "claim");
 
   auto& offer = ui::node(w, panelRoot, "ItemObj", {0.85f, 0.42f}, {0, 0}, {260, 330});
   ui::image(offer, ui::hex(0xffffff, 0.95f), 40);
@@ -397,7 +371,7 @@ Hud buildHud(World& w, GameObject* parent, PlayerController& runner, const LandS
   auto& moneyClaim = ui::node(w, claimButton->gameObject(), "BuyItemMoney", {0.5f, 0.5f}, {0, 0}, {480, 160});
   ui::text(moneyClaim, "500", 66, ui::hex(0xffffff), 5, ui::hex(0x1b5e20));
   auto& adsClaim = ui::node(w, claimButton->gameObject(), "BuyItemAds", {0.5f, 0.5f}, {0, 0}, {480, 160});
-  captioned(ui::text(adsClaim, "", 60, ui::hex(0xffffff), 5, ui::hex(0x1b5e20)), "land_free_ad");
+  ui::captioned(ui::text(adsClaim, "", 60, ui::hex(0xffffff), 5, ui::hex(0x1b5e20)), "land_free_ad");
   buy.Connect({&itemIcon(w, *p), &numberText(w, *p), &moneyClaim, &adsClaim});
   out.buy = &buy;
   out.buyClaim = claimButton;

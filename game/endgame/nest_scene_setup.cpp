@@ -26,42 +26,18 @@ using engine::GameObject;
 using engine::vec2;
 using engine::vec3;
 
-bool projectToMainCamera(vec3 world, vec2& px) {
-  const engine::Camera* cam = engine::Camera::main();
-  if (!cam) return false;
-  const vec3 s = cam->worldToScreenPoint(world);
-  if (s.z <= 0.0f) return false;
-  px = vec2(s.x, s.y);
-  return true;
-}
 
 // A world-space panel lying on the ground (or standing, when upright).
 GameObject& panel(engine::World& w, GameObject& parent, const char* name, vec3 pos, float width, bool upright) {
-  auto& o = w.create(name, &parent);
+  auto& o = ui::worldPanel(w, parent, name, {400.0f, 400.0f}, width / 400.0f, 0);
   o.transform().setLocalPosition(pos);
   o.transform().setLocalEulerAngles(upright ? vec3(0, 0, 0) : vec3(90, 0, 0));
-  auto& canvas = o.addComponent<engine::Canvas>();
-  canvas.mode = engine::Canvas::Mode::World;
-  canvas.worldSize = vec2(400.0f, 400.0f);
-  canvas.unitScale = width / 400.0f;
-  canvas.sortingOrder = 0;
-  canvas.projector = &projectToMainCamera;
-  o.addComponent<engine::RectNode>().stretch();
   return o;
 }
 
 constexpr float kBoardWidth = 1.6f;   // metres across an area's board
 constexpr float kBoardOffset = 2.2f;  // from the pad's centre toward the nest
 constexpr float kBoardHeight = 1.0f;  // the board's middle above the ground
-
-// A board word in the player's language, following a change of language.
-engine::Text& captioned(engine::Text& text, std::string_view name) {
-  auto data = LocalizationData::Load(name);
-  text.setText(data->ForLanguage(engine::currentLanguage()));
-  auto& caption = text.gameObject().addComponent<LocalizationText>(std::move(data));
-  caption.text = &text;
-  return text;
-}
 
 struct Pad {
   GameObject* root = nullptr;
@@ -105,7 +81,7 @@ GameObject& tick(engine::World& w, GameObject& board, float y) {
 
 FeedDisplayInteraction::DisplayLinks display(engine::World& w, const Pad& p) {
   auto& done = ui::node(w, *p.canvas, "Complete", {0.5f, 0.5f}, {0, 0}, {300, 300});
-  captioned(ui::text(done, "", 120, ui::hex(0xffd54f), 6, ui::hex(0x3b2a5c)), "nest_max");
+  ui::captioned(ui::text(done, "", 120, ui::hex(0xffd54f), 6, ui::hex(0x3b2a5c)), "nest_max");
   done.setActive(false);
   auto& bar = ui::node(w, *p.canvas, "Progress", {0.5f, 0.05f}, {0, 0}, {360, 40});
   auto& fill = ui::image(bar, ui::hex(0x66bb6a), 20);
@@ -163,7 +139,7 @@ PetNestController& BuildPetNest(engine::World& w, GameObject& island, const Nest
   auto& eggArea = egg.root->addComponent<UnlockEggInteraction>();
   engine::Text& timeLeft = counterText(w, *egg.canvas, "TimeLeft", 0.6f);
   auto& fightArea = fight.root->addComponent<FightInteraction>();
-  captioned(ui::text(ui::node(w, *fight.canvas, "Label", {0.5f, 0.6f}, {0, 0}, {400, 140}), "", 100,
+  ui::captioned(ui::text(ui::node(w, *fight.canvas, "Label", {0.5f, 0.6f}, {0, 0}, {400, 140}), "", 100,
                      ui::hex(0xffffff), 6, ui::hex(0x283593)),
             "nest_fight");
   for (BaseInteraction* a : {static_cast<BaseInteraction*>(&feed), static_cast<BaseInteraction*>(&health),

@@ -59,25 +59,10 @@ void tintBody(GameObject& o, Color c) {
   for (GameObject* ch : o.children()) tintBody(*ch, c);
 }
 
-bool projectToMainCamera(vec3 world, engine::vec2& px) {
-  const engine::Camera* cam = engine::Camera::main();
-  if (!cam) return false;
-  const vec3 s = cam->worldToScreenPoint(world);
-  if (s.z <= 0.0f) return false;
-  px = engine::vec2(s.x, s.y);
-  return true;
-}
 
 MonsterOnRoadUIWorldSpace& buildHealthDisplay(World& w, GameObject& root, float height) {
-  auto& panel = w.create("HealthUI", &root);
+  auto& panel = ui::worldPanel(w, root, "HealthUI", {160.0f, 70.0f}, 0.01f, 1);
   panel.transform().setLocalPosition(vec3(0, height, 0));
-  auto& canvas = panel.addComponent<engine::Canvas>();
-  canvas.mode = engine::Canvas::Mode::World;
-  canvas.worldSize = engine::vec2(160.0f, 70.0f);
-  canvas.unitScale = 0.01f;
-  canvas.sortingOrder = 1;
-  canvas.projector = &projectToMainCamera;
-  panel.addComponent<engine::RectNode>().stretch();
   auto& display = panel.addComponent<MonsterOnRoadUIWorldSpace>();
 
   auto& bar = ui::node(w, panel, "Bar", {0.5f, 0.2f}, {0, 0}, {150, 22});

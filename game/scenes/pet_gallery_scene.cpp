@@ -28,25 +28,10 @@ constexpr float kFigureStep = 1.5f;  // between the forms of one pet
 constexpr float kCellWidth = 6.4f;   // room for an egg and three forms
 constexpr float kRowStep = 2.2f;
 
-bool projectToMainCamera(vec3 world, vec2& px) {
-  const Camera* cam = Camera::main();
-  if (!cam) return false;
-  const vec3 s = cam->worldToScreenPoint(world);
-  if (s.z <= 0.0f) return false;
-  px = vec2(s.x, s.y);
-  return true;
-}
 
 void nameLabel(World& w, GameObject& parent, vec3 pos, const std::string& name) {
-  auto& panel = w.create("Label", &parent);
+  auto& panel = ui::worldPanel(w, parent, "Label", {320.0f, 70.0f}, 0.01f, 1);
   panel.transform().setLocalPosition(pos);
-  auto& canvas = panel.addComponent<Canvas>();
-  canvas.mode = Canvas::Mode::World;
-  canvas.worldSize = vec2(320.0f, 70.0f);
-  canvas.unitScale = 0.01f;
-  canvas.sortingOrder = 1;
-  canvas.projector = &projectToMainCamera;
-  panel.addComponent<RectNode>().stretch();
   ui::text(ui::fill(w, panel, "Name"), name, 46, ui::hex(0xffffff), 5, ui::hex(0x4a3470));
 }
 

@@ -1,11 +1,28 @@
 #include "game/scenes/ui_build.h"
 
+#include "engine/camera/camera.h"
+#include "engine/device/language.h"
 #include "engine/render/color_parse.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_node.h"
+#include "game/core/localization_data.h"
+#include "game/core/localization_text.h"
 
 namespace petloom::ui {
+
+namespace {
+
+bool projectToMainCamera(engine::vec3 world, engine::vec2& px) {
+  const engine::Camera* cam = engine::Camera::main();
+  if (!cam) return false;
+  const engine::vec3 s = cam->worldToScreenPoint(world);
+  if (s.z <= 0.0f) return false;
+  px = engine::vec2(s.x, s.y);
+  return true;
+}
+
+}  // namespace
 
 engine::Color hex(unsigned rgb, float alpha) { return engine::hexColor(rgb, alpha); }
 
@@ -39,6 +56,27 @@ engine::Text& text(engine::GameObject& o, std::string_view s, float size, engine
   t.outline = outline;
   t.outlineColor = outlineColor;
   return t;
+}
+
+engine::GameObject& worldPanel(engine::World& w, engine::GameObject& parent, std::string_view name,
+                               engine::vec2 size, float unitScale, int sortingOrder) {
+  auto& o = w.create(std::string(name), &parent);
+  auto& canvas = o.addComponent<engine::Canvas>();
+  canvas.mode = engine::Canvas::Mode::World;
+  canvas.worldSize = size;
+  canvas.unitScale = unitScale;
+  canvas.sortingOrder = sortingOrder;
+  canvas.projector = &projectToMainCamera;
+  o.addComponent<engine::RectNode>().stretch();
+  return o;
+}
+
+engine::Text& captioned(engine::Text& text, std::string_view name) {
+  auto data = LocalizationData::Load(name);
+  text.setText(data->ForLanguage(engine::currentLanguage()));
+  auto& caption = text.gameObject().addComponent<LocalizationText>(std::move(data));
+  caption.text = &text;
+  return text;
 }
 
 }  // namespace petloom::ui

@@ -22,4 +22,13 @@ engine::Image& image(engine::GameObject& o, engine::Color color, float radius = 
 engine::Text& text(engine::GameObject& o, std::string_view s, float size, engine::Color color, float outline = 0,
                    engine::Color outlineColor = engine::Color(0, 0, 0, 1));
 
+// A world-space canvas of `size` canvas units, `unitScale` metres per unit, at its
+// parent's origin, whose pointer hits are projected through the main camera.
+engine::GameObject& worldPanel(engine::World& w, engine::GameObject& parent, std::string_view name,
+                               engine::vec2 size, float unitScale, int sortingOrder);
+// Gives `text` the words of caption assets/captions/<name>.json in the player's
+// language and keeps them following the language. They are written at once too, so a
+// label shown by a delayed call is not drawn empty for the frame before it starts.
+engine::Text& captioned(engine::Text& text, std::string_view name);
+
 }  // namespace petloom::ui
