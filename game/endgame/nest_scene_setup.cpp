@@ -26,7 +26,6 @@ using engine::GameObject;
 using engine::vec2;
 using engine::vec3;
 
-
 // A world-space panel lying on the ground (or standing, when upright).
 GameObject& panel(engine::World& w, GameObject& parent, const char* name, vec3 pos, float width, bool upright) {
   auto& o = ui::worldPanel(w, parent, name, {400.0f, 400.0f}, width / 400.0f, 0);

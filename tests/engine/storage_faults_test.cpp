@@ -21,6 +21,8 @@
 #include "engine/storage/folder_lock.h"
 
 namespace fs = std::filesystem;
+#include "tests/support/saved_environment.h"
+
 using namespace engine;
 
 namespace {
@@ -347,10 +349,7 @@ class DataFolderFaults : public StoreFaults {
  protected:
   void SetUp() override {
     StoreFaults::SetUp();
-    for (const char* name : {"XDG_DATA_HOME", "HOME", "TMPDIR"}) {
-      const char* v = std::getenv(name);
-      saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
-    }
+    env_.save({"XDG_DATA_HOME", "HOME", "TMPDIR"});
     // The fallback goes under a temp folder of this test's own.
     fs::create_directories(dir_ / "tmp");
     setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
@@ -359,17 +358,12 @@ class DataFolderFaults : public StoreFaults {
     fs::create_symlink(dir_ / "loop-a", dir_ / "loop-b");
   }
   void TearDown() override {
-    for (const auto& [name, v] : saved_) {
-      if (v)
-        setenv(name.c_str(), v->c_str(), 1);
-      else
-        unsetenv(name.c_str());
-    }
+    env_.restore();
     files::setDataDir({});
     StoreFaults::TearDown();
   }
   fs::path fixedFallback() const { return dir_ / "tmp" / ("petloom-" + std::to_string(geteuid())); }
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+  SavedEnvironment env_;
 };
 
 bool isPrivateFolder(const fs::path& dir) {

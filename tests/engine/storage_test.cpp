@@ -21,6 +21,7 @@
 #include "engine/storage/json.h"
 #include "engine/storage/memory_prefs.h"
 #include "engine/storage/prefs.h"
+#include "tests/support/saved_environment.h"
 #include "tests/support/alloc_counter.h"
 
 namespace fs = std::filesystem;
@@ -340,22 +341,14 @@ class DataDir : public TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
-      const char* v = std::getenv(name);
-      saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
-    }
+    env_.save({"XDG_DATA_HOME", "HOME"});
   }
   void TearDown() override {
-    for (const auto& [name, v] : saved_) {
-      if (v)
-        setenv(name.c_str(), v->c_str(), 1);
-      else
-        unsetenv(name.c_str());
-    }
+    env_.restore();
     files::setDataDir({});
     TempDirTest::TearDown();
   }
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+  SavedEnvironment env_;
 };
 
 TEST_F(DataDir, OverrideIsCreatedAndUsed) {
