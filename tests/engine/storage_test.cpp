@@ -21,8 +21,8 @@
 #include "engine/storage/json.h"
 #include "engine/storage/memory_prefs.h"
 #include "engine/storage/prefs.h"
-#include "tests/support/saved_environment.h"
 #include "tests/support/alloc_counter.h"
+#include "tests/support/saved_environment.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
