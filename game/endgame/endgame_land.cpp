@@ -6,6 +6,8 @@
 #include "game/endgame/endgame_popups.h"
 #include "game/endgame/endgame_shops.h"
 #include "game/endgame/land_triggers.h"
+#include "game/endgame/safari_portals.h"
+#include "game/endgame/teleport_safari_popup.h"
 
 namespace petloom {
 
@@ -18,6 +20,7 @@ void keep(std::vector<engine::Ref<T>>& out, const std::vector<T*>& in) {
 }  // namespace
 
 void EndgameShopController::Connect(const Links& links) {
+  keep(safariPortal_, links.safariPortal);
   keep(shopx2Fruits_, links.shopx2Fruits);
   keep(shopSpeeds_, links.shopSpeeds);
   keep(shopBuyItems_, links.shopBuyItems);
@@ -26,9 +29,11 @@ void EndgameShopController::Connect(const Links& links) {
   speedX3Popup_.reset(links.speedX3Popup);
   buyItemPopup_.reset(links.buyItemPopup);
   exchangeFoodPopup_.reset(links.exchangeFoodPopup);
+  teleportSafariPopup_.reset(links.teleportSafariPopup);
 }
 
 void EndgameShopController::Init() {
+  for (auto& s : safariPortal_) if (s) s->Init(teleportSafariPopup_.get());
   for (auto& s : shopx2Fruits_) if (s) s->Init(foodX2Popup_.get());
   for (auto& s : shopSpeeds_) if (s) s->Init(speedX3Popup_.get());
   for (auto& s : shopBuyItems_) if (s) s->Init(buyItemPopup_.get());
@@ -36,6 +41,7 @@ void EndgameShopController::Init() {
 }
 
 void EndgameShopController::StartEndgame() {
+  for (auto& s : safariPortal_) if (s) s->OnStartEndgame();
   for (auto& s : shopx2Fruits_) if (s) s->OnStartEndgame();
   for (auto& s : shopSpeeds_) if (s) s->OnStartEndgame();
   for (auto& s : shopBuyItems_) if (s) s->StartEndgame();
@@ -43,6 +49,7 @@ void EndgameShopController::StartEndgame() {
 }
 
 void EndgameShopController::FinishEndgame() {
+  for (auto& s : safariPortal_) if (s) s->FinishEndgame();
   for (auto& s : shopx2Fruits_) if (s) s->FinishEndgame();
   for (auto& s : shopSpeeds_) if (s) s->FinishEndgame();
   for (auto& s : shopBuyItems_) if (s) s->FinishEndgame();
@@ -95,9 +102,25 @@ void EndgameLand::MoveLandUp(std::function<void()> onComplete) {
               .onComplete(std::move(onComplete));
 }
 
-void EndgameSafariLand::Connect(const Links& links) { _root.reset(links.landsTransform); }
+void EndgameSafariLand::Connect(const Links& links) {
+  _root.reset(links.landsTransform);
+  teleBackSafariPortal_.reset(links.teleBackSafariPortal);
+}
 
-void EndgameSafariLand::Init() { EndSafari(); }
+void EndgameSafariLand::Init() {
+  EndSafari();
+  if (auto* p = teleBackSafariPortal_.get()) p->Init();
+}
+
+void EndgameSafariLand::StartEndgame() {
+  if (auto* p = teleBackSafariPortal_.get()) p->StartEndgame();
+}
+
+void EndgameSafariLand::FinishEndgame() {
+  const bool cartThere = IsShown();
+  if (auto* p = teleBackSafariPortal_.get()) p->FinishEndgame();
+  if (!cartThere) EndSafari();
+}
 
 void EndgameSafariLand::StartSafari() {
   if (auto* r = _root.get()) r->setActive(true);

@@ -1,7 +1,7 @@
 #pragma once
 // One island of the land (or the safari land) and the shops on it. Init, StartEndgame
-// and FinishEndgame go to every shop, in the order: doubling, speed, buy, exchange.
-// Init hands each shop its popup. MoveLandUp places the island's root 5 units below
+// and FinishEndgame go to every shop, in the order: portals, doubling, speed, buy,
+// exchange. Init hands each shop its popup. MoveLandUp places the island's root 5 units below
 // where it was built and raises it back over ISLAND_UNLOCK_TIME seconds.
 #include <functional>
 #include <vector>
@@ -26,10 +26,14 @@ class ShopExchangeItem;
 class ShopSpeed;
 class Shopx2Fruit;
 class SpeedX3Popup;
+class TeleBackSafariPortal;
+class TeleToSafariPortal;
+class TeleportSafariPopup;
 
 class EndgameShopController : public engine::Component {
  public:
   struct Links {
+    std::vector<TeleToSafariPortal*> safariPortal;
     std::vector<Shopx2Fruit*> shopx2Fruits;
     std::vector<ShopSpeed*> shopSpeeds;
     std::vector<ShopBuyItem*> shopBuyItems;
@@ -38,6 +42,7 @@ class EndgameShopController : public engine::Component {
     SpeedX3Popup* speedX3Popup = nullptr;
     BuyItemPopup* buyItemPopup = nullptr;
     ExchangeFoodPopup* exchangeFoodPopup = nullptr;
+    TeleportSafariPopup* teleportSafariPopup = nullptr;
   };
   void Connect(const Links& links);
   void Init();
@@ -45,6 +50,7 @@ class EndgameShopController : public engine::Component {
   void FinishEndgame();
 
  private:
+  std::vector<engine::Ref<TeleToSafariPortal>> safariPortal_;
   std::vector<engine::Ref<Shopx2Fruit>> shopx2Fruits_;
   std::vector<engine::Ref<ShopSpeed>> shopSpeeds_;
   std::vector<engine::Ref<ShopBuyItem>> shopBuyItems_;
@@ -53,6 +59,7 @@ class EndgameShopController : public engine::Component {
   engine::Ref<SpeedX3Popup> speedX3Popup_;
   engine::Ref<BuyItemPopup> buyItemPopup_;
   engine::Ref<ExchangeFoodPopup> exchangeFoodPopup_;
+  engine::Ref<TeleportSafariPopup> teleportSafariPopup_;
 };
 
 class EndgameLand : public engine::Component {
@@ -92,18 +99,23 @@ class EndgameSafariLand : public engine::Component {
  public:
   struct Links {
     engine::GameObject* landsTransform = nullptr;
+    TeleBackSafariPortal* teleBackSafariPortal = nullptr;
   };
   void Connect(const Links& links);
   // Also hides the safari land.
   void Init();
-  void StartEndgame() {}
-  void FinishEndgame() { EndSafari(); }
+  void StartEndgame();
+  // A visit that ends on the safari land leaves it shown under the cart until the
+  // next build hides it; otherwise it is hidden now.
+  void FinishEndgame();
   void StartSafari();
   void EndSafari();
   bool IsShown() const;
+  TeleBackSafariPortal* BackPortal() const { return teleBackSafariPortal_.get(); }
 
  private:
   engine::Ref<engine::GameObject> _root;
+  engine::Ref<TeleBackSafariPortal> teleBackSafariPortal_;
 };
 
 }  // namespace petloom

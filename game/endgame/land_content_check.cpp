@@ -22,10 +22,15 @@ int CheckLandSettings(const LandSettings& s, std::vector<std::string>& out) {
     if (l.island < 1 || l.island > 5) error(fmt::format("/lands/{}/island", i), "must be 1..5");
     for (std::size_t k = 0; k < l.shops.size(); ++k) {
       const std::string& shop = l.shops[k];
-      if (shop != "ShopBuyItem" && shop != "ShopExchangeItem" && shop != "ShopSpeed" && shop != "Shopx2Fruit")
-        error(fmt::format("/lands/{}/shops/{}", i, k), fmt::format("unknown shop \"{}\"", shop));
-      else if (!s.HasPopup(shop))
-        error(fmt::format("/lands/{}/shops/{}", i, k), fmt::format("shop {} has no popup in /popups", shop));
+      const std::string at = fmt::format("/lands/{}/shops/{}", i, k);
+      if (shop == "TeleToSafariPortal") {
+        if (l.island != 3) error(at, "the safari portal has its place on island 3 only");
+        else if (!s.HasPopup("TeleportSafariPopup")) error(at, "the safari portal has no TeleportSafariPopup in /popups");
+      } else if (shop != "ShopBuyItem" && shop != "ShopExchangeItem" && shop != "ShopSpeed" && shop != "Shopx2Fruit") {
+        error(at, fmt::format("unknown shop \"{}\"", shop));
+      } else if (!s.HasPopup(shop)) {
+        error(at, fmt::format("shop {} has no popup in /popups", shop));
+      }
     }
   }
   if (s.wheelInfos.empty()) {

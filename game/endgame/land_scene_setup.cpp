@@ -30,6 +30,8 @@
 #include "game/endgame/land_triggers.h"
 #include "game/endgame/nest_scene_setup.h"
 #include "game/endgame/pet_nest_controller.h"
+#include "game/endgame/safari_portals.h"
+#include "game/endgame/teleport_safari_popup.h"
 #include "game/data/game_configs_so.h"
 #include "game/data/nest_so.h"
 #include "game/runner/player_animation.h"
@@ -53,6 +55,8 @@ const Color kPath = ui::hex(0xf3e2b8);
 const Color kWood = ui::hex(0x9a6a3e);
 const Color kGold = ui::hex(0xffc94a);
 const Color kSand = ui::hex(0xf0d58c);
+const Color kPortalGlow = ui::hex(0xb39ddb);
+const Color kSafariGlow = ui::hex(0x80cbc4);
 
 constexpr float kFenceHeight = 1.2f;
 constexpr float kWallThickness = 1.0f;
@@ -154,6 +158,104 @@ void portal(World& w, GameObject& parent, vec3 pos, Color glow) {
   engine::spawnPrimitive(w, &p, "Base", "rounded_box", vec3(0, 0.2f, 0), vec3(4.2f, 0.4f, 1.4f), kCliff);
 }
 
+// A portal that carries the cart: the frame (solid, the cart walks around it) and
+// its area pad in front of the ring, on the frame's local +z side. The usable look
+// (a bright swirl and the pad) and, when `lockable`, the locked look (a dull ring
+// under a padlock) are separate groups the portal shows and hides.
+struct PortalParts {
+  GameObject* root = nullptr;
+  GameObject* lockCanvas = nullptr;
+  GameObject* interacableCanvas = nullptr;
+  BaseInteraction* area = nullptr;
+  engine::ParticleEffect* effect = nullptr;     // the swirl while the trip starts
+  engine::ParticleEffect* effectEnd = nullptr;  // the flash as the cart leaves
+};
+
+PortalParts portalWithArea(World& w, GameObject& parent, const char* name, vec3 pos, float yaw, Color glow,
+                           bool lockable, float areaTime, std::vector<BaseInteraction*>& all) {
+  PortalParts out;
+  auto& p = w.create(name, &parent);
+  p.transform().setLocalPosition(pos);
+  p.transform().setLocalEulerAngles(vec3(0, yaw, 0));
+  out.root = &p;
+  engine::spawnPrimitive(w, &p, "Frame", "torus", vec3(0, 2.2f, 0), vec3(3.6f, 3.6f, 1.2f), ui::hex(0x8e7cc3),
+                         vec3(90, 0, 0));
+  engine::spawnPrimitive(w, &p, "Base", "rounded_box", vec3(0, 0.2f, 0), vec3(4.2f, 0.4f, 1.4f), kCliff);
+  for (int side = -1; side <= 1; side += 2)
+    engine::spawnPrimitive(w, &p, "Stone", "sphere", vec3(1.9f * static_cast<float>(side), 0.5f, 0), vec3(0.7f),
+                           ui::hex(0x8e7cc3));
+  p.addComponent<engine::Volume>().asBox(vec3(4.2f, 4.0f, 1.4f), vec3(0, 1.5f, 0));
+
+  auto& usable = w.create("Usable", &p);
+  engine::spawnPrimitive(w, &usable, "Glow", "cylinder", vec3(0, 2.2f, 0), vec3(2.6f, 0.1f, 2.6f), glow,
+                         vec3(90, 0, 0));
+  engine::spawnPrimitive(w, &usable, "Core", "cylinder", vec3(0, 2.2f, 0.02f), vec3(1.4f, 0.12f, 1.4f),
+                         ui::hex(0xffffff, 0.9f), vec3(90, 0, 0));
+  out.area = &area(w, usable, "PortalArea", vec3(0, 0, 2.4f), glow, areaTime, all);
+  auto& fxObj = w.create("TeleportEffect", &p);
+  fxObj.transform().setLocalPosition(vec3(0, 1.0f, 2.4f));
+  out.effect = &fxObj.addComponent<engine::ParticleEffect>(std::string("power_up"));
+  out.effect->setTint(glow);
+  auto& flashObj = w.create("TeleportFlash", &p);
+  flashObj.transform().setLocalPosition(vec3(0, 0.3f, 2.4f));
+  out.effectEnd = &flashObj.addComponent<engine::ParticleEffect>(std::string("shockwave"));
+  out.effectEnd->setTint(glow);
+  out.interacableCanvas = &usable;
+
+  if (lockable) {
+    auto& lock = w.create("Locked", &p);
+    engine::spawnPrimitive(w, &lock, "Dull", "cylinder", vec3(0, 2.2f, 0), vec3(2.6f, 0.1f, 2.6f),
+                           ui::hex(0x6d6a75), vec3(90, 0, 0));
+    engine::spawnPrimitive(w, &lock, "LockBody", "rounded_box", vec3(0, 2.0f, 0.25f), vec3(1.3f, 1.1f, 0.5f), kGold);
+    engine::spawnPrimitive(w, &lock, "Shackle", "torus", vec3(0, 2.6f, 0.25f), vec3(0.9f, 0.9f, 0.3f),
+                           ui::hex(0xb0bec5), vec3(90, 0, 0));
+    engine::spawnPrimitive(w, &lock, "Keyhole", "cylinder", vec3(0, 1.95f, 0.52f), vec3(0.25f, 0.05f, 0.25f),
+                           ui::hex(0x3b2a5c), vec3(90, 0, 0));
+    out.lockCanvas = &lock;
+  }
+  return out;
+}
+
+// Where a trip puts the cart, facing `yaw`.
+GameObject& arrival(World& w, GameObject& parent, const char* name, vec3 pos, float yaw) {
+  auto& o = w.create(name, &parent);
+  o.transform().setLocalPosition(pos);
+  o.transform().setLocalEulerAngles(vec3(0, yaw, 0));
+  return o;
+}
+
+// The safari land's own look: a dry plain with a waterhole, rocks, tall grass and
+// flat-topped trees around an open middle where the wild pets roam.
+void safariScenery(World& w, GameObject& ground) {
+  const float h = kIslandSize * 0.5f;
+  engine::spawnPrimitive(w, &ground, "Waterhole", "cylinder", vec3(6.5f, 0.02f, 5.5f), vec3(6.0f, 0.04f, 4.2f),
+                         ui::hex(0x4fb3d9));
+  engine::spawnPrimitive(w, &ground, "Shore", "cylinder", vec3(6.5f, 0.01f, 5.5f), vec3(7.2f, 0.02f, 5.4f),
+                         ui::hex(0xd9b872));
+  engine::spawnPrimitive(w, &ground, "Trail", "box", vec3(0, 0.01f, -2.0f), vec3(3.0f, 0.02f, 16.0f),
+                         ui::hex(0xe3c07a));
+  const vec3 rocks[] = {{-8.5f, 0, 6.0f}, {-9.5f, 0, -2.0f}, {9.0f, 0, -6.5f}, {-4.0f, 0, 9.5f}};
+  for (std::size_t i = 0; i < std::size(rocks); ++i)
+    engine::spawnPrimitive(w, &ground, "Rock", "rounded_box", rocks[i] + vec3(0, 0.5f, 0),
+                           vec3(1.8f + 0.4f * static_cast<float>(i % 2), 1.1f, 1.4f), ui::hex(0x9e8f7a),
+                           vec3(0, 25.0f * static_cast<float>(i), 0));
+  for (int i = 0; i < 14; ++i) {
+    const float a = static_cast<float>(i) * 0.45f;
+    const vec3 at(-h + 2.0f + std::fmod(static_cast<float>(i) * 7.3f, kIslandSize - 4.0f), 0.45f,
+                  (i % 2 ? 1.0f : -1.0f) * (h - 2.5f - std::fmod(a * 3.0f, 2.0f)));
+    engine::spawnPrimitive(w, &ground, "Grass", "cone", at, vec3(0.5f, 0.9f, 0.5f), ui::hex(0xb5a642));
+  }
+  const vec3 canopy[] = {{-9.0f, 0, 10.0f}, {10.0f, 0, 10.5f}, {-10.5f, 0, -9.5f}, {10.0f, 0, -10.0f},
+                         {-2.0f, 0, 10.5f}, {2.5f, 0, -10.5f}};
+  for (std::size_t i = 0; i < std::size(canopy); ++i) {
+    auto& tree = w.create("FlatTree", &ground);
+    tree.transform().setLocalPosition(canopy[i]);
+    engine::spawnPrimitive(w, &tree, "Trunk", "cylinder", vec3(0, 1.6f, 0), vec3(0.45f, 3.2f, 0.45f), kWood);
+    engine::spawnPrimitive(w, &tree, "Crown", "cylinder", vec3(0, 3.4f, 0), vec3(4.2f, 0.7f, 3.6f),
+                           ui::hex(0x7a9a3a));
+  }
+}
+
 engine::VirtualCamera& landCamera(World& w, GameObject& parent, const char* name, vec3 pos, vec3 target,
                                   int priority) {
   auto& o = w.create(name, &parent);
@@ -249,6 +351,7 @@ struct Hud {
   ExchangeFoodPopup* exchange = nullptr;
   SpeedX3Popup* speed = nullptr;
   FoodX2Popup* doubling = nullptr;
+  TeleportSafariPopup* teleport = nullptr;
   engine::Button* buyClaim = nullptr;
   GameObject* root = nullptr;
 };
@@ -386,6 +489,24 @@ Hud buildHud(World& w, GameObject* parent, PlayerController& runner, const LandS
   ui::text(ui::node(w, *p, "Hint", {0.5f, 0.6f}, {0, 0}, {700, 200}), "x2", 140, ui::hex(0xef5350));
   out.doubling = &doubling;
 
+  // The trip to the safari: one of its three buttons shows, on the same spot.
+  GameObject* tp = nullptr;
+  auto& teleport = popupShell<TeleportSafariPopup>(w, canvas, "TeleportSafariPopup", "land_safari", tp);
+  auto& picture = ui::node(w, *tp, "Portal", {0.5f, 0.58f}, {0, 0}, {280, 280});
+  ui::image(picture, ui::hex(0x8e7cc3), 140);
+  ui::image(ui::node(w, picture, "Swirl", {0.5f, 0.5f}, {0, 0}, {190, 190}), ui::hex(0x80cbc4), 95);
+  ui::image(ui::node(w, picture, "Core", {0.5f, 0.5f}, {0, 0}, {90, 90}), ui::hex(0xffffff, 0.9f), 45);
+  const vec2 payAt{0.5f, 0.18f}, paySize{480, 160};
+  auto& free = captionedButton(w, *tp, "TeleportFree", payAt, {0, 0}, paySize, ui::hex(0x4caf50),
+                               "land_teleport_free", 66);
+  auto& payMoney = button(w, *tp, "TeleportWithMoney", payAt, {0, 0}, paySize, ui::hex(0xffb300),
+                       std::to_string(TeleportSafariPopup::TELEPORT_PRICE), 72);
+  auto& ads = captionedButton(w, *tp, "TeleportWithAds", payAt, {0, 0}, paySize, ui::hex(0x4caf50), "land_free_ad", 60);
+  auto& tpClose = button(w, *tp, "CloseButton", {1.0f, 1.0f}, {-30, -30}, {110, 110}, ui::hex(0xe85d75), "X", 60);
+  teleport.Connect({&ads, &payMoney, &free, &tpClose});
+  teleport.gameObject().setActive(false);
+  out.teleport = &teleport;
+
   hud.Connect({&stickNode, &panel, &block, &map, &mapButton, &completeButton, &x3, &plain});
   return out;
 }
@@ -497,6 +618,9 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
   cl.transactionTime = set.transactionTime;
 
   engine::Image* finishRingOut = nullptr;
+  PortalParts toParts;
+  TeleToSafariPortal* toPortal = nullptr;
+  GameObject* islandReturn = nullptr;
   for (int n = 1; n <= 5; ++n) {
     const vec3 centre = IslandCentre(n);
     // While this island is down, the gap toward it in the previous island's fence is closed.
@@ -530,6 +654,7 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
     sl.exchangeFoodPopup = set.HasPopup("ShopExchangeItem") ? hud.exchange : nullptr;
     sl.speedX3Popup = set.HasPopup("ShopSpeed") ? hud.speed : nullptr;
     sl.foodX2Popup = set.HasPopup("Shopx2Fruit") ? hud.doubling : nullptr;
+    sl.teleportSafariPopup = set.HasPopup("TeleportSafariPopup") ? hud.teleport : nullptr;
 
     if (n == 1) {
       // The buy shop along the left fence, the exchange shop along the right one,
@@ -611,8 +736,18 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
       cl.confettiParticles = &confetti(w, island, "ConfettiFinish", vec3(0, 0.5f, 9.0f));
       finishRingOut = &finishRing;
     } else {
-      // The nests stand on their places (built below); island 3 has the portal frame.
-      if (n == 3) portal(w, ground, vec3(0, 0, 8.0f), ui::hex(0xb39ddb));
+      // The nests stand on their places (built below); island 3 has the portal to the
+      // safari in its free corner, facing the middle path, which stays open to island 4.
+      if (n == 3 && set.HasShop(3, "TeleToSafariPortal")) {
+        toParts = portalWithArea(w, ground, "TeleToSafariPortal", vec3(-7.5f, 0, 7.5f), 90.0f, kPortalGlow, true,
+                                 set.areaTime, areas);
+        toPortal = &toParts.root->addComponent<TeleToSafariPortal>();
+        sl.safariPortal.push_back(toPortal);
+        // Back from the safari: on the path, facing away from the portal's pad.
+        islandReturn = &arrival(w, ground, "SafariReturnPoint", vec3(0, 0, 3.5f), 180.0f);
+      } else if (n == 3) {
+        portal(w, ground, vec3(0, 0, 8.0f), kPortalGlow);
+      }
       const vec3 camPos = centre + vec3(0, 24, -24);
       cl.landCameras[static_cast<std::size_t>(n - 2)] =
           &landCamera(w, root, ("Land" + std::to_string(n) + "Camera").c_str(), camPos, centre, 20);
@@ -631,17 +766,35 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
 
   }
 
-  // The safari land, away to the side, shown only through its portal.
+  // The safari land, away to the side and fenced all round: only the portals lead
+  // there and back.
   auto& safariRoot = w.create("SafariLand", &root);
   safariRoot.transform().setLocalPosition(vec3(90.0f, 0.0f, IslandCentre(3).z));
   auto& safariGround = w.create("Ground", &safariRoot);
   islandFloor(w, safariGround, kSand);
   fenceIsland(w, safariGround, false, false);
-  trees(w, safariGround, 7);
-  portal(w, safariGround, vec3(0, 0, -8.0f), ui::hex(0x80cbc4));
+  safariScenery(w, safariGround);
+  PortalParts backParts = portalWithArea(w, safariGround, "TeleBackSafariPortal", vec3(0, 0, -9.5f), 0.0f,
+                                         kSafariGlow, false, set.areaTime, areas);
+  // Into the safari: on its trail, facing into the land, clear of the portal's pad.
+  GameObject& safariArrival = arrival(w, safariGround, "SafariArrivalPoint", vec3(0, 0, -1.5f), 0.0f);
+  auto& back = backParts.root->addComponent<TeleBackSafariPortal>();
   auto& safari = root.addComponent<EndgameSafariLand>();
-  safari.Connect({&safariRoot});
+  engine::Ref<EndgameSafariLand> safariRef(&safari);
+  back.Connect({backParts.interacableCanvas, backParts.area,
+                {islandReturn, backParts.effect, backParts.effectEnd, &movement, [safariRef] {
+                   if (auto* l = safariRef.get()) l->EndSafari();
+                 }}});
+  if (toPortal)
+    toPortal->Connect({toParts.lockCanvas, toParts.interacableCanvas, toParts.area,
+                       {&safariArrival, toParts.effect, toParts.effectEnd, &movement, [safariRef] {
+                          if (auto* l = safariRef.get()) l->StartSafari();
+                        }}});
+  safari.Connect({&safariRoot, &back});
   out.safari = &safari;
+  out.safariPortal = toPortal;
+  out.backPortal = &back;
+  out.teleportPopup = hud.teleport;
   cl.safariLand = &safari;
 
   // The high-ground view over every island.

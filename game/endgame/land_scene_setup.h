@@ -1,7 +1,7 @@
 #pragma once
 // Builds the endgame land of the main scene: five islands in a row and the safari
 // land, from primitives (floors, fences that stop the cart, bridges, trees, the
-// finish pad and arch, shop stands with their areas, portal frames, empty nest
+// finish pad and arch, shop stands with their areas, the safari portals, empty nest
 // places), the land's cameras and confetti, and its screen controls (stick, map,
 // complete button, complete panel with the wheel, the shops' popups), all wired to
 // one EndgameController. The runner gets its free walk and a solid collider here.
@@ -38,6 +38,9 @@ class ShopExchangeItem;
 class ShopSpeed;
 class Shopx2Fruit;
 class SpeedX3Popup;
+class TeleBackSafariPortal;
+class TeleToSafariPortal;
+class TeleportSafariPopup;
 
 struct LandSetupOptions {
   LandSettings settings;  // the authored values (assets/scenes/EndgameLand.json)
@@ -52,6 +55,9 @@ struct LandSetup {
   engine::Joystick* stick = nullptr;
   std::array<EndgameLand*, 5> lands{};
   EndgameSafariLand* safari = nullptr;
+  TeleToSafariPortal* safariPortal = nullptr;  // none when the land file places no portal
+  TeleBackSafariPortal* backPortal = nullptr;
+  TeleportSafariPopup* teleportPopup = nullptr;
   FinishLevelInteraction* finish = nullptr;
   ShopBuyItem* buyShop = nullptr;
   ShopExchangeItem* exchangeShop = nullptr;

@@ -21,7 +21,9 @@ class JsonReport;
 struct LandIslandSettings {
   int island = 1;
   bool finishArea = false;
-  std::vector<std::string> shops;  // "ShopBuyItem", "ShopExchangeItem", "ShopSpeed", "Shopx2Fruit"
+  // "ShopBuyItem", "ShopExchangeItem", "ShopSpeed", "Shopx2Fruit"; "TeleToSafariPortal"
+  // (the portal to the safari land, which has its place on island 3)
+  std::vector<std::string> shops;
 };
 
 struct LandSettings {
@@ -36,9 +38,10 @@ struct LandSettings {
   float swingToAngle = 30.0f;
   float swingTime = 0.9f;
   std::vector<WheelInfo> wheelInfos = {{2, 150, 126}, {3, 126, 102}, {5, 102, 78}, {3, 78, 54}, {2, 54, 30}};
-  std::vector<std::string> popups = {"ShopBuyItem", "ShopExchangeItem", "ShopSpeed", "Shopx2Fruit"};
+  std::vector<std::string> popups = {"ShopBuyItem", "ShopExchangeItem", "ShopSpeed", "Shopx2Fruit",
+                                     "TeleportSafariPopup"};
   std::vector<LandIslandSettings> lands = {
-      {1, true, {"ShopBuyItem", "ShopExchangeItem", "ShopSpeed", "Shopx2Fruit"}}, {2, false, {}}, {3, false, {}},
+      {1, true, {"ShopBuyItem", "ShopExchangeItem", "ShopSpeed", "Shopx2Fruit"}}, {2, false, {}}, {3, false, {"TeleToSafariPortal"}},
       {4, false, {}}, {5, false, {}}};
 
   bool HasShop(int island, std::string_view shop) const;
