@@ -84,6 +84,7 @@ class TeleToSafariPortal : public engine::Component {
   bool IsUsable() const;
   bool Teleporting() const { return teleport_.Running(); }
   TeleportSafariPopup* Popup() const { return _popup.get(); }
+  BaseInteraction* Area() const { return interaction_.get(); }
 
   void onDestroy() override { teleport_.Cancel(); }
 
@@ -108,6 +109,7 @@ class TeleBackSafariPortal : public engine::Component {
   void Teleport(PlayerController& cart);
   bool IsUsable() const;
   bool Teleporting() const { return teleport_.Running(); }
+  BaseInteraction* Area() const { return interaction_.get(); }
 
   void onDestroy() override { teleport_.Cancel(); }
 

@@ -29,6 +29,8 @@ TEST(LandContentTest, ShippedSettingsPassAndMatchTheBuiltInOnes) {
   EXPECT_FLOAT_EQ(s.buffMovementStep, 1500.0f);
   ASSERT_EQ(s.wheelInfos.size(), 5u);
   EXPECT_EQ(s.wheelInfos[2].wheelValue, 5);
+  EXPECT_TRUE(s.HasShop(3, "TeleToSafariPortal"));
+  EXPECT_TRUE(s.HasPopup("TeleportSafariPopup"));
 }
 
 TEST(LandContentTest, EachBrokenSettingIsAnError) {
@@ -41,6 +43,11 @@ TEST(LandContentTest, EachBrokenSettingIsAnError) {
       {"a shop without its popup", [](LandSettings& s) { s.popups = {"ShopBuyItem"}; },
        "shop ShopExchangeItem has no popup"},
       {"an unknown shop", [](LandSettings& s) { s.lands[1].shops = {"ShopHats"}; }, "unknown shop \"ShopHats\""},
+      {"the safari portal off its island", [](LandSettings& s) { s.lands[1].shops = {"TeleToSafariPortal"}; },
+       "/lands/1/shops/0: the safari portal has its place on island 3 only"},
+      {"the safari portal without its popup",
+       [](LandSettings& s) { s.popups = {"ShopBuyItem", "ShopExchangeItem", "ShopSpeed", "Shopx2Fruit"}; },
+       "/lands/2/shops/0: the safari portal has no TeleportSafariPopup"},
       {"an empty wheel", [](LandSettings& s) { s.wheelInfos.clear(); }, "/wheel/wheelInfos: the wheel has no entries"},
       {"a gap between bands", [](LandSettings& s) { s.wheelInfos[1].upperAngle = 100; },
        "/wheel/wheelInfos/1/upperAngle: must equal the next band's lowerAngle"},
