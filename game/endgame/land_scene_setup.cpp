@@ -246,7 +246,7 @@ void safariScenery(World& w, GameObject& ground) {
     engine::spawnPrimitive(w, &ground, "Grass", "cone", at, vec3(0.5f, 0.9f, 0.5f), ui::hex(0xb5a642));
   }
   const vec3 canopy[] = {{-9.0f, 0, 10.0f}, {10.0f, 0, 10.5f}, {-10.5f, 0, -9.5f}, {10.0f, 0, -10.0f},
-                         {-2.0f, 0, 10.5f}, {2.5f, 0, -10.5f}};
+                         {-2.0f, 0, 10.5f}, {-10.5f, 0, 2.5f}};
   for (std::size_t i = 0; i < std::size(canopy); ++i) {
     auto& tree = w.create("FlatTree", &ground);
     tree.transform().setLocalPosition(canopy[i]);
@@ -737,9 +737,10 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
       finishRingOut = &finishRing;
     } else {
       // The nests stand on their places (built below); island 3 has the portal to the
-      // safari in its free corner, facing the middle path, which stays open to island 4.
+      // safari in its free corner, facing back along the island; the middle path stays
+      // open to island 4.
       if (n == 3 && set.HasShop(3, "TeleToSafariPortal")) {
-        toParts = portalWithArea(w, ground, "TeleToSafariPortal", vec3(-7.5f, 0, 7.5f), 90.0f, kPortalGlow, true,
+        toParts = portalWithArea(w, ground, "TeleToSafariPortal", vec3(-7.5f, 0, 8.5f), 180.0f, kPortalGlow, true,
                                  set.areaTime, areas);
         toPortal = &toParts.root->addComponent<TeleToSafariPortal>();
         sl.safariPortal.push_back(toPortal);
