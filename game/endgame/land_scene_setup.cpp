@@ -28,6 +28,7 @@
 #include "game/endgame/endgame_time_counter.h"
 #include "game/endgame/land_autoplay.h"
 #include "game/endgame/land_triggers.h"
+#include "game/endgame/nest_popups_setup.h"
 #include "game/endgame/nest_scene_setup.h"
 #include "game/endgame/pet_nest_controller.h"
 #include "game/data/game_configs_so.h"
@@ -250,6 +251,7 @@ struct Hud {
   SpeedX3Popup* speed = nullptr;
   FoodX2Popup* doubling = nullptr;
   engine::Button* buyClaim = nullptr;
+  NestPopups nestPopups;
   GameObject* root = nullptr;
 };
 
@@ -385,6 +387,7 @@ Hud buildHud(World& w, GameObject* parent, PlayerController& runner, const LandS
   auto& doubling = confirmPopup<FoodX2Popup>(w, canvas, "FoodX2Popup", "land_food_x2", "land_free_ad", p, claimButton);
   ui::text(ui::node(w, *p, "Hint", {0.5f, 0.6f}, {0, 0}, {700, 200}), "x2", 140, ui::hex(0xef5350));
   out.doubling = &doubling;
+  out.nestPopups = BuildNestPopups(w, canvas);
 
   hud.Connect({&stickNode, &panel, &block, &map, &mapButton, &completeButton, &x3, &plain});
   return out;
@@ -622,6 +625,8 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
     auto& nests = island.addComponent<EndgamePetNestController>();
     EndgamePetNestController::Links nl;
     nl.dragonNests = buildNests(w, island, n, set, controller);
+    nl.instantUpgradePopup = hud.nestPopups.instantUpgradePopup;
+    nl.eggUnlockPopup = hud.nestPopups.eggUnlockPopup;
     for (PetNestController* nest : nl.dragonNests) out.nests.push_back(nest);
     nests.Connect(nl);
     cl.nestControllers[static_cast<std::size_t>(n - 1)] = &nests;
