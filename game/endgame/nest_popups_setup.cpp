@@ -26,11 +26,13 @@ struct Shell {
   GameObject* block = nullptr;
 };
 
-Shell shell(engine::World& w, GameObject& canvas, const char* name, const char* titleCaption, float backdropAlpha) {
+// `blocking`: the backdrop takes the touches around the panel.
+Shell shell(engine::World& w, GameObject& canvas, const char* name, const char* titleCaption, float backdropAlpha,
+            bool blocking) {
   Shell s;
   auto& root = ui::fill(w, canvas, name);
   s.root = &root;
-  s.backdrop = &ui::image(ui::fill(w, root, "Background"), ui::hex(0x000000, backdropAlpha), 0, true);
+  s.backdrop = &ui::image(ui::fill(w, root, "Background"), ui::hex(0x000000, backdropAlpha), 0, blocking);
   auto& panel = ui::node(w, root, "Panel", {0.5f, 0.55f}, {0, 0}, {820, 920});
   ui::image(panel, ui::hex(0xffffff, 0.97f), 60);
   auto& ribbon = ui::node(w, panel, "Ribbon", {0.5f, 1.0f}, {0, -20}, {540, 150});
@@ -80,9 +82,9 @@ NestPopups BuildNestPopups(engine::World& w, GameObject& canvas) {
     RegisterBattleTextIcons(*rw->renderer());
   NestPopups out;
 
-  // The instant upgrade: the offer over the land while the player walks on, so its
-  // backdrop is light.
-  Shell in = shell(w, canvas, "InstantUpgradePopup", "nest_instant_title", 0.45f);
+  // The instant upgrade: an offer over the land that the player may walk away from, so
+  // its backdrop is light and lets the stick below the panel take touches.
+  Shell in = shell(w, canvas, "InstantUpgradePopup", "nest_instant_title", 0.3f, false);
   engine::Image* outline = nullptr;
   NestPetPortrait& pet = picture(w, *in.root, *in.panel, &outline);
   auto& row = ui::node(w, *in.panel, "GainRow", {0.5f, 0.3f}, {0, 0}, {700, 120});
@@ -98,7 +100,7 @@ NestPopups BuildNestPopups(engine::World& w, GameObject& canvas) {
   out.instantUpgradePopup = &instant;
 
   // The egg: a confirmation like the shops' popups.
-  Shell eg = shell(w, canvas, "EggUnlockPopup", "nest_egg_title", 0.0f);
+  Shell eg = shell(w, canvas, "EggUnlockPopup", "nest_egg_title", 0.0f, true);
   NestPetPortrait& egg = picture(w, *eg.root, *eg.panel, nullptr);
   engine::Button& unlock = button(w, *eg.panel, "ButtonUnlock", {0.5f, 0.14f}, {0, 0}, {480, 160},
                                   ui::hex(0x4caf50), "land_free_ad", "", 62);
