@@ -46,11 +46,13 @@ void Clickable::Connect(const Links& l) {
 float Clickable::HitDistance(const engine::Ray& ray) const {
   const engine::GameObject* m = model_.get();
   const engine::GameObject& o = m ? *m : gameObject();
-  const engine::vec3 centre = o.transform().position() + engine::vec3(0.0f, height_, 0.0f);
+  // The sphere grows with the figure's place (its form's scale), not with its bounce.
+  const float scale = gameObject().transform().lossyScale().y;
+  const engine::vec3 centre = o.transform().position() + engine::vec3(0.0f, height_ * scale, 0.0f);
   const engine::vec3 toCentre = centre - ray.origin;
   const float along = glm::dot(toCentre, ray.dir);
   const float off2 = glm::dot(toCentre, toCentre) - along * along;
-  const float r2 = radius_ * radius_;
+  const float r2 = radius_ * radius_ * scale * scale;
   if (off2 > r2) return -1.0f;
   const float t = along - std::sqrt(r2 - off2);
   return t > 0.0f ? t : (along > 0.0f ? 0.0f : -1.0f);

@@ -1,7 +1,8 @@
 #pragma once
 // The tap reaction of a nest pet's figure. A press of the pointer that is not on the
 // interface and whose ray from the main camera meets the figure's sphere (radius
-// `radius` around the figure's centre, `height` above its feet) counts as a tap on
+// `radius` around the figure's centre, `height` above its feet, both in the units of
+// the form the component is on) counts as a tap on
 // it; among several figures on the ray the nearest takes it. A tap on a pet whose
 // level is above 0 sets the figure to 1.1 x its resting scale and shrinks it back over
 // 0.25 s, calls GameplayController::DragonClickAction with the pet and logs

@@ -39,6 +39,7 @@ GameObject& panel(engine::World& w, GameObject& parent, const char* name, vec3 p
 constexpr float kBoardWidth = 1.6f;   // metres across an area's board
 constexpr float kBoardOffset = 2.2f;  // from the pad's centre toward the nest
 constexpr float kBoardHeight = 1.0f;  // the board's middle above the ground
+constexpr float kPetScale = 1.3f;
 
 struct Pad {
   GameObject* root = nullptr;
@@ -115,6 +116,9 @@ PetNestController& BuildPetNest(engine::World& w, GameObject& island, const Nest
   engine::spawnPrimitive(w, &root, "Ground", "cylinder", vec3(0, 0.05f, 0), vec3(3.6f, 0.1f, 3.6f), ui::hex(0xf0d58c));
   engine::spawnPrimitive(w, &root, "Habitat", "torus", vec3(0, 0.25f, 0), vec3(3.1f, 0.6f, 3.1f), ui::hex(0x9a6a3e));
   auto& holder = w.create("PetHolder", &root);
+  // The pet stands a little larger than life in its yard, so that it reads beside its
+  // trainer and the boards from the land's camera.
+  holder.transform().setLocalScale(vec3(kPetScale));
   const TrainerSO* trainer = place.nest ? place.nest->trainerSO.get() : nullptr;
   auto& figure = trainerFigure(w, root, vec3(0, 0, 0), trainer);
 
