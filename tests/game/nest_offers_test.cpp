@@ -175,28 +175,37 @@ class NestOffersTest : public ::testing::Test {
 // ---------------------------------------------------------------- the offer's rules
 
 TEST_F(NestOffersTest, AnOfferIsMadeOnlyOnEvenLevelsForEarlyPetsOncePerVisitAndNeverAtTheMaximum) {
+  using Offer = void (PetNestController::*)();
+  const Offer health = &PetNestController::StartInstantArmorUpgrade;
+  const Offer attack = &PetNestController::StartInstantAttackUpgrade;
+  const Offer levelUp = &PetNestController::StartInstantUpgrade;
+  enum class Max { None, Health, Attack, Level };
   struct Case {
     const char* name;
+    Offer offer;
     int storedLevel;
     int petID;
-    bool healthAtMax;
+    Max atMax;
     bool offeredBefore;  // another offer was made earlier in the visit
     bool offered;
   } cases[] = {
-      {"even level", 2, kMeadowPet, false, false, true},
-      {"level 0", 0, kMeadowPet, false, false, true},
-      {"odd level", 3, kMeadowPet, false, false, false},
-      {"level 1", 1, kMeadowPet, false, false, false},
-      {"pet 31", 2, 31, false, false, true},
-      {"pet 32", 2, 32, false, false, false},
-      {"health at its maximum", 2, kMeadowPet, true, false, false},
-      {"second offer of the visit", 2, kMeadowPet, false, true, false},
+      {"even level", health, 2, kMeadowPet, Max::None, false, true},
+      {"level 0", health, 0, kMeadowPet, Max::None, false, true},
+      {"odd level", health, 3, kMeadowPet, Max::None, false, false},
+      {"level 1", levelUp, 1, kMeadowPet, Max::None, false, false},
+      {"pet 31", attack, 2, 31, Max::None, false, true},
+      {"pet 32", attack, 2, 32, Max::None, false, false},
+      {"health at its maximum", health, 2, kMeadowPet, Max::Health, false, false},
+      {"attack at its maximum", attack, 2, kMeadowPet, Max::Attack, false, false},
+      {"the last form", levelUp, 2, kMeadowPet, Max::Level, false, false},
+      {"second offer of the visit", health, 2, kMeadowPet, Max::None, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     pet().petID = c.petID;
-    pet().SetCurrentLevelHealthDragon(c.healthAtMax ? pet().MaxHealthLevel() : 0);
-    Visit(1, c.storedLevel);
+    pet().SetCurrentLevelHealthDragon(c.atMax == Max::Health ? pet().MaxHealthLevel() : 0);
+    pet().SetCurrentLevelAttackDragon(c.atMax == Max::Attack ? pet().MaxAttackLevel() : 0);
+    Visit(c.atMax == Max::Level ? pet().MaxLevel() : 1, c.storedLevel);
     ASSERT_FALSE(PetNestController::HasShowInstantUpgrade()) << "every visit starts without an offer";
     if (c.offeredBefore) {
       nest().StartInstantAttackUpgrade();
@@ -204,12 +213,13 @@ TEST_F(NestOffersTest, AnOfferIsMadeOnlyOnEvenLevelsForEarlyPetsOncePerVisitAndN
       ASSERT_TRUE(instant().IsShown());
       instant().ClosePopup();
     }
-    nest().StartInstantArmorUpgrade();
+    (nest().*c.offer)();
     world.runFor(0.1f);
     EXPECT_FALSE(instant().IsShown()) << "the popup waits 0.2 s";
     world.runFor(0.2f);
     EXPECT_EQ(instant().IsShown(), c.offered);
-    if (c.offered) {
+    EXPECT_EQ(PetNestController::HasShowInstantUpgrade(), c.offered || c.offeredBefore);
+    if (c.offered && c.offer == health) {
       EXPECT_TRUE(instant().GainRowShown());
       EXPECT_EQ(instant().HealthGain(), "+6 <sprite=0>") << "health level 0 gains 6";
       EXPECT_TRUE(instant().AttackGain().empty());
