@@ -231,9 +231,11 @@ void PetNestController::FinishEndgame() {
   setShown(holder_, false);
   StopDelivery(delivery_);
   UnsubscribeEgg();
-  // An offer still waiting for its delay is not opened over the finish; an advert
-  // already playing for one still pays.
+  // An offer still waiting for its delay is not opened over the finish, an open one
+  // goes; an advert already playing for one still pays.
   BehaviourExtension::Cancel(offerCall_);
+  if (InstantUpgradePopup* p = _instantUpgradePopup.get(); p && p->IsShown()) p->ClosePopup();
+  if (EggUnlockPopup* p = _eggUnlockPopup.get(); p && p->IsShown()) p->Close();
 }
 
 void PetNestController::onDestroy() {

@@ -261,8 +261,7 @@ TEST_F(NestOffersTest, EachKindOffersItsOwnGainAndPicture) {
   }
 }
 
-// A health pass that ran out of pieces before the step ends with the offer; at the
-// maximum the area shows "maximum" and no offer reads past the bonus table.
+// A health pass that ran out of pieces before the step ends with the offer.
 TEST_F(NestOffersTest, AHealthPassThatMadeNoStepEndsWithTheOffer) {
   Visit(1);
   Load(CartItemType::HealthPiece, 1);
@@ -271,6 +270,7 @@ TEST_F(NestOffersTest, AHealthPassThatMadeNoStepEndsWithTheOffer) {
   EXPECT_EQ(pet().CurrentLevelHealthDragon(), 0);
   EXPECT_TRUE(instant().IsShown());
   EndVisit();
+  EXPECT_FALSE(instant().IsShown()) << "the end of the visit takes the offer away";
 }
 
 // ---------------------------------------------------------------- paid by an advert
