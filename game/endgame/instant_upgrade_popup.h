@@ -28,7 +28,7 @@ namespace petloom {
 class NestPetPortrait;
 class PetSO;
 
-// A pet's picture as the popups show it: the pet and its battle form.
+// A pet's picture as the popups show it (Dragon means pet): the pet and its battle form.
 struct DragonSprite {
   const PetSO* pet = nullptr;
   int form = 0;
