@@ -28,6 +28,7 @@
 #include "game/endgame/endgame_time_counter.h"
 #include "game/endgame/land_autoplay.h"
 #include "game/endgame/land_triggers.h"
+#include "game/endgame/nest_popups_setup.h"
 #include "game/endgame/nest_scene_setup.h"
 #include "game/endgame/pet_nest_controller.h"
 #include "game/endgame/safari_portals.h"
@@ -353,6 +354,7 @@ struct Hud {
   FoodX2Popup* doubling = nullptr;
   TeleportSafariPopup* teleport = nullptr;
   engine::Button* buyClaim = nullptr;
+  NestPopups nestPopups;
   GameObject* root = nullptr;
 };
 
@@ -488,6 +490,7 @@ Hud buildHud(World& w, GameObject* parent, PlayerController& runner, const LandS
   auto& doubling = confirmPopup<FoodX2Popup>(w, canvas, "FoodX2Popup", "land_food_x2", "land_free_ad", p, claimButton);
   ui::text(ui::node(w, *p, "Hint", {0.5f, 0.6f}, {0, 0}, {700, 200}), "x2", 140, ui::hex(0xef5350));
   out.doubling = &doubling;
+  out.nestPopups = BuildNestPopups(w, canvas);
 
   // The trip to the safari: one of its three buttons shows, on the same spot.
   GameObject* tp = nullptr;
@@ -758,6 +761,8 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
     auto& nests = island.addComponent<EndgamePetNestController>();
     EndgamePetNestController::Links nl;
     nl.dragonNests = buildNests(w, island, n, set, controller);
+    nl.instantUpgradePopup = hud.nestPopups.instantUpgradePopup;
+    nl.eggUnlockPopup = hud.nestPopups.eggUnlockPopup;
     for (PetNestController* nest : nl.dragonNests) out.nests.push_back(nest);
     nests.Connect(nl);
     cl.nestControllers[static_cast<std::size_t>(n - 1)] = &nests;

@@ -2,6 +2,7 @@
 
 #include "engine/camera/camera.h"
 #include "engine/camera/virtual_camera.h"
+#include "engine/fx/particle_effect.h"
 #include "engine/physics/volume.h"
 #include "engine/render/model_renderer.h"
 #include "engine/scene/game_object.h"
@@ -13,6 +14,7 @@
 #include "game/core/localization_text.h"
 #include "game/data/nest_so.h"
 #include "game/data/trainer_so.h"
+#include "game/endgame/attribute_effect.h"
 #include "game/endgame/feed_interactions.h"
 #include "game/endgame/pet_nest_controller.h"
 #include "game/scenes/ui_build.h"
@@ -37,6 +39,7 @@ GameObject& panel(engine::World& w, GameObject& parent, const char* name, vec3 p
 constexpr float kBoardWidth = 1.6f;   // metres across an area's board
 constexpr float kBoardOffset = 2.2f;  // from the pad's centre toward the nest
 constexpr float kBoardHeight = 1.0f;  // the board's middle above the ground
+constexpr float kPetScale = 1.3f;
 
 struct Pad {
   GameObject* root = nullptr;
@@ -113,6 +116,9 @@ PetNestController& BuildPetNest(engine::World& w, GameObject& island, const Nest
   engine::spawnPrimitive(w, &root, "Ground", "cylinder", vec3(0, 0.05f, 0), vec3(3.6f, 0.1f, 3.6f), ui::hex(0xf0d58c));
   engine::spawnPrimitive(w, &root, "Habitat", "torus", vec3(0, 0.25f, 0), vec3(3.1f, 0.6f, 3.1f), ui::hex(0x9a6a3e));
   auto& holder = w.create("PetHolder", &root);
+  // The pet stands a little larger than life in its yard, so that it reads beside its
+  // trainer and the boards from the land's camera.
+  holder.transform().setLocalScale(vec3(kPetScale));
   const TrainerSO* trainer = place.nest ? place.nest->trainerSO.get() : nullptr;
   auto& figure = trainerFigure(w, root, vec3(0, 0, 0), trainer);
 
@@ -159,6 +165,18 @@ PetNestController& BuildPetNest(engine::World& w, GameObject& island, const Nest
   block.setActive(false);
   auto& attribute = w.create("AttributeTransform", &root);
   attribute.transform().setLocalPosition(vec3(0, 3.5f, 0));
+  // The nest's own gain label, kept idle under its node between celebrations.
+  auto& labelNode = w.create("GainLabel", &root);
+  auto& labelPanel = ui::worldPanel(w, labelNode, "AttributeBonus", {420.0f, 150.0f}, 1.8f / 420.0f, 2);
+  auto& labelText = ui::text(ui::fill(w, labelPanel, "Text"), "", 120, ui::hex(0xffffff), 8, ui::hex(0x3b2a5c));
+  auto& label = labelPanel.addComponent<AttributeEffect>();
+  label.Connect({&labelText, nullptr, 1.2f});
+  label.InitItemToPool(&labelNode, {}, {});
+  // The burst when the egg opens.
+  auto& unlockObj = w.create("UnlockEffect", &root);
+  unlockObj.transform().setLocalPosition(vec3(0, 1.2f, 0));
+  auto& unlock = unlockObj.addComponent<engine::ParticleEffect>(std::string("unlock"));
+  unlock.setPlayOnEnable(false);
 
   auto& nest = root.addComponent<PetNestController>();
   PetNestController::Links l;
@@ -179,6 +197,13 @@ PetNestController& BuildPetNest(engine::World& w, GameObject& island, const Nest
   l.fightInteraction = &fightArea;
   l.timeLeftText = &timeLeft;
   l.onPlayerWinFighting = place.onPlayerWinFighting;
+  l.unlockEffect = &unlock;
+  l.attributeLabel = &label;
+  // A food pass that ran out of items may offer the level-up.
+  engine::Ref<PetNestController> self(&nest);
+  l.onPlayerOutOfItem = [self] {
+    if (auto* n = self.get()) n->StartInstantUpgrade();
+  };
   nest.Connect(std::move(l));
   areas.setActive(false);
   figure.setActive(false);

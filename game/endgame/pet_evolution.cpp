@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/fx/particle_effect.h"
 #include "engine/render/model_renderer.h"
 #include "engine/render/model_rig.h"
 #include "engine/scene/game_object.h"
@@ -24,6 +25,13 @@ void BasePetController::Connect(const Links& links) {
   eatTransform_.reset(links.eatTransform);
   healthGlow_.reset(links.healthGlow);
   powerGlow_.reset(links.powerGlow);
+  eatEffect_.reset(links.eatEffect);
+  readyEffect_.reset(links.readyEffect);
+  completeEffect_.reset(links.completeEffect);
+}
+
+void BasePetController::Restart(const engine::Ref<engine::ParticleEffect>& fx) {
+  if (auto* e = fx.get()) e->restart();
 }
 
 engine::GameObject* BasePetController::EatTransform() const {
@@ -33,6 +41,7 @@ engine::GameObject* BasePetController::EatTransform() const {
 
 void PetController::DoEat() {
   ++eats_;
+  Restart(eatEffect_);
   if (auto* m = model_.get()) {
     tween_.complete();
     tween_ = engine::tw::punchScale(*m, engine::vec3(0.12f), 0.25f, 6, 0.6f);
@@ -40,6 +49,7 @@ void PetController::DoEat() {
 }
 
 void PetController::DoReadyUpgradeAnimation() {
+  Restart(readyEffect_);
   if (auto* m = model_.get()) {
     tween_.complete();
     tween_ = engine::tw::shakeScale(*m, upgradeTime, engine::vec3(0.2f), 10, 10, false).ease(engine::Ease::OutQuint);
@@ -47,6 +57,7 @@ void PetController::DoReadyUpgradeAnimation() {
 }
 
 void PetController::DoUpgradeAnimationComplete() {
+  Restart(completeEffect_);
   if (auto* m = model_.get()) {
     tween_.complete();
     tween_ = engine::tw::punchScale(*m, engine::vec3(0.25f), 0.5f, 8, 0.8f);
@@ -58,6 +69,7 @@ void PetController::SetPower(bool hasPower) { show(powerGlow_, hasPower); }
 
 void EggController::DoEat() {
   ++eats_;
+  Restart(eatEffect_);
   if (auto* m = model_.get()) {
     tween_.complete();
     tween_ = engine::tw::shakeRotation(*m, 0.3f, engine::vec3(30.0f), 20, 10, true).ease(engine::Ease::OutQuint);
@@ -65,6 +77,7 @@ void EggController::DoEat() {
 }
 
 void EggController::DoReadyUpgradeAnimation() {
+  Restart(readyEffect_);
   if (auto* m = model_.get()) {
     tween_.complete();
     tween_ = engine::tw::shakeRotation(*m, readyUpgradeTime, engine::vec3(30.0f), 20, 10, false)
@@ -77,6 +90,25 @@ BasePetController* PetEvolutionController::Form(int index) const {
   return petControllers[static_cast<std::size_t>(index)];
 }
 
+namespace {
+// A burst that plays only when restarted.
+engine::ParticleEffect& burst(engine::World& w, engine::GameObject& parent, const char* name, const char* fx,
+                              engine::vec3 at, engine::Color tint) {
+  auto& o = w.create(name, &parent);
+  o.transform().setLocalPosition(at);
+  auto& e = o.addComponent<engine::ParticleEffect>(std::string(fx));
+  e.setPlayOnEnable(false);
+  e.setTint(tint);
+  return e;
+}
+// A slow loop inside a glow; it plays while the glow is shown.
+void glowSparks(engine::World& w, engine::GameObject& glow, engine::Color tint) {
+  auto& o = w.create("Sparks", &glow);
+  auto& e = o.addComponent<engine::ParticleEffect>(std::string("power_up"));
+  e.setTint(tint);
+}
+}  // namespace
+
 PetEvolutionController& BuildPetEvolution(engine::World& w, engine::GameObject& parent, const PetSO& pet) {
   auto& root = w.create("PetEvolution", &parent);
   auto& evolution = root.addComponent<PetEvolutionController>();
@@ -88,7 +120,9 @@ PetEvolutionController& BuildPetEvolution(engine::World& w, engine::GameObject& 
   auto& eggMouth = w.create("EatTransform", &eggObj);
   eggMouth.transform().setLocalPosition(engine::vec3(0, 1.2f, 0));
   auto& eggForm = eggObj.addComponent<EggController>();
-  eggForm.Connect({&egg, &eggMouth, nullptr, nullptr});
+  auto& eggEat = burst(w, eggMouth, "EatEffect", "collect", engine::vec3(0.0f), engine::Color(1.0f));
+  auto& eggReady = burst(w, eggObj, "ReadyEffect", "sparks", engine::vec3(0, 1.0f, 0), engine::Color(1.0f));
+  eggForm.Connect({&egg, &eggMouth, nullptr, nullptr, &eggEat, &eggReady, nullptr});
   evolution.petControllers.push_back(&eggForm);
   eggObj.setActive(false);
 
@@ -101,10 +135,15 @@ PetEvolutionController& BuildPetEvolution(engine::World& w, engine::GameObject& 
                                           engine::vec3(2.6f, 0.3f, 2.6f), engine::Color(1.0f, 0.35f, 0.45f, 1.0f));
     auto& power = engine::spawnPrimitive(w, &formObj, "PowerGlow", "torus", engine::vec3(0, 0.25f, 0),
                                          engine::vec3(2.2f, 0.3f, 2.2f), engine::Color(1.0f, 0.75f, 0.2f, 1.0f));
+    glowSparks(w, health, engine::Color(1.0f, 0.45f, 0.5f, 1.0f));
+    glowSparks(w, power, engine::Color(1.0f, 0.8f, 0.3f, 1.0f));
     health.setActive(false);
     power.setActive(false);
     auto& form = formObj.addComponent<PetController>();
-    form.Connect({&figure, &mouth, &health, &power});
+    auto& eat = burst(w, mouth, "EatEffect", "collect", engine::vec3(0.0f), engine::Color(1.0f));
+    auto& ready = burst(w, formObj, "ReadyEffect", "sparks", engine::vec3(0, 1.2f, 0), engine::Color(1.0f));
+    auto& done = burst(w, formObj, "CompleteEffect", "unlock", engine::vec3(0, 1.2f, 0), engine::Color(1.0f));
+    form.Connect({&figure, &mouth, &health, &power, &eat, &ready, &done});
     evolution.petControllers.push_back(&form);
     formObj.setActive(false);
   }

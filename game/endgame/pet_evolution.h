@@ -3,7 +3,10 @@
 // is the egg (EggController) and forms 1.. are the hatched figures (PetController).
 // Each form reacts to feeding (DoEat), gets ready for a step (DoReadyUpgradeAnimation),
 // completes it (DoUpgradeAnimationComplete) and shows its health and power glows.
-// The tweens a form runs are killed with it.
+// The tweens a form runs are killed with it. A form's effects are its own particle
+// bursts, sized when the model is built, so eating and celebrating allocate nothing:
+// an eat burst at its mouth, a ready burst while it gets ready, a completion burst,
+// and a slow loop of sparks inside each glow.
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -12,6 +15,7 @@
 
 namespace engine {
 class GameObject;
+class ParticleEffect;
 class World;
 }  // namespace engine
 
@@ -26,6 +30,9 @@ class BasePetController : public engine::Component {
     engine::GameObject* eatTransform = nullptr;  // where eaten items fly to
     engine::GameObject* healthGlow = nullptr;    // none on the egg
     engine::GameObject* powerGlow = nullptr;
+    engine::ParticleEffect* eatEffect = nullptr;       // restarted on each eat
+    engine::ParticleEffect* readyEffect = nullptr;     // restarted when getting ready for a step
+    engine::ParticleEffect* completeEffect = nullptr;  // restarted when a step completes
   };
   void Connect(const Links& links);
 
@@ -38,6 +45,9 @@ class BasePetController : public engine::Component {
   engine::GameObject* EatTransform() const;
   engine::GameObject* Model() const { return model_.get(); }
   int Eats() const { return eats_; }
+  engine::ParticleEffect* EatEffect() const { return eatEffect_.get(); }
+  engine::ParticleEffect* ReadyEffect() const { return readyEffect_.get(); }
+  engine::ParticleEffect* CompleteEffect() const { return completeEffect_.get(); }
 
   void onDestroy() override { tween_.kill(); }
 
@@ -46,6 +56,8 @@ class BasePetController : public engine::Component {
   engine::Ref<engine::GameObject> eatTransform_;
   engine::Ref<engine::GameObject> healthGlow_;
   engine::Ref<engine::GameObject> powerGlow_;
+  engine::Ref<engine::ParticleEffect> eatEffect_, readyEffect_, completeEffect_;
+  void Restart(const engine::Ref<engine::ParticleEffect>& fx);
   engine::Tween tween_;
   int eats_ = 0;
 };

@@ -3,25 +3,37 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <fmt/format.h>
+
 #include "engine/camera/virtual_camera.h"
 #include "engine/device/clock.h"
+#include "engine/fx/particle_effect.h"
 #include "engine/log/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "engine/tween/builders.h"
 #include "engine/ui/text.h"
+#include "game/battle/battle_text_icons.h"
 #include "game/core/advanced_observer.h"
 #include "game/core/behaviour_extension.h"
 #include "game/core/game_events.h"
+#include "game/core/object_pools.h"
 #include "game/core/singleton_scene_manager.h"
 #include "game/data/game_configs_so.h"
 #include "game/data/nest_so.h"
 #include "game/data/pet_so.h"
 #include "game/data/preferences_manager.h"
+#include "game/endgame/attribute_effect.h"
+#include "game/endgame/clickable.h"
+#include "game/endgame/egg_unlock_popup.h"
 #include "game/endgame/endgame_time_counter.h"
 #include "game/endgame/feed_interactions.h"
+#include "game/endgame/instant_upgrade_popup.h"
+#include "game/endgame/nest_bonus.h"
+#include "game/endgame/nest_pet_portrait.h"
 #include "game/endgame/pet_evolution.h"
+#include "game/endgame/rewarded_press.h"
 #include "game/runner/cart_item.h"
 #include "game/runner/player_cart_controller.h"
 #include "game/runner/player_controller.h"
@@ -73,6 +85,8 @@ void PetNestController::Connect(Links l) {
   armorArea_.reset(l.armorInteraction);
   fightArea_.reset(l.fightInteraction);
   timeLeftText_.reset(l.timeLeftText);
+  unlockEffect_.reset(l.unlockEffect);
+  attributeLabel_.reset(l.attributeLabel);
   _onWin = std::move(l.onPlayerWinFighting);
   _onLose = std::move(l.onPlayerLoseFighting);
   onStart_ = std::move(l.onPlayerStartInteracting);
@@ -103,6 +117,9 @@ void PetNestController::SetParticles() {
   shown->SetPower(pet->CurrentLevelAttackDragon() > 0);
 }
 
+// PetSO::SaveData writes through files::writeAll (the file and its folder synced before
+// it returns), so a true return means the record survives a power cut; the rewards an
+// advert paid for are saved this way before they are shown.
 void PetNestController::SaveRecord() {
   if (PetSO* pet = Pet(); pet && !pet->SaveData())
     engine::Log::warnf("PetNestController \"{}\": the progress of pet {} could not be saved", gameObject().name(),
@@ -111,7 +128,26 @@ void PetNestController::SaveRecord() {
 
 // ---------------------------------------------------------------- lifecycle
 
-void PetNestController::Init(InstantUpgradePopup*, EggUnlockPopup*) {
+void PetNestController::BuildModel() {
+  if (!HasPet() || evolution_.get()) return;
+  engine::GameObject& parent = petHolder_.get() ? *petHolder_.get() : gameObject();
+  PetEvolutionController& e = BuildPetEvolution(gameObject().world(), parent, *dragonSO);
+  e.transform().setLocalPosition(LocalPetFollowOnNest());
+  evolution_.reset(&e);
+  // Every hatched form answers a tap.
+  for (int k = 0; k < e.Forms(); ++k) {
+    auto* form = dynamic_cast<PetController*>(e.Form(k));
+    if (!form) continue;
+    auto& click = form->gameObject().addComponent<Clickable>();
+    click.Connect({this, form->Model(), 1.3f, 1.0f});
+  }
+}
+
+void PetNestController::Init(InstantUpgradePopup* instantUpgradePopup, EggUnlockPopup* eggUnlockPopup) {
+  _instantUpgradePopup.reset(instantUpgradePopup);
+  _eggUnlockPopup.reset(eggUnlockPopup);
+  _hasShowInstantUpgrade = false;
+  BehaviourExtension::Cancel(offerCall_);
   StopDelivery(delivery_);
   UnsubscribeEgg();
   fightPending_ = false;
@@ -128,12 +164,7 @@ void PetNestController::Init(InstantUpgradePopup*, EggUnlockPopup*) {
       engine::Log::warnf("PetNestController \"{}\": pet {} is not a nest pet; the nest stays empty",
                          gameObject().name(), nest->petOnNest);
   }
-  if (HasPet() && !evolution_.get()) {
-    engine::GameObject& parent = petHolder_.get() ? *petHolder_.get() : gameObject();
-    PetEvolutionController& e = BuildPetEvolution(gameObject().world(), parent, *dragonSO);
-    e.transform().setLocalPosition(LocalPetFollowOnNest());
-    evolution_.reset(&e);
-  }
+  BuildModel();
   setShown(blockCanvas_, false);
   setShown(holder_, false);
   InitDragonSO();
@@ -200,6 +231,11 @@ void PetNestController::FinishEndgame() {
   setShown(holder_, false);
   StopDelivery(delivery_);
   UnsubscribeEgg();
+  // An offer still waiting for its delay is not opened over the finish, an open one
+  // goes; an advert already playing for one still pays.
+  BehaviourExtension::Cancel(offerCall_);
+  if (InstantUpgradePopup* p = _instantUpgradePopup.get(); p && p->IsShown()) p->ClosePopup();
+  if (EggUnlockPopup* p = _eggUnlockPopup.get(); p && p->IsShown()) p->Close();
 }
 
 void PetNestController::onDestroy() {
@@ -290,7 +326,38 @@ void PetNestController::UpdateTimeUnlockEgg(engine::DateTime now) {
 
 void PetNestController::UnlockEggAction(PlayerController&) {
   if (_canUnlockEgg) OpenEgg();
-  // Before its time the egg can be opened only through the egg-unlock popup's advert.
+  else ShowEggUnlockPopup();  // before its time, only an advert opens it
+}
+
+void PetNestController::ShowEggUnlockPopup() {
+  EggUnlockPopup* popup = _eggUnlockPopup.get();
+  PetSO* pet = Pet();
+  if (!pet || pet->IsPetUnlock()) return;
+  if (!popup) {
+    engine::Log::warnf("PetNestController \"{}\": no egg-unlock popup; the egg opens only when its time is out",
+                       gameObject().name());
+    return;
+  }
+  engine::Ref<PetNestController> self(this);
+  engine::Ref<EggUnlockPopup> ref(popup);
+  popup->Init({pet, NestPetPortrait::kEgg}, [self, ref] {
+    PetNestController* n = self.get();
+    if (!n) return;
+    ShowRewardForPress(
+        *n,
+        [self, ref] {
+          PetNestController* nest = self.get();
+          PetSO* p = nest ? nest->Pet() : nullptr;
+          if (!p || p->IsPetUnlock()) return;  // opened meanwhile: the advert pays once
+          AnalyticsManager::PushEventUnlockEgg(p->petID);
+          nest->OpenEgg();
+          if (EggUnlockPopup* up = ref.get()) up->Close();
+        },
+        [ref] {
+          if (EggUnlockPopup* up = ref.get()) up->SetButtonsInteractable(true);
+        });
+  });
+  popup->Show();
 }
 
 void PetNestController::OpenEgg() {
@@ -298,6 +365,7 @@ void PetNestController::OpenEgg() {
   if (!pet || pet->IsPetUnlock()) return;
   pet->SetIsPetUnlock(true);
   SaveRecord();  // a close right after opening keeps the pet
+  if (engine::ParticleEffect* fx = unlockEffect_.get()) fx->restart();
   UnsubscribeEgg();
   _canUnlockEgg = true;
   ConfigDisplay();
@@ -385,12 +453,7 @@ void PetNestController::PlaceEggToNest() {
     return;
   }
   dragonSO = pets[static_cast<std::size_t>(nest->petOnNest)];
-  if (!evolution_.get()) {
-    engine::GameObject& parent = petHolder_.get() ? *petHolder_.get() : gameObject();
-    PetEvolutionController& e = BuildPetEvolution(gameObject().world(), parent, *dragonSO);
-    e.transform().setLocalPosition(LocalPetFollowOnNest());
-    evolution_.reset(&e);
-  }
+  BuildModel();
   // A win that did not set the time already (an egg placed by hand) starts it now.
   if (dragonSO->eggOpenTime() == PetSO::DEFAULT_EGG_OPEN_TIME && !dragonSO->IsPetUnlock()) {
     dragonSO->SetEggOpenTime(engine::deviceClock().nowLocal() + dragonSO->eggData.TimeSpanOpenEgg());
@@ -461,6 +524,7 @@ bool PetNestController::StartDelivery(Delivery kind, PlayerController& cart) {
   if (kind == Delivery::Feed) fire(onStart_);
   if (AtMax(kind)) {
     passActive_ = false;
+    if (kind != Delivery::Feed && !_isUpgrade) OfferInstant(kind);
     return true;
   }
   Advance();
@@ -576,7 +640,9 @@ void PetNestController::EndOfPass() {
   passActive_ = false;
   StoreHave(delivery_);
   SaveRecord();
-  if (delivery_ == Delivery::Feed && !_isUpgrade) fire(onOutOfItem_);
+  if (_isUpgrade) return;
+  if (delivery_ == Delivery::Feed) fire(onOutOfItem_);
+  else OfferInstant(delivery_);
 }
 
 void PetNestController::LevelUp(Delivery kind) {
@@ -679,15 +745,128 @@ void PetNestController::CelebrationClimax(Delivery kind) {
     if (kind == Delivery::Armor) shown->SetHealth(true);
     else shown->SetPower(true);
   }
-  endCall_ = BehaviourExtension::CallWithDelayTime(*this, climaxTime_, [this] { CelebrationEnd(Delivery::None); });
+  endCall_ = BehaviourExtension::CallWithDelayTime(*this, climaxTime_, [this, kind] { CelebrationEnd(kind); });
 }
 
-void PetNestController::CelebrationEnd(Delivery) {
+void PetNestController::CelebrationEnd(Delivery kind) {
   setShown(blockCanvas_, false);
   if (engine::VirtualCamera* cam = cam_.get()) cam->gameObject().setActive(false);
   if (started_) setShown(holder_, true);
   NormalState::Release(celebrationBlock_);
   _isUpgrade = false;
+  if (kind == Delivery::Armor || kind == Delivery::Attack) SpawnAttributeLabel(kind);
+}
+
+// "+" and the gain of the step just made, with the heart or the sword. The label comes
+// from the effect pool when its AttributeBonus copies are gain labels; otherwise the
+// pool's AttributeBonus burst (if any) plays there and the nest's own label shows it.
+void PetNestController::SpawnAttributeLabel(Delivery kind) {
+  PetSO* pet = Pet();
+  if (!pet) return;
+  const bool health = kind == Delivery::Armor;
+  const int reached = health ? pet->CurrentLevelHealthDragon() : pet->CurrentLevelAttackDragon();
+  const int gain = health ? HealthGainOfStep(reached - 1) : AttackGainOfStep(reached - 1);
+  engine::GameObject* at = attributeTransform_.get();
+  const engine::vec3 where = at ? at->transform().position() : gameObject().transform().position();
+  AttributeEffect* label = nullptr;
+  if (SingletonEffectPool::HasInstance()) {
+    if (PoolItem* item = SingletonEffectPool::Instance()->GetItemFromPool(EffectType::AttributeBonus)) {
+      label = item->gameObject().getComponent<AttributeEffect>();
+      if (!label) {
+        item->transform().setPosition(where);
+        item->GetItemFromPool(nullptr);
+      }
+    }
+  }
+  if (!label) label = attributeLabel_.get();
+  if (!label || label->IsInUsed()) return;
+  // The icon is drawn inline, from the text's table of icons.
+  label->Init(fmt::format("+{} {}", gain, BattleIconTag(health ? kHealthIconSprite : kAttackIconSprite)), {});
+  label->transform().setPosition(where);
+  label->GetItemFromPool(nullptr);
+}
+
+// ---------------------------------------------------------------- instant offers
+
+bool PetNestController::InstantOfferAllowed(Delivery kind) const {
+  const PetSO* pet = Pet();
+  if (!pet || !pet->IsPetUnlock() || kind == Delivery::None) return false;
+  if (pet->petID > LAST_INSTANT_PET || _hasShowInstantUpgrade) return false;
+  if (PreferencesManager::Level() % 2 != 0) return false;  // odd levels (level 1 among them) get none
+  // At the last step there is nothing to offer, and no bonus-table entry past it.
+  return !AtMax(kind);
+}
+
+void PetNestController::StartInstantUpgrade() { OfferInstant(Delivery::Feed); }
+void PetNestController::StartInstantArmorUpgrade() { OfferInstant(Delivery::Armor); }
+void PetNestController::StartInstantAttackUpgrade() { OfferInstant(Delivery::Attack); }
+
+void PetNestController::OfferInstant(Delivery kind) {
+  if (!InstantOfferAllowed(kind) || !_instantUpgradePopup.get()) return;
+  _hasShowInstantUpgrade = true;
+  BehaviourExtension::Cancel(offerCall_);
+  offerCall_ = BehaviourExtension::CallWithDelayTime(*this, INSTANT_OFFER_DELAY, [this, kind] { OpenInstantPopup(kind); });
+}
+
+void PetNestController::OpenInstantPopup(Delivery kind) {
+  InstantUpgradePopup* popup = _instantUpgradePopup.get();
+  PetSO* pet = Pet();
+  if (!popup || !pet || AtMax(kind)) return;  // a step made meanwhile may have reached the maximum
+  engine::Ref<PetNestController> self(this);
+  engine::Ref<InstantUpgradePopup> ref(popup);
+  auto accept = [self, ref, kind] {
+    PetNestController* n = self.get();
+    if (!n) return;
+    ShowRewardForPress(
+        *n,
+        [self, kind] {
+          if (PetNestController* nest = self.get()) nest->GrantInstant(kind);
+        },
+        [ref] {
+          if (InstantUpgradePopup* p = ref.get()) p->SetUpgradeInteractable(true);
+        });
+  };
+  const int level = pet->CurrentLevelPet();
+  switch (kind) {
+    case Delivery::Feed:
+      popup->ActivePopupUpgrade({pet, std::max(0, pet->FormIndexOfLevel(level + 1))}, accept);
+      break;
+    case Delivery::Armor:
+      popup->ActivePopupUpgradeArmor({pet, std::max(0, pet->FormIndexOfLevel(level))},
+                                     HealthGainOfStep(pet->CurrentLevelHealthDragon()), accept);
+      break;
+    case Delivery::Attack:
+      popup->ActivePopupUpgradeAttack({pet, std::max(0, pet->FormIndexOfLevel(level))},
+                                      AttackGainOfStep(pet->CurrentLevelAttackDragon()), accept);
+      break;
+    case Delivery::None: break;
+  }
+}
+
+void PetNestController::GrantInstant(Delivery kind) {
+  PetSO* pet = Pet();
+  InstantUpgradePopup* popup = _instantUpgradePopup.get();
+  if (!pet || AtMax(kind)) {  // reached meanwhile: nothing left to give
+    if (popup) popup->ClosePopup();
+    return;
+  }
+  // The step is saved inside the level-up, before its celebration shows it.
+  switch (kind) {
+    case Delivery::Feed:
+      AnalyticsManager::PushEventUpgradeMonster(pet->petID);
+      UpgradeDragon();
+      break;
+    case Delivery::Armor:
+      AnalyticsManager::PushEventUpgradeMonsterHealth(pet->petID);
+      UpgradeArmorDragon();
+      break;
+    case Delivery::Attack:
+      AnalyticsManager::PushEventUpgradeMonsterAttack(pet->petID);
+      UpgradeAttackDragon();
+      break;
+    case Delivery::None: break;
+  }
+  if (popup) popup->ClosePopup();
 }
 
 void PetNestController::SetUpgradeDragon() {

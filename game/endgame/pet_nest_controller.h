@@ -14,6 +14,11 @@
 //   to its next form (food) or raises its battle bonus (health, attack).
 // At most one delivery runs per nest. What was delivered is stored in the pet's record
 // and saved when a pass ends, after every step and when the cart leaves.
+// Instant upgrades: after a health or attack pass that made no step (and through
+// StartInstantUpgrade, for a level-up) the nest may offer the step for a rewarded
+// advert, at most once per visit over all nests, never on an odd stored level, never
+// for pets 32 and up, and never when that kind is at its maximum. What an advert paid
+// for (a step, an early hatch) is on disk before it is shown.
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +35,7 @@
 
 namespace engine {
 class GameObject;
+class ParticleEffect;
 class Text;
 class VirtualCamera;
 class World;
@@ -37,6 +43,7 @@ class World;
 
 namespace petloom {
 
+class AttributeEffect;
 class BasePetController;
 class EggUnlockPopup;
 class FeedArmorPieceInteraction;
@@ -80,12 +87,16 @@ class PetNestController : public engine::Component {
     FeedArmorPieceInteraction* armorInteraction = nullptr;
     FightInteraction* fightInteraction = nullptr;
     engine::Text* timeLeftText = nullptr;  // the egg area's countdown
+    engine::ParticleEffect* unlockEffect = nullptr;  // played when the egg opens
+    AttributeEffect* attributeLabel = nullptr;  // the gain label when the effect pool has none
     Event onPlayerWinFighting, onPlayerLoseFighting, onPlayerStartInteracting, onPlayerOutOfItem, onUpgradeDragon;
   };
   void Connect(Links links);
 
   static constexpr float ISLAND_QUAKE_TIME = 5.0f;
   static constexpr float INSPECT_DELAY = 2.0f;
+  static constexpr float INSTANT_OFFER_DELAY = 0.2f;
+  static constexpr int LAST_INSTANT_PET = 31;  // pets after it get no instant offers
 
   virtual engine::vec3 LocalPetFollowOnNest() const;
   virtual void Init(InstantUpgradePopup* instantUpgradePopup, EggUnlockPopup* eggUnlockPopup);
@@ -110,6 +121,15 @@ class PetNestController : public engine::Component {
   void UnlockEggAction(PlayerController& cart);
   // Opens the egg (its time out, or an advert watched) and saves the pet at once.
   void OpenEgg();
+
+  // The instant offers: a level-up (for authored bindings), a health and an attack step.
+  void StartInstantUpgrade();
+  void StartInstantArmorUpgrade();
+  void StartInstantAttackUpgrade();
+  // Whether an offer of that kind may be made now (Feed is the level-up).
+  bool InstantOfferAllowed(Delivery kind) const;
+  // An offer was made during this visit of the land (over all nests).
+  static bool HasShowInstantUpgrade() { return _hasShowInstantUpgrade; }
 
   // The three outcomes of the trainer battle.
   void OnFightWin();
@@ -156,6 +176,12 @@ class PetNestController : public engine::Component {
   void SetParticles();
   void SaveRecord();
   void PlaceEggVisuals();
+  void BuildModel();
+  void OfferInstant(Delivery kind);
+  void OpenInstantPopup(Delivery kind);
+  void GrantInstant(Delivery kind);
+  void ShowEggUnlockPopup();
+  void SpawnAttributeLabel(Delivery kind);
 
   // The delivery family.
   bool StartDelivery(Delivery kind, PlayerController& cart);
@@ -187,6 +213,11 @@ class PetNestController : public engine::Component {
   engine::Ref<FeedArmorPieceInteraction> armorArea_;
   engine::Ref<FightInteraction> fightArea_;
   engine::Ref<engine::Text> timeLeftText_;
+  engine::Ref<engine::ParticleEffect> unlockEffect_;
+  engine::Ref<AttributeEffect> attributeLabel_;
+  engine::Ref<InstantUpgradePopup> _instantUpgradePopup;
+  engine::Ref<EggUnlockPopup> _eggUnlockPopup;
+  static inline bool _hasShowInstantUpgrade = false;
   Event _onWin, _onLose, onStart_, onOutOfItem_, onUpgrade_;
   engine::Ref<PetEvolutionController> evolution_;
 
@@ -206,7 +237,7 @@ class PetNestController : public engine::Component {
   float rememberedFov_ = 0.0f;
   NormalState::Block celebrationBlock_ = 0;
   engine::Tween zoom_, popIn_;
-  engine::CallHandle climaxCall_, endCall_, placeCall_;
+  engine::CallHandle climaxCall_, endCall_, placeCall_, offerCall_;
 };
 
 // Every nest of one island: Init, StartEndgame and FinishEndgame go to each, in order.
