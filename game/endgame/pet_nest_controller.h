@@ -14,9 +14,11 @@
 //   to its next form (food) or raises its battle bonus (health, attack).
 // At most one delivery runs per nest. What was delivered is stored in the pet's record
 // and saved when a pass ends, after every step and when the cart leaves.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/device/date_time.h"
@@ -53,6 +55,9 @@ class UnlockEggInteraction;
 // The text of the egg area for the time left: "现在解锁!" once it is out, else
 // hours (without whole days), minutes and seconds.
 std::string EggTimeLeftText(engine::TimeSpan timeLeft);
+// The same text in `buf`, without a heap allocation (the countdown's per-second path).
+using EggTimeText = std::array<char, 96>;
+std::string_view EggTimeLeftText(engine::TimeSpan timeLeft, EggTimeText& buf);
 
 class PetNestController : public engine::Component {
  public:
