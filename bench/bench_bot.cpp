@@ -1,8 +1,9 @@
 // The bot's levels headless: the main scene from its build to the bot's quit after
-// 12 levels, with the whole runtime and the game's real preference store (SQLite, in a
-// scratch folder). Reported as a multiple of real time (game seconds played per
-// wall-clock second), with the levels finished and the frames. Allocations are heap
-// allocations of every kind (C libraries such as SQLite included).
+// 12 and after 30 levels, with the whole runtime, the game's real preference store
+// (SQLite, in a scratch folder) and the clock a headless bot run keeps (its frames).
+// Reported as a multiple of real time (game seconds played per wall-clock second), with
+// the levels finished, the nests won and the frames. Allocations are heap allocations
+// of every kind (C libraries such as SQLite included).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,6 +11,8 @@
 
 #include "engine/app/application.h"
 #include "engine/app/runtime.h"
+#include "engine/device/clock.h"
+#include "engine/device/frame_clock.h"
 #include "engine/log/log.h"
 #include "engine/scene/world.h"
 #include "game/runner/autoplay_bot.h"
@@ -20,16 +23,19 @@
 
 namespace {
 
-void BM_BotTwelveLevels(benchmark::State& state) {
+void botLevels(benchmark::State& state, int levelCount) {
   engine::Log::setEnabled(false);
-  const engine::Options o = bot_bench::botOptions(12);
+  const engine::Options o = bot_bench::botOptions(levelCount);
+  engine::FrameClock frameClock;
+  engine::setDeviceClock(&frameClock);
   const float dt = o.fixedDt;
   const std::uint64_t guard = static_cast<std::uint64_t>(3600.0 / dt);
-  double gameSeconds = 0, frames = 0, finished = 0, played = 0, allocs = 0;
+  double gameSeconds = 0, frames = 0, finished = 0, played = 0, allocs = 0, won = 0;
   for (auto _ : state) {
     bot_bench::ScratchStore store;
+    bot_bench::ScratchFiles files;
     engine::Application::resetQuit();
-    int levelsFinished = 0, levels = 0;
+    int levelsFinished = 0, levels = 0, battles = 0;
     {
       engine::Runtime rt(o);
       rt.engine().scenes().loadScene("GameplayScene");
@@ -38,6 +44,8 @@ void BM_BotTwelveLevels(benchmark::State& state) {
         bot->output = [&](const std::string& line) {
           ++levels;
           if (line.find("\"finished\"") != std::string::npos) ++levelsFinished;
+          const std::size_t at = line.find("\"battles\": ");
+          if (at != std::string::npos) battles += std::atoi(line.c_str() + at + 11);
         };
       const std::uint64_t a0 = alloc_counter::heapCount();
       std::uint64_t n = 1;
@@ -51,17 +59,25 @@ void BM_BotTwelveLevels(benchmark::State& state) {
     }
     finished += levelsFinished;
     played += levels;
+    won += battles;
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["realtime_x"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
   state.counters["frames"] = frames / runs;
   state.counters["levels"] = played / runs;
   state.counters["finished"] = finished / runs;
+  state.counters["nests_won"] = won / runs;
   state.counters["allocs_per_frame"] = frames > 0 ? allocs / frames : 0.0;
+  engine::setDeviceClock(nullptr);
   engine::Application::resetQuit();
   engine::Log::setEnabled(true);
 }
+
+void BM_BotTwelveLevels(benchmark::State& state) { botLevels(state, 12); }
 BENCHMARK(BM_BotTwelveLevels)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BotThirtyLevels(benchmark::State& state) { botLevels(state, 30); }
+BENCHMARK(BM_BotThirtyLevels)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 
 // Heap allocations in the frames of a run proper: from StartGame to the end of the
@@ -78,6 +94,7 @@ void BM_BotRunFrameAllocations(benchmark::State& state) {
   double runFrames = 0, runAllocs = 0, runNews = 0, allocFrames = 0, warmFrames = 0, warmAllocs = 0;
   for (auto _ : state) {
     bot_bench::ScratchStore store;
+    bot_bench::ScratchFiles files;
     engine::Application::resetQuit();
     {
       engine::Runtime rt(o);

@@ -58,6 +58,7 @@ void BM_LandWalkFrame(benchmark::State& state) {
   engine::Log::setEnabled(false);
   const engine::Options o = landOptions();
   bot_bench::ScratchStore store;
+  bot_bench::ScratchFiles files;
   engine::Application::resetQuit();
   {
     LandScene scene(o);
@@ -100,6 +101,7 @@ void BM_LandBuildForALevel(benchmark::State& state) {
   engine::Log::setEnabled(false);
   const engine::Options o = landOptions();
   bot_bench::ScratchStore store;
+  bot_bench::ScratchFiles files;
   engine::Application::resetQuit();
   {
     LandScene scene(o);

@@ -1,6 +1,6 @@
 #pragma once
 // What the bot benchmarks share: the headless options of a bot run, the game's real
-// preference store in a scratch data folder, and a watch that tells whether a run is
+// preference store and its save files in scratch folders, and a watch that tells whether a run is
 // on (from StartGame until it ends).
 #include <unistd.h>
 
@@ -11,6 +11,7 @@
 
 #include "engine/app/options.h"
 #include "engine/storage/backend/sqlite_prefs.h"
+#include "engine/storage/files.h"
 #include "engine/storage/folder_lock.h"
 #include "engine/storage/prefs.h"
 #include "game/core/event_register.h"
@@ -61,6 +62,30 @@ class ScratchStore {
   std::filesystem::path dir_;
   std::optional<engine::FolderLock> lock_;
   std::unique_ptr<engine::Prefs> store_;
+};
+
+// The game's save files (pets, badges) in a fresh folder of their own for as long as
+// it lives, so a benchmark neither reads nor writes the player's.
+class ScratchFiles {
+ public:
+  ScratchFiles() {
+    static int made = 0;
+    dir_ = std::filesystem::temp_directory_path() /
+           ("petloom-bench-files-" + std::to_string(getpid()) + "-" + std::to_string(++made));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    engine::files::setDataDir(dir_);
+  }
+  ~ScratchFiles() {
+    engine::files::setDataDir({});
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  ScratchFiles(const ScratchFiles&) = delete;
+  ScratchFiles& operator=(const ScratchFiles&) = delete;
+
+ private:
+  std::filesystem::path dir_;
 };
 
 struct RunWatch : petloom::EventListener<petloom::IngameEvent> {

@@ -4,8 +4,16 @@
 // then loads everything in-process and checks that it loads without complaint, holds
 // a value that was written, and is not older than the last round reported saved.
 //
-//   petloom_kill_test [--kills N] [--seed S] [--max-delay-us U] [--dir DIR]
-// Prints "kills=N losses=M corrupt=K"; exits 0 only when both counts are 0.
+// --mode win aims the kills at a trainer's win instead: each child builds the main
+// scene headless on an empty data folder, reports "ready", runs the win of the first
+// locked trainer nest, reports "won" and plays on (the egg appears 2 s or 5 s of game
+// time later) until it is killed. The kills fall from just before the win to past its
+// saves (the window is measured by a first round that is not killed). After each kill
+// every nest whose win is stored must have a pet record whose egg has a time (or is
+// open): a win without one would hatch at once.
+//
+//   petloom_kill_test [--mode saves|win] [--kills N] [--seed S] [--max-delay-us U] [--dir DIR]
+// Prints "kills=N losses=M corrupt=K ..."; exits 0 only when both counts are 0.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,20 +23,29 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "engine/app/application.h"
+#include "engine/app/runtime.h"
 #include "engine/log/log.h"
+#include "engine/scene/world.h"
 #include "engine/storage/backend/sqlite_prefs.h"
 #include "engine/storage/files.h"
 #include "engine/storage/prefs.h"
 #include "game/data/current_badge_data.h"
+#include "game/data/game_configs_so.h"
+#include "game/data/nest_so.h"
 #include "game/data/pet_so.h"
 #include "game/data/preferences_manager.h"
 #include "game/data/simple_save.h"
+#include "game/endgame/pet_nest_controller.h"
+#include "game/scenes/game_options.h"
+#include "game/scenes/register_scenes.h"
 
 namespace fs = std::filesystem;
 using namespace petloom;
@@ -39,6 +56,8 @@ constexpr int kPetId = 3;
 constexpr int kBadgeBits = 31;  // the badge file holds the value in binary, one badge per bit
 
 struct Options {
+  bool winMode = false;
+  bool delayGiven = false;
   int kills = 300;
   unsigned long long seed = 1;
   int maxDelayUs = 100000;
@@ -145,16 +164,217 @@ bool parseArgs(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
-    if (a == "--kills" && hasValue) o.kills = std::atoi(argv[++i]);
+    if (a == "--mode" && hasValue) {
+      const std::string m = argv[++i];
+      if (m != "saves" && m != "win") {
+        std::fprintf(stderr, "--mode is saves or win, not \"%s\"\n", m.c_str());
+        return false;
+      }
+      o.winMode = m == "win";
+    } else if (a == "--kills" && hasValue) o.kills = std::atoi(argv[++i]);
     else if (a == "--seed" && hasValue) o.seed = std::strtoull(argv[++i], nullptr, 10);
-    else if (a == "--max-delay-us" && hasValue) o.maxDelayUs = std::atoi(argv[++i]);
+    else if (a == "--max-delay-us" && hasValue) {
+      o.maxDelayUs = std::atoi(argv[++i]);
+      o.delayGiven = true;
+    }
     else if (a == "--dir" && hasValue) o.dir = argv[++i];
     else {
-      std::fprintf(stderr, "usage: %s [--kills N] [--seed S] [--max-delay-us U] [--dir DIR]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--mode saves|win] [--kills N] [--seed S] [--max-delay-us U] [--dir DIR]\n",
+                   argv[0]);
       return false;
     }
   }
   return o.kills > 0 && o.maxDelayUs > 0;
+}
+
+
+// ---------------------------------------------------------------- a trainer's win
+
+using Clock = std::chrono::steady_clock;
+
+void report(int out, const char* line) {
+  const auto len = static_cast<ssize_t>(std::strlen(line));
+  if (::write(out, line, static_cast<size_t>(len)) != len) _exit(4);
+}
+
+// The winner: the main scene on `dir`, one trainer beaten, then frames until the kill.
+[[noreturn]] void runWinChild(const fs::path& dir, int out) {
+  engine::Log::setEnabled(false);
+  engine::files::setDataDir(dir);
+  auto store = engine::openSqlitePrefs(prefsFile(dir));
+  engine::setPrefs(store.get());
+  engine::Options o;
+  o.headless = true;
+  o.seed = 1;
+  o.seedGiven = true;
+  setGameOptions(o);
+  registerScenes();
+  engine::Application::setHeadless(true);
+  engine::Runtime rt(o);
+  if (!rt.engine().scenes().loadScene("GameplayScene")) _exit(5);
+  const float dt = 1.0f / 60.0f;
+  rt.engine().frame(dt);
+  std::vector<PetNestController*> nests;
+  rt.engine().world().findAll(nests, true);
+  PetNestController* rival = nullptr;
+  for (PetNestController* n : nests)
+    if (n->Nest() && n->Nest()->trainerSO && !n->Nest()->HasUnlockNest()) {
+      rival = n;
+      break;
+    }
+  if (!rival) _exit(6);
+  report(out, "ready\n");
+  rival->OnFightWin();
+  report(out, "won\n");
+  for (;;) rt.engine().frame(dt);
+}
+
+struct WinCheck {
+  int wins = 0;   // nests whose win is stored
+  int timed = 0;  // trainer nests not won whose pet's egg already has a time
+  bool lost = false, corrupt = false;
+  std::string why;
+};
+
+// Every nest whose win is stored against the raw record of its pet.
+WinCheck checkWins(const fs::path& dir) {
+  WinCheck r;
+  engine::LogCapture log;
+  engine::files::setDataDir(dir);
+  auto store = engine::openSqlitePrefs(prefsFile(dir));
+  engine::setPrefs(store.get());
+  const GameConfigsSO& cfg = GameConfigsSO::Instance();
+  for (const auto& nest : cfg.nestDatas) {
+    if (!nest || !nest->trainerSO) continue;
+    const PetSO* pet = cfg.Pet(nest->petOnNest);
+    if (!pet) continue;
+    const bool hasFile = engine::files::exists(dir / "PetData" / pet->SaveFileName());
+    const CurrentPetData d = SimpleSave::LoadData<CurrentPetData>(pet->SaveFileName(), PetSO::PET_DICTIONARY_NAME);
+    if (!nest->HasUnlockNest()) {
+      r.timed += hasFile && !d.eggOpenTime.empty();
+      continue;
+    }
+    ++r.wins;
+    if (!hasFile || (!d.isPetUnlock && d.eggOpenTime.empty())) {
+      r.lost = true;
+      r.why += " nest " + nest->id + " is won but pet " + std::to_string(pet->petID) + "'s egg has no time;";
+    } else if (!d.isPetUnlock && !engine::DateTime::fromBinaryText(d.eggOpenTime)) {
+      r.corrupt = true;
+      r.why += " pet " + std::to_string(pet->petID) + "'s egg time does not read;";
+    }
+  }
+  if (!log.errors().empty()) {
+    r.corrupt = true;
+    r.why += " loading logged: " + log.errors().front() + ";";
+  }
+  engine::setPrefs(nullptr);
+  return r;
+}
+
+void clearSaves(const fs::path& dir) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec)) fs::remove_all(e.path(), ec);
+}
+
+struct WinChild {
+  pid_t pid = -1;
+  int fd = -1;
+};
+
+bool startWinChild(const fs::path& dir, WinChild& c) {
+  int fds[2];
+  if (::pipe(fds) != 0) return false;
+  c.pid = ::fork();
+  if (c.pid < 0) return false;
+  if (c.pid == 0) {
+    ::close(fds[0]);
+    runWinChild(dir, fds[1]);
+  }
+  ::close(fds[1]);
+  c.fd = fds[0];
+  return true;
+}
+
+// Reads from the child until `word` has come; false when the pipe closed first.
+bool waitFor(WinChild& c, std::string& text, const char* word) {
+  char buf[256];
+  while (text.find(word) == std::string::npos) {
+    const ssize_t got = ::read(c.fd, buf, sizeof buf);
+    if (got <= 0) return false;
+    text.append(buf, static_cast<size_t>(got));
+  }
+  return true;
+}
+
+void endWinChild(WinChild& c) {
+  ::kill(c.pid, SIGKILL);
+  int status = 0;
+  ::waitpid(c.pid, &status, 0);
+  ::close(c.fd);
+}
+
+int runWinMode(const Options& opt) {
+  // The window: from "ready" to "won", the shortest of three rounds that are not killed.
+  long long windowUs = -1;
+  for (int round = 0; round < 3; ++round) {
+    clearSaves(opt.dir);
+    WinChild probe;
+    std::string text;
+    if (!startWinChild(opt.dir, probe) || !waitFor(probe, text, "ready\n")) {
+      std::fprintf(stderr, "the winner did not start\n");
+      return 2;
+    }
+    const auto t0 = Clock::now();
+    if (!waitFor(probe, text, "won\n")) {
+      std::fprintf(stderr, "the winner stopped before its win\n");
+      endWinChild(probe);
+      return 2;
+    }
+    const long long us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0).count();
+    windowUs = windowUs < 0 ? us : std::min(windowUs, us);
+    endWinChild(probe);
+    const WinCheck whole = checkWins(opt.dir);
+    if (whole.wins == 0 || whole.lost || whole.corrupt) {
+      std::fprintf(stderr, "the win without a kill stored %d win(s):%s\n", whole.wins, whole.why.c_str());
+      return 1;
+    }
+  }
+  // Kills spread over the win, a little past its end for the egg's delayed appearance.
+  const int maxDelay =
+      opt.delayGiven ? opt.maxDelayUs : static_cast<int>(std::max<long long>(windowUs + windowUs / 4, 50));
+  std::mt19937_64 rng(opt.seed);
+  std::uniform_int_distribution<int> delay(0, maxDelay);
+  int kills = 0, losses = 0, corrupt = 0, beforeWin = 0, afterWin = 0, during = 0;
+  for (int k = 0; k < opt.kills; ++k) {
+    clearSaves(opt.dir);
+    WinChild c;
+    std::string said;
+    if (!startWinChild(opt.dir, c) || !waitFor(c, said, "ready\n")) {
+      std::fprintf(stderr, "kill %d: the winner did not start\n", k);
+      ++corrupt;
+      continue;
+    }
+    ::usleep(static_cast<useconds_t>(delay(rng)));
+    ::kill(c.pid, SIGKILL);
+    int status = 0;
+    ::waitpid(c.pid, &status, 0);
+    char buf[256];
+    ssize_t got;
+    while ((got = ::read(c.fd, buf, sizeof buf)) > 0) said.append(buf, static_cast<size_t>(got));
+    ::close(c.fd);
+    ++kills;
+    const WinCheck now = checkWins(opt.dir);
+    const bool won = said.find("won\n") != std::string::npos;
+    if (won) ++afterWin;
+    else if (now.wins > 0 || now.timed > 0) ++during;  // killed inside the win, after its first write
+    else ++beforeWin;
+    if (now.lost || now.corrupt) std::fprintf(stderr, "kill %d:%s\n", k, now.why.c_str());
+    losses += now.lost;
+    corrupt += now.corrupt;
+  }
+  std::printf("kills=%d losses=%d corrupt=%d window_us=%lld before_win=%d inside_win=%d after_win=%d\n", kills,
+              losses, corrupt, static_cast<long long>(windowUs), beforeWin, during, afterWin);
+  return losses == 0 && corrupt == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -172,6 +392,14 @@ int main(int argc, char** argv) {
     opt.dir = tmpl;
   }
   fs::create_directories(opt.dir);
+  if (opt.winMode) {
+    const int code = runWinMode(opt);
+    if (ownDir) {
+      std::error_code ec;
+      fs::remove_all(opt.dir, ec);
+    }
+    return code;
+  }
 
   std::mt19937_64 rng(opt.seed);
   std::uniform_int_distribution<int> delay(0, opt.maxDelayUs);

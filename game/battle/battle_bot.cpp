@@ -40,14 +40,20 @@ void BattleBot::update() {
   if (state == SingletonSceneManager::BattleState::None) {
     if (inBattle_) Finish();
     // A pvp battle opens through the matching screen: the scene loads a few seconds later.
-    if (!done_ && !inBattle_ && !opening_ && parts_->launcher.OpenBattle()) {
+    BattleLauncher* launcher = parts_->launcher;
+    if (launcher && !done_ && !inBattle_ && !opening_ && launcher->OpenBattle()) {
       opening_ = true;
       startFrame_ = engine::Time::frameCount();
-      current_ = BattleBotRecord{parts_->launcher.Request().text};
+      current_ = BattleBotRecord{launcher->Request().text};
     }
     return;
   }
   opening_ = false;
+  if (!inBattle_ && !parts_->launcher) {
+    // A battle someone else opened: it counts from the first frame the bot sees it.
+    startFrame_ = engine::Time::frameCount();
+    current_ = BattleBotRecord{SingletonSceneManager::Instance()->isPvpMode ? "pvp" : "trainer"};
+  }
   inBattle_ = true;
   if (state != SingletonSceneManager::BattleState::Loaded) return;
   if (PokemonGameplay* g = PokemonGameplay::Instance()) Play(*g);
@@ -171,6 +177,7 @@ void BattleBot::Finish() {
   current_.ranking = PreferencesManager::PlayerRanking();
   last_ = current_;
   ++played_;
+  if (!parts_->launcher) return;
   const std::string line = FormatBattleLine(current_);
   if (parts_->output) {
     parts_->output(line);

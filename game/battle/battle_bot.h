@@ -3,9 +3,12 @@
 // presses the timing bar with a skill (the fraction of presses aimed at the middle
 // element, the rest at one of the others, drawn from its own random stream so the
 // game's draws never shift), takes the free triple damage, claims plainly unless a
-// multiplied claim is free, and goes home after a loss. One line per battle:
+// multiplied claim is free, and goes home after a loss.
+// With a launcher (--battle) it opens its battles itself, writes one line per battle
 //   {"battle": "pvp", "result": "won" | "lost", "turns": T, "frames": F, "ranking": R}
-// After its number of battles it asks the application to quit.
+// and after its number of battles asks the application to quit. Without one it only
+// plays the battles someone else opens (a land nest's trainer in a level bot's run),
+// for as long as it lives: no line, no quit; Played() and Last() still tell.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -41,7 +44,7 @@ std::string FormatBattleLine(const BattleBotRecord& r);
 class BattleBot : public engine::Component {
  public:
   struct Parts {
-    BattleLauncher& launcher;
+    BattleLauncher* launcher = nullptr;  // none: plays battles others open
     float skill = 0.7f;
     int battles = 1;
     std::uint64_t seed = 0;

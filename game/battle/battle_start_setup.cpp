@@ -11,6 +11,13 @@ namespace petloom {
 
 void BuildBattleStart(engine::World& w, engine::GameObject* gameplayRoot, const engine::Options& options) {
   BattleEntry entry = BuildBattleEntry(w, gameplayRoot);
+  if (options.battle.empty() && options.autoplay) {
+    // The level bot's battles open from the land (a nest's trainer); this one plays
+    // them, outside the gameplay root so it runs while the battle hides the main scene.
+    auto& player = w.create("BattlePlayer").addComponent<BattleBot>();
+    player.Init(BattleBot::Parts{nullptr, options.botSkill, 1, options.seed, false, {}});
+    return;
+  }
   if (options.battle.empty() || !entry.matching) return;
   auto request = ParseBattleRequest(options.battle);
   if (!request) {
@@ -23,7 +30,7 @@ void BuildBattleStart(engine::World& w, engine::GameObject* gameplayRoot, const 
   launcher.Init(BattleLauncher::Parts{*entry.matching, *request, !options.autoplay});
   if (!options.autoplay) return;
   auto& bot = obj.addComponent<BattleBot>();
-  bot.Init(BattleBot::Parts{launcher, options.botSkill, options.battles, options.seed, true, {}});
+  bot.Init(BattleBot::Parts{&launcher, options.botSkill, options.battles, options.seed, true, {}});
 }
 
 }  // namespace petloom

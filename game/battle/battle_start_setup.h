@@ -1,6 +1,7 @@
 #pragma once
 // The battle's part of the main scene: the battle button and matching screen, and for
-// --battle the launcher that opens that battle (with --autoplay, the bot that plays).
+// --battle the launcher that opens that battle (with --autoplay, the bot that plays);
+// for the level bot (--autoplay alone) the player of the battles the land opens.
 #include "engine/app/options.h"
 #include "engine/scene/world.h"
 

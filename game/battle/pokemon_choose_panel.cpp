@@ -97,6 +97,10 @@ PokemonSelectionChooseGUI* PokemonChoosePanel::CardOf(int id) const {
   return nullptr;
 }
 
+bool PokemonChoosePanel::CanBattle(const PetSO& pet) {
+  return pet.IsPetUnlock() && (pet.isPetFollow || pet.CurrentLevelPet() > 0);
+}
+
 bool PokemonChoosePanel::Choosable(int id) const { return std::find(ids_.begin(), ids_.end(), id) != ids_.end(); }
 
 int PokemonChoosePanel::count() {
@@ -149,8 +153,7 @@ void PokemonChoosePanel::onEnable() {
     if (p) p->Hide();
   ids_.clear();
   for (const auto& pet : parts_->cfg.petDatas) {
-    if (!pet || !pet->IsPetUnlock()) continue;
-    if (!(pet->isPetFollow || pet->CurrentLevelPet() > 0)) continue;
+    if (!pet || !CanBattle(*pet)) continue;
     ids_.push_back(pet->petID);
   }
   tutorial_ = !PreferencesManager::ChooseMonsterTut();

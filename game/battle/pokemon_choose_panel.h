@@ -25,6 +25,7 @@ class World;
 namespace petloom {
 
 class GameConfigsSO;
+class PetSO;
 class PokemonChoosePanel;
 
 // A card of a pet that may be chosen.
@@ -103,6 +104,8 @@ class PokemonChoosePanel : public engine::Component, private engine::RecycleList
     std::array<PokemonSelectedGUI*, kPlaces> pokemonSelecteds;
   };
   void Init(const Parts& parts);
+  // A pet the list offers: unlocked, and a follower or a nest pet past its first form.
+  static bool CanBattle(const PetSO& pet);
 
   void onEnable() override;
   void SelectMonster(int id);

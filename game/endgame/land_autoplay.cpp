@@ -19,8 +19,11 @@
 #include "game/endgame/feed_interactions.h"
 #include "game/endgame/land_triggers.h"
 #include "game/endgame/pet_nest_controller.h"
+#include "game/core/singleton_scene_manager.h"
+#include "game/data/game_configs_so.h"
 #include "game/data/nest_so.h"
 #include "game/data/pet_so.h"
+#include "game/endgame/trainer_odds.h"
 #include "game/runner/player_cart_controller.h"
 #include "game/runner/player_controller.h"
 
@@ -110,6 +113,49 @@ BaseInteraction* LandAutoplay::PickNestArea(PetNestController*& chosen) const {
   return best;
 }
 
+PetNestController* LandAutoplay::PickFight() const {
+  if (!SingletonSceneManager::HasInstance()) return nullptr;
+  const GameConfigsSO& cfg = GameConfigsSO::Instance();
+  const int ours = PlayerTeamPower(cfg);
+  for (const auto& ref : nests_) {
+    PetNestController* nest = ref.get();
+    if (!nest || !nest->gameObject().activeInHierarchy() || nest->Pet()) continue;
+    NestSO* record = nest->Nest();
+    BaseInteraction* area = nest->FightArea();
+    if (!record || !record->trainerSO || record->HasUnlockNest() || !area || !area->gameObject().activeInHierarchy())
+      continue;
+    if (StandsAChance(ours, TrainerTeamPower(cfg, *record->trainerSO), LostWith(*nest))) return nest;
+  }
+  return nullptr;
+}
+
+int LandAutoplay::LostWith(const PetNestController& nest) const {
+  for (const Loss& l : losses_)
+    if (l.nest == nest.Nest()) return l.power;
+  return -1;
+}
+
+void LandAutoplay::RememberLoss(const PetNestController& nest, int power) {
+  for (Loss& l : losses_)
+    if (l.nest == nest.Nest()) {
+      l.power = power;
+      return;
+    }
+  losses_.push_back({nest.Nest(), power});
+}
+
+engine::vec3 LandAutoplay::StandingPoint(const BaseInteraction& area) const {
+  // The cart's contact sphere sits behind its body: stop with that sphere on the
+  // area's middle, so it touches no neighbouring area.
+  engine::vec3 target = area.gameObject().transform().position();
+  if (EndgamePlayerMovement* walk = movement_.get()) {
+    engine::vec3 f = walk->gameObject().transform().forward();
+    f.y = 0.0f;
+    if (glm::length(f) > 1e-3f) target += glm::normalize(f) * contactOffset;
+  }
+  return target;
+}
+
 void LandAutoplay::onDisable() {
   Stop();
   if (pointerDown_) engine::Input::pointerUp(engine::Input::kMouseId, engine::vec2(0.0f));
@@ -169,7 +215,16 @@ void LandAutoplay::update() {
     wonBase_ = WonNests();
     return;
   }
-  if (stepTime_ > stepTimeout && step_ != Step::Done && step_ != Step::Claiming && step_ != Step::PressGo) {
+  if (stepTime_ > stepTimeout && step_ != Step::Done && step_ != Step::Claiming && step_ != Step::PressGo &&
+      step_ != Step::InFight) {
+    if (step_ == Step::ToFight || step_ == Step::AtFight) {
+      // The battle never opened: count it as a loss, so the bot does not walk back.
+      engine::Log::warn("LandAutoplay: the trainer's battle did not open; going on");
+      Stop();
+      if (PetNestController* nest = nest_.get()) RememberLoss(*nest, fightPower_);
+      Go(Step::Idle);
+      return;
+    }
     if (step_ == Step::ToNest || step_ == Step::AtNest) {
       engine::Log::warn("LandAutoplay: a nest took too long; going on");
       Stop();
@@ -188,6 +243,16 @@ void LandAutoplay::update() {
     case Step::Idle: {
       PetNestController* nest = nullptr;
       BaseInteraction* area = nestVisits_ < maxNestVisits && !c->Finished() ? PickNestArea(nest) : nullptr;
+      // A ready egg first, then a trainer worth fighting, then the feeding.
+      const bool egg = area && nest && area == static_cast<BaseInteraction*>(nest->EggArea());
+      PetNestController* rival = !egg && !c->Finished() ? PickFight() : nullptr;
+      if (rival) {
+        nest_.reset(rival);
+        nestArea_.reset(rival->FightArea());
+        fightPower_ = PlayerTeamPower(GameConfigsSO::Instance());
+        Go(Step::ToFight);
+        break;
+      }
       if (area) {
         nestArea_.reset(area);
         nest_.reset(nest);
@@ -209,15 +274,36 @@ void LandAutoplay::update() {
         Go(Step::Idle);
         break;
       }
-      // The cart's contact sphere sits behind its body: stop with that sphere on the
-      // area's middle, so it touches no neighbouring area.
-      engine::vec3 target = area->gameObject().transform().position();
-      if (EndgamePlayerMovement* walk = movement_.get()) {
-        engine::vec3 f = walk->gameObject().transform().forward();
-        f.y = 0.0f;
-        if (glm::length(f) > 1e-3f) target += glm::normalize(f) * contactOffset;
+      if (WalkTo(StandingPoint(*area), nestArriveDistance)) Go(Step::AtNest);
+      break;
+    }
+    case Step::ToFight:
+    case Step::AtFight: {
+      PetNestController* nest = nest_.get();
+      BaseInteraction* area = nest ? nest->FightArea() : nullptr;
+      SingletonSceneManager* scenes = SingletonSceneManager::HasInstance() ? SingletonSceneManager::Instance() : nullptr;
+      if (nest && (nest->FightPending() || (scenes && scenes->State() != SingletonSceneManager::BattleState::None))) {
+        Stop();
+        Go(Step::InFight);
+        break;
       }
-      if (WalkTo(target, nestArriveDistance)) Go(Step::AtNest);
+      if (!nest || !area || !area->gameObject().activeInHierarchy()) {
+        Stop();
+        Go(Step::Idle);
+        break;
+      }
+      // Stands in the ring until its countdown opens the battle (the timeout ends a wait
+      // the land refuses).
+      if (step_ == Step::ToFight && WalkTo(StandingPoint(*area), nestArriveDistance)) Go(Step::AtFight);
+      break;
+    }
+    case Step::InFight: {
+      PetNestController* nest = nest_.get();
+      SingletonSceneManager* scenes = SingletonSceneManager::HasInstance() ? SingletonSceneManager::Instance() : nullptr;
+      if (nest && (nest->FightPending() || (scenes && scenes->State() != SingletonSceneManager::BattleState::None)))
+        break;
+      if (nest && nest->Nest() && !nest->Nest()->HasUnlockNest()) RememberLoss(*nest, fightPower_);
+      Go(Step::Idle);
       break;
     }
     case Step::AtNest: {

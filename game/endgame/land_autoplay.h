@@ -11,6 +11,12 @@
 // area whose next step its cart fills best (food, health or attack pieces it carries)
 // and stands there until the pass ends and any celebration is over, as long as some
 // nest can still take what the cart holds.
+// Between the eggs and the feeding it fights: it walks to the fight area of a locked
+// nest whose trainer its team stands a chance against (trainer_odds.h), stands there
+// until the battle opens and waits while it runs (the land is hidden then and this
+// part does not run; the level bot's battle player plays it). After the battle it goes
+// on with the eggs, the feeding and the finish; a trainer it lost to is fought again
+// only once its team has grown stronger than the one that lost.
 #include <vector>
 
 #include "engine/math/types.h"
@@ -29,12 +35,13 @@ class BuyItemPopup;
 class EndgameController;
 class EndgamePlayerMovement;
 class FinishLevelInteraction;
+class NestSO;
 class PetNestController;
 class ShopBuyItem;
 
 class LandAutoplay : public engine::Component {
  public:
-  enum class Step { Idle, ToNest, AtNest, ToShop, Buying, ToFinish, OnFinish, PressGo, Claiming, Done };
+  enum class Step { Idle, ToNest, AtNest, ToFight, AtFight, InFight, ToShop, Buying, ToFinish, OnFinish, PressGo, Claiming, Done };
   struct Links {
     EndgameController* controller = nullptr;
     EndgamePlayerMovement* movement = nullptr;
@@ -84,12 +91,25 @@ class LandAutoplay : public engine::Component {
   std::vector<engine::Ref<PetNestController>> nests_;
   // The area to stand in next and its nest; none when no nest can use the cart now.
   BaseInteraction* PickNestArea(PetNestController*& nest) const;
+  // A locked nest whose trainer the team stands a chance against, or none.
+  PetNestController* PickFight() const;
+  // Our strength at the last loss to the nest's trainer, or -1.
+  int LostWith(const PetNestController& nest) const;
+  void RememberLoss(const PetNestController& nest, int power);
+  // Where the cart stands so that its contact sphere is on the area's middle.
+  engine::vec3 StandingPoint(const BaseInteraction& area) const;
   int DeliveredNow() const;
   int WonNests() const;
   int wonBase_ = 0;
   engine::Ref<BaseInteraction> nestArea_;
   engine::Ref<PetNestController> nest_;
   int nestVisits_ = 0;
+  struct Loss {
+    const NestSO* nest;  // the catalogue's record outlives the land's builds
+    int power;
+  };
+  std::vector<Loss> losses_;
+  int fightPower_ = 0;  // our strength when the current fight began
   int fedBase_ = 0;
   Step step_ = Step::Idle;
   float stepTime_ = 0.0f;

@@ -54,15 +54,20 @@ void fire(const PetNestController::Event& e) {
 }
 }  // namespace
 
-std::string EggTimeLeftText(engine::TimeSpan timeLeft) {
+std::string_view EggTimeLeftText(engine::TimeSpan timeLeft, EggTimeText& buf) {
   const long long total = timeLeft.ticks() / engine::TimeSpan::kTicksPerSecond;
   if (timeLeft.ticks() <= 0) return "现在解锁!";
   const long long hours = (total / 3600) % 24;
   const long long minutes = (total / 60) % 60;
   const long long seconds = total % 60;
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "解锁:\n%lld:%02lld:%02lld\n或者 <sprite=0>", hours, minutes, seconds);
-  return buf;
+  const int n = std::snprintf(buf.data(), buf.size(), "解锁:\n%lld:%02lld:%02lld\n或者 <sprite=0>", hours, minutes,
+                              seconds);
+  return std::string_view(buf.data(), n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), buf.size() - 1));
+}
+
+std::string EggTimeLeftText(engine::TimeSpan timeLeft) {
+  EggTimeText buf;
+  return std::string(EggTimeLeftText(timeLeft, buf));
 }
 
 void PetNestController::Connect(Links l) {
@@ -317,7 +322,9 @@ void PetNestController::UpdateTimeUnlockEgg(engine::DateTime now) {
     SaveRecord();
     remaining = full;
   }
-  if (engine::Text* t = timeLeftText_.get()) t->setText(EggTimeLeftText(remaining));
+  // Formatted in place: the countdown ticks every second and allocates nothing.
+  EggTimeText buf;
+  if (engine::Text* t = timeLeftText_.get()) t->setText(EggTimeLeftText(remaining, buf));
   if (remaining.ticks() <= 0) {
     _canUnlockEgg = true;
     UnsubscribeEgg();
@@ -408,9 +415,10 @@ void PetNestController::OnFightWin() {
   if (!nest || nest->HasUnlockNest()) return;
   fire(_onWin);
   AdvancedObserver::TriggerEvent(HUDEvent(HUDEventType::UpdateMoneySlowly, engine::vec3(0.0f), -1));
-  nest->SetHasUnlockNest(true);
   setShown(holder_, false);
-  // The egg's time and the pet's record are written now; only the egg's appearance waits.
+  // The egg's time and the pet's record are written now, before the win itself: a kill
+  // between the two writes leaves a trainer to beat again, never a won nest whose egg
+  // has no time (it would hatch at once). Only the egg's appearance waits.
   const auto& pets = GameConfigsSO::Instance().petDatas;
   if (nest->petOnNest >= 0 && nest->petOnNest < static_cast<int>(pets.size()) &&
       pets[static_cast<std::size_t>(nest->petOnNest)] && !pets[static_cast<std::size_t>(nest->petOnNest)]->isPetFollow) {
@@ -419,7 +427,9 @@ void PetNestController::OnFightWin() {
     if (!pet.SaveData())
       engine::Log::warnf("PetNestController \"{}\": the egg time of pet {} could not be saved", gameObject().name(),
                          pet.petID);
+    nest->SetHasUnlockNest(true);
   } else {
+    nest->SetHasUnlockNest(true);
     engine::Log::warnf("PetNestController \"{}\": pet {} is not a nest pet; no egg is placed", gameObject().name(),
                        nest->petOnNest);
     return;

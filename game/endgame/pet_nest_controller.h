@@ -1,9 +1,9 @@
 #pragma once
 // A nest on an island of the land, where one pet lives.
 //   Locked (its trainer unbeaten): the trainer figure and the fight area. Standing the
-//   fight area out starts the trainer battle; a win opens the nest for good and sets
-//   the egg's hatching time in the same step as it is saved (a kill right after the
-//   win still finds an egg that waits its full time); the egg appears at once, 2 s
+//   fight area out starts the trainer battle; a win first saves the egg's hatching
+//   time in the pet's record and then opens the nest for good (a kill between the two
+//   leaves the trainer to beat again, never an egg without its time); the egg appears at once, 2 s
 //   later, or after the 5 s earthquake of a nest whose win raises an island.
 //   Egg: the egg area shows the time left (the land's clock ticks it, one subscription
 //   per nest, dropped at the finish); when it is out the area opens the egg, before
@@ -19,9 +19,11 @@
 // advert, at most once per visit over all nests, never on an odd stored level, never
 // for pets 32 and up, and never when that kind is at its maximum. What an advert paid
 // for (a step, an early hatch) is on disk before it is shown.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/device/date_time.h"
@@ -60,6 +62,9 @@ class UnlockEggInteraction;
 // The text of the egg area for the time left: "现在解锁!" once it is out, else
 // hours (without whole days), minutes and seconds.
 std::string EggTimeLeftText(engine::TimeSpan timeLeft);
+// The same text in `buf`, without a heap allocation (the countdown's per-second path).
+using EggTimeText = std::array<char, 96>;
+std::string_view EggTimeLeftText(engine::TimeSpan timeLeft, EggTimeText& buf);
 
 class PetNestController : public engine::Component {
  public:

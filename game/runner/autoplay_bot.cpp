@@ -13,6 +13,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_node.h"
 #include "game/core/advanced_observer.h"
+#include "game/core/singleton_scene_manager.h"
 #include "game/core/event_register.h"
 #include "game/core/saturating.h"
 #include "game/data/preferences_manager.h"
@@ -258,7 +259,10 @@ void AutoplayBot::update() {
       return;
     case Phase::AfterFinish:
       // The land's claim restarts the game; if nothing ever does, restart as the claim would.
-      phaseTimer_ += dt;
+      // A trainer's battle opened from the land is part of the visit: its time does not count.
+      if (!SingletonSceneManager::HasInstance() ||
+          SingletonSceneManager::Instance()->State() == SingletonSceneManager::BattleState::None)
+        phaseTimer_ += dt;
       if (holding_) Release();
       if (phaseTimer_ >= finishRestartTimeout) {
         engine::Log::warn("AutoplayBot: nothing restarted after the end of the track; restarting");

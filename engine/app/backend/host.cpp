@@ -6,6 +6,8 @@
 #include "engine/app/backend/window_host.h"
 #include "engine/app/headless_host.h"
 #include "engine/app/runtime.h"
+#include "engine/device/clock.h"
+#include "engine/device/frame_clock.h"
 #include "engine/log/log.h"
 #include "engine/log/trace.h"
 #include "engine/storage/backend/sqlite_prefs.h"
@@ -33,6 +35,12 @@ int runHost(const Options& options, const std::string& firstScene) {
   std::unique_ptr<Prefs> store = openSqlitePrefs(dataDir / "prefs.sqlite");
   setPrefs(store.get());
 
+  // A headless bot run keeps time by its frames, so what it plays never depends on
+  // how fast the machine runs it.
+  FrameClock frameClock;
+  const bool framesKeepTime = options.headless && options.autoplay;
+  if (framesKeepTime) setDeviceClock(&frameClock);
+
   int code = 0;
   {
     Runtime runtime(options);
@@ -47,6 +55,7 @@ int runHost(const Options& options, const std::string& firstScene) {
     Application::runQuitHandlers();
   }
   setPrefs(nullptr);
+  if (framesKeepTime) setDeviceClock(nullptr);
   Trace::close();
   return code;
 }
