@@ -34,6 +34,7 @@ class EndgameLand;
 class EndgamePetNestController;
 class EndgamePlayerMovement;
 class EndgameSafariLand;
+class PetFollowNestController;
 class PlayerController;
 
 class EndgameController : public engine::Component, public LevelEndgame {
@@ -61,6 +62,7 @@ class EndgameController : public engine::Component, public LevelEndgame {
     engine::GameObject* confettiStartEndgameParticles2 = nullptr;
     EndgamePlayerMovement* movement = nullptr;  // the runner's free walk
     std::array<EndgamePetNestController*, 5> nestControllers{};  // the nests of land1 .. land5
+    PetFollowNestController* petFollowNestController = nullptr;  // on land1
   };
   void Connect(const Links& links);
 
@@ -98,6 +100,7 @@ class EndgameController : public engine::Component, public LevelEndgame {
   EndgameHUDController* Hud() const { return _hud.get(); }
   EndgameLand* Land(int island) const;  // 1..5
   EndgameSafariLand* Safari() const { return safari_.get(); }
+  PetFollowNestController* FollowNest() const { return followNest_.get(); }
   engine::VirtualCamera* EndgameCamera() const { return endgameCamera_.get(); }
   engine::VirtualCamera* LandCamera(int island) const;  // 2..5
   engine::VirtualCamera* InspectCamera() const { return inspectCamera_.get(); }
@@ -119,6 +122,7 @@ class EndgameController : public engine::Component, public LevelEndgame {
   engine::Ref<EndgameHUDController> _hud;
   std::array<engine::Ref<EndgameLand>, 5> lands_{};
   engine::Ref<EndgameSafariLand> safari_;
+  engine::Ref<PetFollowNestController> followNest_;
   std::array<engine::Ref<engine::GameObject>, 3> confetti_{};  // finish, arrival 1, arrival 2
   engine::Ref<EndgamePlayerMovement> movement_;
   std::array<engine::Ref<EndgamePetNestController>, 5> nests_{};

@@ -18,6 +18,7 @@ class GameObject;
 namespace petloom {
 
 class BuyItemPopup;
+class EndgameMobsController;
 class ExchangeFoodPopup;
 class FinishLevelInteraction;
 class FoodX2Popup;
@@ -63,6 +64,7 @@ class EndgameLand : public engine::Component {
     EndgameShopController* endgameShopController = nullptr;
     FinishLevelInteraction* finishArea = nullptr;  // the island that ends the visit has one
     engine::GameObject* gateWhileDown = nullptr;   // a wall shown while this island is hidden
+    EndgameMobsController* endgameMobsController = nullptr;  // its roaming pets
   };
   void Connect(const Links& links);
   void Init();
@@ -72,6 +74,7 @@ class EndgameLand : public engine::Component {
   bool IsRising() const { return rise_.isPlaying(); }
   engine::GameObject* Root() const { return _root.get(); }
   EndgameShopController* ShopController() const { return shops_.get(); }
+  EndgameMobsController* MobsController() const { return mobs_.get(); }
   FinishLevelInteraction* FinishArea() const { return finish_.get(); }
   engine::vec3 BuiltPosition() const { return builtPosition_; }
 
@@ -84,6 +87,7 @@ class EndgameLand : public engine::Component {
   engine::Ref<EndgameShopController> shops_;
   engine::Ref<FinishLevelInteraction> finish_;
   engine::Ref<engine::GameObject> gate_;
+  engine::Ref<EndgameMobsController> mobs_;
   engine::vec3 builtPosition_{0.0f};
   engine::Tween rise_;
 };
@@ -92,18 +96,21 @@ class EndgameSafariLand : public engine::Component {
  public:
   struct Links {
     engine::GameObject* landsTransform = nullptr;
+    EndgameMobsController* endgameMobsController = nullptr;  // its roaming pets
   };
   void Connect(const Links& links);
   // Also hides the safari land.
   void Init();
-  void StartEndgame() {}
-  void FinishEndgame() { EndSafari(); }
+  void StartEndgame();
+  void FinishEndgame();
+  EndgameMobsController* MobsController() const { return safariMobs_.get(); }
   void StartSafari();
   void EndSafari();
   bool IsShown() const;
 
  private:
   engine::Ref<engine::GameObject> _root;
+  engine::Ref<EndgameMobsController> safariMobs_;
 };
 
 }  // namespace petloom

@@ -1,5 +1,6 @@
 #include "game/endgame/land_scene_setup.h"
 
+#include <set>
 #include <string>
 
 #include "engine/camera/camera.h"
@@ -22,11 +23,13 @@
 #include "game/endgame/endgame_controller.h"
 #include "game/endgame/endgame_hud_controller.h"
 #include "game/endgame/endgame_land.h"
+#include "game/endgame/endgame_mobs_controller.h"
 #include "game/endgame/endgame_player_movement.h"
 #include "game/endgame/endgame_popups.h"
 #include "game/endgame/endgame_shops.h"
 #include "game/endgame/endgame_time_counter.h"
 #include "game/endgame/land_autoplay.h"
+#include "game/endgame/land_pets_setup.h"
 #include "game/endgame/land_triggers.h"
 #include "game/endgame/nest_scene_setup.h"
 #include "game/endgame/pet_nest_controller.h"
@@ -490,6 +493,9 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
   movement.setEnabled(false);
 
   std::vector<BaseInteraction*>& areas = out.areas;
+  const LandPetsSettings& petPlaces = opt.pets ? *opt.pets : ShippedLandPetsSettings();
+  out.petUnlockPopup = &BuildPetUnlockPopup(w, *hud.root);
+  std::set<int> roaming;  // pets placed so far
   EndgameController::Links cl;
   cl.endgameCamera = &endgameCamera;
   cl.endgameHUD = hud.controller;
@@ -625,6 +631,13 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
     for (PetNestController* nest : nl.dragonNests) out.nests.push_back(nest);
     nests.Connect(nl);
     cl.nestControllers[static_cast<std::size_t>(n - 1)] = &nests;
+    if (n == petPlaces.followNest.island) {
+      out.followNest = &BuildFollowNest(w, island, petPlaces.followNest, set.areaTime, runner);
+      cl.petFollowNestController = out.followNest;
+    }
+    ll.endgameMobsController = &BuildLandMobs(w, island, n, petPlaces, out.petUnlockPopup, roaming);
+    out.mobs[static_cast<std::size_t>(n - 1)] = ll.endgameMobsController;
+    for (auto& p : ll.endgameMobsController->Pets()) out.roamingPets.push_back(p.get());
     land.Connect(ll);
     out.lands[static_cast<std::size_t>(n - 1)] = &land;
     cl.lands[static_cast<std::size_t>(n - 1)] = &land;
@@ -640,7 +653,9 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
   trees(w, safariGround, 7);
   portal(w, safariGround, vec3(0, 0, -8.0f), ui::hex(0x80cbc4));
   auto& safari = root.addComponent<EndgameSafariLand>();
-  safari.Connect({&safariRoot});
+  out.safariMobs = &BuildLandMobs(w, safariRoot, 0, petPlaces, out.petUnlockPopup, roaming);
+  for (auto& p : out.safariMobs->Pets()) out.roamingPets.push_back(p.get());
+  safari.Connect({&safariRoot, out.safariMobs});
   out.safari = &safari;
   cl.safariLand = &safari;
 

@@ -14,6 +14,7 @@
 #include "game/data/nest_so.h"
 #include "game/data/trainer_so.h"
 #include "game/endgame/feed_interactions.h"
+#include "game/endgame/pet_follow_nest_controller.h"
 #include "game/endgame/pet_nest_controller.h"
 #include "game/scenes/ui_build.h"
 
@@ -160,7 +161,8 @@ PetNestController& BuildPetNest(engine::World& w, GameObject& island, const Nest
   auto& attribute = w.create("AttributeTransform", &root);
   attribute.transform().setLocalPosition(vec3(0, 3.5f, 0));
 
-  auto& nest = root.addComponent<PetNestController>();
+  PetNestController& nest =
+      place.followerNest ? root.addComponent<PetFollowNestController>() : root.addComponent<PetNestController>();
   PetNestController::Links l;
   l.nestSO = place.nest;
   l.trainerGO = &figure;
