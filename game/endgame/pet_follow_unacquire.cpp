@@ -82,6 +82,7 @@ void PetFollowUnacquire::WalkTo(engine::vec3 target) {
   moveTime_ = speed > 0.0f ? flat / speed : 0.0f;
   moved_ = 0.0f;
   moving_ = true;
+  SetRun(true);
 }
 
 void PetFollowUnacquire::update() {
