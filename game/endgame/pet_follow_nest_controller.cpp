@@ -131,8 +131,11 @@ PlayerPetFollowController* PetFollowNestController::ShownFollower() const {
 // ---------------------------------------------------------------- lifecycle
 
 void PetFollowNestController::Init(InstantUpgradePopup* instantUpgradePopup, EggUnlockPopup* eggUnlockPopup) {
+  // A follower still on the cart from the last build (a run that was lost, or another
+  // pet chosen since) goes home first, so the cart never carries two.
   walk_.kill();
   turn_.kill();
+  ReturnPetToNestInstant();
   // The base clears a running delivery and the egg's clock; a nest without a record
   // of its own comes out of it without a pet, which this nest then chooses.
   PetNestController::Init(instantUpgradePopup, eggUnlockPopup);

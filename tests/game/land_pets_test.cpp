@@ -377,6 +377,13 @@ TEST_F(LandPetsTest, ChoosingAnotherFollowerSwapsTheModelAndTheCartsPet) {
   GameplayController::Invoke(GameplayController::PetFollowChangedAction, 2);
   EXPECT_EQ(nest().CurrentPetFollowKey(), kStarter) << "no longer listening";
 
+  // A choice stored while the nest was not listening takes effect at the next build.
+  PreferencesManager::SetCurrentPetFollow(2);
+  BuildLevel();
+  EXPECT_EQ(nest().Pet(), pet(2));
+  EXPECT_EQ(player().CurrentPetFollow(), nest().ShownFollower());
+  EXPECT_EQ(ActiveFollowersOnCart(), 1);
+
   // A pet bought later gets its model when the nest is told.
   ASSERT_FALSE(nest().HasModel(20));
   pet(20)->SetIsPetUnlock(true);
