@@ -494,7 +494,7 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
 
   std::vector<BaseInteraction*>& areas = out.areas;
   const LandPetsSettings& petPlaces = opt.pets ? *opt.pets : ShippedLandPetsSettings();
-  out.petUnlockPopup = &BuildPetUnlockPopup(w, *hud.root);
+  out.petUnlockPopup = &BuildPetUnlockPopup(w, *hud.root, root);
   std::set<int> roaming;  // pets placed so far
   EndgameController::Links cl;
   cl.endgameCamera = &endgameCamera;
