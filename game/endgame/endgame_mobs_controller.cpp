@@ -2,6 +2,7 @@
 
 #include "game/data/pet_so.h"
 #include "game/data/preferences_manager.h"
+#include "game/endgame/pet_follow_nest_controller.h"
 #include "game/endgame/pet_follow_unacquire.h"
 #include "game/endgame/pet_unlock_popup.h"
 
@@ -35,6 +36,8 @@ void EndgameMobsController::OnWinPet(PetSO& pet) {
   PreferencesManager::SetHasShowPokeButton(true);
   PreferencesManager::SetNotifyPet(true);
   PreferencesManager::SetNotifyDex(true);
+  // A won follower pet can be chosen to follow the cart straight away: its nest model.
+  if (pet.isPetFollow) PetFollowNestController::onChangePetFollowUnlock.invoke();
   if (auto* popup = popup_.get()) {
     popup->Init(pet);
     popup->Show();

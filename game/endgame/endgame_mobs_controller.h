@@ -1,8 +1,8 @@
 #pragma once
 // The roaming pets of one land (an island or the safari land): Init, StartEndgame and
 // FinishEndgame go to each of them, in order. Init gives each the on-win step: the
-// monster dex button and the pet and dex notices are switched on and the popup shows
-// the pet that was won.
+// monster dex button and the pet and dex notices are switched on, the follower nest
+// adds the won pet's model (it may be chosen at once) and the popup shows the pet.
 #include <vector>
 
 #include "engine/scene/component.h"

@@ -243,7 +243,9 @@ TEST_F(LandPetsTest, AWinUnlocksAndSavesThePetSetsTheNoticesAndShowsThePopupOnce
   Visit();
   PetFollowUnacquire& p = roamer(kIslandOnePet);
   ASSERT_FALSE(PreferencesManager::HasShowPokeButton());
+  ASSERT_FALSE(nest().HasModel(kIslandOnePet));
   p.OnWinPet();
+  EXPECT_TRUE(nest().HasModel(kIslandOnePet)) << "it can be chosen to follow the cart at once";
   EXPECT_TRUE(pet(kIslandOnePet)->IsPetUnlock());
   EXPECT_TRUE(OnDiskUnlocked(kIslandOnePet)) << "saved at once: the next start of the game has it";
   EXPECT_FALSE(p.gameObject().activeSelf());
