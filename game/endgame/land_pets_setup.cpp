@@ -37,7 +37,8 @@ using engine::vec3;
 
 constexpr float kFallbackSpeed = 2.0f;
 constexpr float kContactRadius = 0.9f;
-constexpr float kLegendScale = 1.35f;
+constexpr float kRoamerScale = 1.3f;  // a little above the riding size, to be seen across an island
+constexpr float kLegendScale = 1.7f;
 // The follower nest's pads in a line from the nest toward the island's middle, the
 // boards on the path's side, clear of the pads of the other nests.
 constexpr float kFollowPadStart = 3.4f;
@@ -151,6 +152,7 @@ PetFollowUnacquire* BuildRoamingPet(engine::World& w, GameObject& land, const Ro
   auto& animator = figure.addComponent<engine::Animator>("pet_roam");
   if (const PetArchetype* a = looks.FindArchetype(looks.ArchetypeNameOf(*pet))) animator.poseScale = a->GrowthOf(0);
   const bool legend = e.trainer >= 0;
+  figure.transform().setLocalScale(vec3(kRoamerScale));
   std::shared_ptr<TrainerSO> trainer;
   if (legend) {
     for (const auto& t : cfg.trainerDatas)
