@@ -1,8 +1,8 @@
 #pragma once
 // A pet not yet owned that roams a land, walking its waypoints (PetFollowPath). The
 // cart touching it starts a battle for it: against the pet itself, or for a
-// legendary pet against its trainer (given to the battle as a nest record that
-// holds only the trainer).
+// legendary pet against its trainer (given to the battle as a nest record of its
+// own that names the trainer and the pet).
 //   Shown from the start of the visit while it is locked and is not the pet chosen
 //   first (FirstMonsterId); hidden at the finish and once won.
 //   The touch is ignored while a fight for it is unsettled and while the land is
