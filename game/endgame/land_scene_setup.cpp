@@ -587,7 +587,8 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
   auto& movement = walker.addComponent<EndgamePlayerMovement>();
   auto& solid = w.create("WalkCollider", &walker);
   solid.addComponent<engine::Volume>().asSphere(1.0f, vec3(0, 1.0f, -0.6f));
-  Hud hud = buildHud(w, nullptr, runner, opt);
+  // Under the main scene's root, so a battle loaded over it hides the land's controls too.
+  Hud hud = buildHud(w, parent, runner, opt);
   out.hud = hud.controller;
   out.stick = hud.stick;
   out.hudRoot = hud.root;
