@@ -42,12 +42,12 @@ void Coin(engine::World& w, GameObject& parent, float s) {
 }
 
 void Key(engine::World& w, GameObject& parent, float s, bool lit) {
-  const Color body = lit ? ui::hex(0xffc93c) : ui::hex(0x000000, 0.28f);
-  const Color hole = lit ? ui::hex(0x5a3a8a) : ui::hex(0x3b2f66, 0.0f);
+  const Color body = lit ? ui::hex(0xffc93c) : ui::hex(0xffffff, 0.22f);
+  const Color hole = ui::hex(0x2a2350);
   auto& key = ui::node(w, parent, "Key", vec2(0.5f), vec2(0), vec2(s));
   key.transform().setLocalEulerAngles(vec3(0, 0, 40.0f));
   circle(w, key, vec2(-s * 0.24f, 0), s * 0.46f, body);                                 // bow
-  circle(w, key, vec2(-s * 0.24f, 0), s * 0.2f, lit ? hole : ui::hex(0x3b2f66, 0.6f));  // its hole
+  circle(w, key, vec2(-s * 0.24f, 0), s * 0.2f, hole);  // its hole
   shape(w, key, vec2(s * 0.14f, 0), vec2(s * 0.56f, s * 0.14f), body, s * 0.05f);        // shaft
   shape(w, key, vec2(s * 0.32f, -s * 0.1f), vec2(s * 0.1f, s * 0.16f), body, s * 0.03f);  // teeth
   shape(w, key, vec2(s * 0.18f, -s * 0.09f), vec2(s * 0.08f, s * 0.12f), body, s * 0.03f);

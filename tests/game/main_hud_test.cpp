@@ -27,6 +27,7 @@
 #include "game/meta/main_hud_setup.h"
 #include "game/meta/money_panel.h"
 #include "game/meta/scale_on_enable.h"
+#include "tests/game/ads_test_support.h"
 #include "tests/game/runner_test_support.h"
 
 using namespace petloom;
@@ -439,6 +440,26 @@ TEST_F(MainHudTest, TheRestartButtonRaisesOneRestart) {
   world.w().findPath("MainHUD/RestartButton")->getComponent<engine::Button>()->click();
   EXPECT_EQ(events.count(IngameEventType::RestartGame), 1);
   EXPECT_FALSE(shown("RestartButton")) << "the restart re-initialised the layout";
+}
+
+TEST(MainHudRestart, ASecondPressDuringTheInterstitialIsIgnored) {
+  ads_test::AdsWorld a;
+  a.StartLoaded();
+  runner_test::EventCounter events;
+  MainHudSetupOptions o;
+  o.settings = TestSettings();
+  MainHud hud = BuildMainHud(a.world.w(), nullptr, {}, o);
+  a.frame();
+  AdvancedObserver::TriggerEvent(IngameEvent(IngameEventType::StartGame));
+  auto& restart = *a.world.w().findPath("MainHUD/RestartButton")->getComponent<engine::Button>();
+  restart.click();
+  restart.click();
+  a.frame();
+  EXPECT_EQ(events.count(IngameEventType::RestartGame), 0) << "the restart waits for the advert";
+  a.net.close(AdFormat::Interstitial);
+  a.frame();
+  EXPECT_EQ(events.count(IngameEventType::RestartGame), 1);
+  EXPECT_FALSE(hud.controller->RestartRequested()) << "the new level's layout takes a press again";
 }
 
 TEST_F(MainHudTest, TheNoticeDotPulsesWhileTheGameIsPaused) {
