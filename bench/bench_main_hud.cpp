@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "bench/bot_bench_support.h"
@@ -51,13 +52,20 @@ struct HudOnly {
   bool Busy() const { return hud.money->CoinsInFlight() > 0 || hud.money->IsUpdatingMoney(); }
 };
 
-void BM_MainHudFrameCoinsAndCount(benchmark::State& state) {
-  engine::Log::setEnabled(false);
+void MainHudFrameCoinsAndCount(benchmark::State& state) {
   HudOnly h;
   // Warm up: a few claims, so every list and pool has its size.
   for (int i = 0; i < 5; ++i) {
     h.Claim();
     for (int f = 0; f < 200 && h.Busy(); ++f) h.engine.frame(kDt);
+    if (h.Busy()) {
+      state.SkipWithError(("a claim did not land in 200 frames; coins in flight: " +
+                           std::to_string(h.hud.money->CoinsInFlight()) + ", shown " +
+                           std::to_string(h.hud.money->CurrentMoneyDisplay()) + " of " +
+                           std::to_string(petloom::PreferencesManager::Coin()))
+                              .c_str());
+      return;
+    }
   }
   std::uint64_t allocs = 0, frames = 0;
   double flying = 0;
@@ -75,12 +83,17 @@ void BM_MainHudFrameCoinsAndCount(benchmark::State& state) {
   }
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
   state.counters["coins_in_flight"] = frames ? flying / static_cast<double>(frames) : 0.0;
+}
+
+// The HUD is torn down before the log comes back on.
+void BM_MainHudFrameCoinsAndCount(benchmark::State& state) {
+  engine::Log::setEnabled(false);
+  MainHudFrameCoinsAndCount(state);
   engine::Log::setEnabled(true);
 }
 BENCHMARK(BM_MainHudFrameCoinsAndCount)->Unit(benchmark::kMicrosecond);
 
-void BM_MainHudClaimLaunch(benchmark::State& state) {
-  engine::Log::setEnabled(false);
+void MainHudClaimLaunch(benchmark::State& state) {
   HudOnly h;
   std::uint64_t allocs = 0, claims = 0;
   for (auto _ : state) {
@@ -93,6 +106,11 @@ void BM_MainHudClaimLaunch(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["allocs_per_claim"] = claims ? static_cast<double>(allocs) / static_cast<double>(claims) : 0.0;
+}
+
+void BM_MainHudClaimLaunch(benchmark::State& state) {
+  engine::Log::setEnabled(false);
+  MainHudClaimLaunch(state);
   engine::Log::setEnabled(true);
 }
 BENCHMARK(BM_MainHudClaimLaunch)->Unit(benchmark::kMicrosecond);
