@@ -71,6 +71,10 @@ void MainHUDController::SetShown(engine::GameObject* button, bool rule, bool has
 void MainHUDController::onEnable() {
   EventRegister::EventStartListening<IngameEvent>(this);
   EventRegister::EventStartListening<HUDEvent>(this);
+  // Hidden (a battle over the main scene), the HUD hears nothing: coming back, the
+  // counter catches up with whatever was stored meanwhile.
+  if (_isFirstLoad) return;
+  if (MoneyPanel* money = moneyPanel_.get()) money->UpdateMoneySlowly();
 }
 
 void MainHUDController::onDisable() {

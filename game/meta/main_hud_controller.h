@@ -19,7 +19,8 @@
 //     state, the key panel is activated as it is, and the hide-interface button shows.
 // A button appears only while the screen it opens exists: every screen is a hook in
 // Screens, handed over once by the scene builder, and a button whose hook is empty
-// stays hidden whatever its rule says.
+// stays hidden whatever its rule says. Hidden with the main scene (a battle), the HUD
+// hears nothing; shown again, the money counter counts to the stored total.
 #include <functional>
 #include <string>
 

@@ -218,6 +218,17 @@ TEST_F(MainHudTest, AClaimThatFliesNoCoinStillCountsToTheTotal) {
   EXPECT_EQ(hud.money->CoinsInFlight(), 0);
 }
 
+TEST_F(MainHudTest, MoneyStoredWhileTheHudIsHiddenIsCountedWhenItComesBack) {
+  PreferencesManager::SetCoin(50);
+  Build();
+  hud.root->setActive(false);  // a battle hides the main scene
+  PreferencesManager::SetCoin(80);
+  raise(HUDEventType::UpdateMoneySlowly);  // heard by nobody
+  hud.root->setActive(true);
+  run(1.5f);
+  EXPECT_EQ(shownMoney(), 80);
+}
+
 // ---- keys ----
 
 struct KeySlotCase {
