@@ -1,7 +1,6 @@
 #include "game/battle/battle_entry_setup.h"
 
 #include "engine/scene/game_object.h"
-#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/battle/battle_captions.h"
 #include "game/battle/pokemon_matching_screen.h"
@@ -28,16 +27,17 @@ BattleEntry BuildBattleEntry(engine::World& w, engine::GameObject* parent) {
   auto& screen = matching.addComponent<PokemonMatchingScreen>(PokemonMatchingScreen::Parts{text});
   out.matching = &screen;
 
-  // The battle button, under the money and key counters.
-  auto& button = ui::node(w, canvas, "BattleButton", {1.0f, 1.0f}, {-150, -330}, {220, 110});
-  ui::image(button, ui::hex(0xe5484d), 55, true);
-  ui::text(ui::fill(w, button, "Label"), "PVP", 58, ui::hex(0xffffff), 5, ui::hex(0x6b1419));
-  engine::Ref<engine::GameObject> target(&matching);
-  button.addComponent<engine::Button>([target] {
-    if (engine::GameObject* m = target.get(); m && !m->activeSelf()) m->setActive(true);
-  });
-  out.battleButton = &button;
   return out;
+}
+
+}  // namespace petloom
+
+namespace petloom {
+
+void OpenMatching(PokemonMatchingScreen* matching) {
+  if (!matching) return;
+  engine::GameObject& screen = matching->gameObject();
+  if (!screen.activeSelf()) screen.setActive(true);
 }
 
 }  // namespace petloom

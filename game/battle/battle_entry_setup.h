@@ -1,6 +1,6 @@
 #pragma once
-// The battle's way in from the main screen: the battle button beside the counters and
-// the pvp matching screen it opens.
+// The battle's way in from the main screen: the pvp matching screen, opened by the
+// main HUD's battle button (OpenMatching).
 #include "engine/scene/world.h"
 
 namespace petloom {
@@ -8,11 +8,12 @@ namespace petloom {
 class PokemonMatchingScreen;
 
 struct BattleEntry {
-  engine::GameObject* battleButton = nullptr;
   PokemonMatchingScreen* matching = nullptr;
 };
 
-// Builds both on their own canvas of the main scene.
+// Builds the screen on its own canvas of the main scene, hidden.
 BattleEntry BuildBattleEntry(engine::World& w, engine::GameObject* parent);
+// Opens the matching screen (it searches while open); nothing when it is already open or gone.
+void OpenMatching(PokemonMatchingScreen* matching);
 
 }  // namespace petloom

@@ -1,7 +1,6 @@
 #pragma once
 // The in-run part of the heads-up display: the start hint (hidden once the run
-// starts), the run's touch field, and the money and key counters showing the stored
-// values (refreshed on every HUDEvent).
+// starts) and the run's touch field. Money and keys are the main HUD's.
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "game/core/event_listener.h"
@@ -10,7 +9,6 @@
 
 namespace engine {
 class GameObject;
-class Text;
 }  // namespace engine
 
 namespace petloom {
@@ -20,28 +18,19 @@ class PlayerInput;
 
 class IngameHud : public engine::Component,
                   public IIngameHUDController,
-                  public EventListener<HUDEvent>,
                   public EventListener<IngameEvent> {
  public:
   engine::Ref<engine::GameObject> startHint;
   engine::Ref<FixedTouchField> touchField;
   engine::Ref<PlayerInput> playerInput;
-  engine::Ref<engine::Text> moneyText;
-  engine::Ref<engine::Text> keyText;
 
   void HideStartHint() override;
   void HideRunInput() override;
   void ReInit() override;
-  void RefreshCounters();
 
-  void OnEvent(HUDEvent event) override;
   void OnEvent(IngameEvent event) override;
   void onEnable() override;
   void onDisable() override;
-
- private:
-  int shownMoney_ = -1;
-  int shownKeys_ = -1;
 };
 
 }  // namespace petloom

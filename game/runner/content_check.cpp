@@ -27,6 +27,7 @@
 #include "game/runner/level_so.h"
 #include "game/runner/module_templates.h"
 #include "game/data/constants.h"
+#include "game/meta/main_hud_settings.h"
 #include "game/services/ads_content_check.h"
 
 namespace petloom {
@@ -439,6 +440,7 @@ int checkContentIn(const fs::path& assets, const RunnerLevelSettings& scene, std
 
   CheckAdsContent(assets, out);
   CheckLandContent(assets, out);
+  CheckMainHudContent(assets, out);
 
   int count = 0;
   for (auto& line : out) {

@@ -272,17 +272,7 @@ void addCameraTargets(RunnerBuild& b) {
   b.out.cameraLookTarget = &lookTarget;
 }
 
-engine::Text& addHudCounter(World& w, GameObject& hudRoot, const char* name, float y, unsigned iconColor) {
-  auto& pill = ui::node(w, hudRoot, name, vec2(1.0f, 1.0f), vec2(-190, y), vec2(300, 96));
-  ui::image(pill, ui::hex(0x2a2350, 0.55f), 48);
-  auto& icon = ui::node(w, pill, "Icon", vec2(0.0f, 0.5f), vec2(48, 0), vec2(70, 70));
-  ui::image(icon, ui::hex(iconColor), 35);
-  auto& label = ui::node(w, pill, "Value", vec2(0.5f, 0.5f), vec2(30, 0), vec2(200, 90));
-  return ui::text(label, "0", 60, ui::hex(0xffffff), 3, ui::hex(0x2a2350));
-}
-
-// The in-run HUD: the touch field over the whole screen, the start hint and the
-// money and key counters.
+// The in-run HUD: the touch field over the whole screen and the start hint.
 void addHud(RunnerBuild& b, GameObject* hudParent) {
   World& w = b.w;
   GameObject* hudCanvas = hudParent;
@@ -305,12 +295,9 @@ void addHud(RunnerBuild& b, GameObject* hudParent) {
   auto& caption = hint.addComponent<LocalizationText>(LocalizationData::Load("tap_to_start"));
   caption.text = &hintText;
 
-  hud.moneyText.reset(&addHudCounter(w, hudRoot, "Money", -90, 0xffcf3d));
-  hud.keyText.reset(&addHudCounter(w, hudRoot, "Keys", -200, 0x7fd8ff));
   hud.startHint.reset(&hint);
   hud.touchField.reset(b.field);
   hud.playerInput.reset(b.input);
-  hud.RefreshCounters();
   // Says once per start when progress cannot be saved.
   BuildSaveUnavailableNotice(w, hudRoot);
 }

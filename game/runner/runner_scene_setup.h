@@ -1,7 +1,7 @@
 #pragma once
 // Builds the runner (character figure, cart with its layers, contact volumes,
 // effects, camera targets) under a level parent, and the in-run HUD (start hint,
-// touch field, money and key counters) under an interface parent, wired together.
+// touch field) under an interface parent, wired together.
 // The scene builder calls this and hands the results to the level and the flow.
 #include "engine/scene/world.h"
 

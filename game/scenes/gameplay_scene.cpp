@@ -9,15 +9,19 @@
 #include "engine/render/model_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
+#include "engine/ui/canvas_group.h"
 #include "game/battle/battle_start_setup.h"
+#include "game/battle/pokemon_matching_screen.h"
 #include "game/core/gameplay_controller.h"
 #include "game/core/singleton_scene_manager.h"
 #include "game/endgame/endgame_controller.h"
+#include "game/endgame/endgame_hud_controller.h"
 #include "game/endgame/land_scene_setup.h"
 #include "game/runner/level_scene_setup.h"
 #include "game/runner/monster_scene_setup.h"
 #include "game/runner/road_objects_setup.h"
 #include "game/meta/ingame_hud.h"
+#include "game/meta/main_hud_setup.h"
 #include "game/runner/player_controller.h"
 #include "game/runner/runner_scene_setup.h"
 #include "game/scenes/game_options.h"
@@ -64,8 +68,8 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   // With --battle the bot plays battles, not the run.
   runnerOptions.autoplay = gameOptions().autoplay && gameOptions().battle.empty();
   // The run's HUD hides with the gameplay while a battle is up.
-  RunnerSetup runner = BuildRunner(w, &gameplay, &ui::canvas(w, "IngameHUD", runnerOptions.hudSortingOrder, &gameplay),
-                                   runnerOptions);
+  auto& ingameCanvas = ui::canvas(w, "IngameHUD", runnerOptions.hudSortingOrder, &gameplay);
+  RunnerSetup runner = BuildRunner(w, &gameplay, &ingameCanvas, runnerOptions);
   InstallRoadObjects();
   MonsterSceneSetup monsters = BuildMonstersAndPet(w, &gameplay, *runner.player);
   if (monsters.pet) runner.player->InitMonsterFollowToCart(*monsters.pet, monsters.petData);
@@ -123,7 +127,20 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   BuildAdsServices(w, {gameOptions().seedGiven ? std::optional(gameOptions().seed) : std::nullopt});
   gameplay.addComponent<InitBanner>();
 
-  BuildBattleStart(w, &gameplay, gameOptions());
+  BattleEntry battle = BuildBattleStart(w, &gameplay, gameOptions());
+
+  // The main HUD last: it opens the screens built above. Screens still to come leave
+  // their hooks empty, and their buttons stay hidden.
+  MainHUDController::Screens screens;
+  if (battle.matching) {
+    engine::Ref<PokemonMatchingScreen> matching(battle.matching);
+    screens.openBattle = [matching] { OpenMatching(matching.get()); };
+  }
+  MainHudSetupOptions hudOptions;
+  hudOptions.settings = ShippedMainHudSettings();
+  hudOptions.gameplayGroup = &ingameCanvas.addComponent<engine::CanvasGroup>();
+  if (land.hud) hudOptions.endgameGroup = &land.hud->gameObject().addComponent<engine::CanvasGroup>();
+  BuildMainHud(w, &gameplay, std::move(screens), hudOptions);
 }
 
 }  // namespace petloom

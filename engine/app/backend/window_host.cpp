@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/app/application.h"
+#include "engine/app/backend/sdl_url_opener.h"
 #include "engine/app/backend/sdl_window.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/backend/sdl_mixer_backend.h"
@@ -170,6 +171,9 @@ int runWindowed(Runtime& runtime, const Options& options) {
   Application::setHeadless(false);
   WindowLoop loop{runtime.engine(), options};
   if (!openWindow(loop)) return 1;
+  // Web addresses (the privacy page) open in the desktop's browser while the window runs.
+  SdlUrlOpener browser;
+  setUrlOpener(&browser);
 
   const Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
@@ -198,6 +202,7 @@ int runWindowed(Runtime& runtime, const Options& options) {
     if (lastFrame) Application::quit();
     paceFrame(loop, now, freq);
   }
+  setUrlOpener(nullptr);
   closeWindow(loop);
   return code;
 }

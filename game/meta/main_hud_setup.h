@@ -1,0 +1,46 @@
+#pragma once
+// Builds the main HUD on its own canvas of the main scene: the money counter (top
+// right) with the canvas of flying coins above every other screen, the key panel that
+// slides in under it, the level strip, the restart button and the row of buttons, and
+// wires them to one MainHUDController. The scene builder passes the screens that
+// exist (see MainHUDController::Screens) and the fading groups of the in-run and the
+// land HUD, which the hide-interface button fades with the main one.
+#include "engine/scene/world.h"
+#include "game/meta/main_hud_controller.h"
+#include "game/meta/main_hud_settings.h"
+
+namespace engine {
+class CanvasGroup;
+}
+
+namespace petloom {
+
+class KeyPanel;
+class LevelPanel;
+class MoneyPanel;
+class UIEffectPool;
+
+struct MainHudSetupOptions {
+  MainHudSettings settings;
+  int sortingOrder = 20;       // above the run's HUD, under the land's
+  int coinSortingOrder = 45;   // flying coins pass over the land's panels
+  engine::CanvasGroup* gameplayGroup = nullptr;
+  engine::CanvasGroup* endgameGroup = nullptr;
+};
+
+struct MainHud {
+  MainHUDController* controller = nullptr;
+  MoneyPanel* money = nullptr;
+  KeyPanel* keys = nullptr;
+  LevelPanel* level = nullptr;
+  UIEffectPool* coinPool = nullptr;
+  engine::GameObject* root = nullptr;
+};
+
+// The coin icon of the interface-effect pool ("UIEffect/Money").
+void RegisterHudTemplates();
+
+MainHud BuildMainHud(engine::World& w, engine::GameObject* parent, MainHUDController::Screens screens,
+                     const MainHudSetupOptions& options);
+
+}  // namespace petloom
