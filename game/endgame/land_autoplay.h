@@ -17,6 +17,10 @@
 // part does not run; the level bot's battle player plays it). After the battle it goes
 // on with the eggs, the feeding and the finish; a trainer it lost to is fought again
 // only once its team has grown stronger than the one that lost.
+// After the nests and before the shop it spins the lucky wheel while spins are left
+// and a rewarded advert is ready: it stands on the wheel's pad until the offer opens,
+// presses its claim, and after the spin presses the prize's claim. An offer whose
+// advert did not reward is closed and the wheel left for this visit.
 #include <vector>
 
 #include "engine/math/types.h"
@@ -35,13 +39,14 @@ class BuyItemPopup;
 class EndgameController;
 class EndgamePlayerMovement;
 class FinishLevelInteraction;
+class PokemonLuckySpin;
 class NestSO;
 class PetNestController;
 class ShopBuyItem;
 
 class LandAutoplay : public engine::Component {
  public:
-  enum class Step { Idle, ToNest, AtNest, ToFight, AtFight, InFight, ToShop, Buying, ToFinish, OnFinish, PressGo, Claiming, Done };
+  enum class Step { Idle, ToNest, AtNest, ToFight, AtFight, InFight, ToWheel, AtWheel, ToShop, Buying, ToFinish, OnFinish, PressGo, Claiming, Done };
   struct Links {
     EndgameController* controller = nullptr;
     EndgamePlayerMovement* movement = nullptr;
@@ -51,6 +56,10 @@ class LandAutoplay : public engine::Component {
     engine::Button* buyClaimButton = nullptr;
     FinishLevelInteraction* finish = nullptr;
     std::vector<PetNestController*> nests;
+    PokemonLuckySpin* luckySpin = nullptr;
+    engine::Button* wheelOfferClaim = nullptr;
+    engine::Button* wheelOfferClose = nullptr;
+    engine::Button* wheelPrizeClaim = nullptr;
   };
   void Connect(const Links& links);
 
@@ -63,6 +72,8 @@ class LandAutoplay : public engine::Component {
 
   Step CurrentStep() const { return step_; }
   int Purchases() const { return purchases_; }
+  // Lucky wheel prizes claimed over every visit.
+  int WheelPrizes() const { return wheelPrizes_; }
   // Items the nests took from the cart during this visit.
   int Fed() const;
   // Trainer nests won during this visit.
@@ -89,6 +100,16 @@ class LandAutoplay : public engine::Component {
   engine::Ref<engine::Button> buyClaim_;
   engine::Ref<FinishLevelInteraction> finish_;
   std::vector<engine::Ref<PetNestController>> nests_;
+  engine::Ref<PokemonLuckySpin> luckySpin_;
+  engine::Ref<engine::Button> wheelOfferClaim_, wheelOfferClose_, wheelPrizeClaim_;
+  // A spin is left, the station's prompt shows and a rewarded advert is ready.
+  bool WantsSpin() const;
+  // One frame at the wheel; true when this spin is over (claimed or given up).
+  bool TendWheel();
+  bool wheelGaveUp_ = false;   // this visit: an advert did not reward
+  bool offerPressed_ = false;  // the offer's claim was pressed for the spin under way
+  int wheelPrizes_ = 0;
+  engine::Ref<engine::Button> wheelHeld_;  // the wheel's button a press went down on
   // The area to stand in next and its nest; none when no nest can use the cart now.
   BaseInteraction* PickNestArea(PetNestController*& nest) const;
   // A locked nest whose trainer the team stands a chance against, or none.

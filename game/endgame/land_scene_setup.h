@@ -12,6 +12,8 @@
 #include "engine/scene/world.h"
 #include "game/endgame/complete_panel.h"
 #include "game/endgame/land_settings.h"
+#include "game/meta/lucky_wheel_settings.h"
+#include "game/meta/lucky_wheel_station_setup.h"
 
 namespace engine {
 class Joystick;
@@ -44,6 +46,7 @@ class TeleportSafariPopup;
 
 struct LandSetupOptions {
   LandSettings settings;  // the authored values (assets/scenes/EndgameLand.json)
+  LuckyWheelSettings luckyWheel;  // the wheel station's pieces (assets/scenes/LuckyWheel.json)
   int hudSortingOrder = 30;
   bool autoplay = false;  // add the bot's part on the land
 };
@@ -67,6 +70,7 @@ struct LandSetup {
   ExchangeFoodPopup* exchangePopup = nullptr;
   SpeedX3Popup* speedPopup = nullptr;
   FoodX2Popup* doublingPopup = nullptr;
+  LuckyWheelStation wheel;  // the lucky wheel's station on island 1
   std::vector<BaseInteraction*> areas;  // every shop area, in build order
   std::vector<PetNestController*> nests;  // every nest, island by island
   LandAutoplay* bot = nullptr;

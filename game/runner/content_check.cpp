@@ -1,5 +1,6 @@
 #include "game/runner/content_check.h"
 #include "game/endgame/land_content_check.h"
+#include "game/meta/lucky_wheel_settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -437,6 +438,7 @@ int checkContentIn(const fs::path& assets, const RunnerLevelSettings& scene, std
 
   CheckAdsContent(assets, out);
   CheckLandContent(assets, out);
+  CheckLuckyWheelContent(assets, out);
 
   int count = 0;
   for (auto& line : out) {
