@@ -307,6 +307,12 @@ void LandAutoplay::update() {
 
   switch (step_) {
     case Step::Idle: {
+      // The wheel first: its food goes to the nests in the same visit.
+      if (!c->Finished() && WantsSpin()) {
+        offerPressed_ = false;
+        Go(Step::ToWheel);
+        break;
+      }
       PetNestController* nest = nullptr;
       BaseInteraction* area = nestVisits_ < maxNestVisits && !c->Finished() ? PickNestArea(nest) : nullptr;
       // A ready egg first, then a trainer worth fighting, then the feeding.
@@ -324,11 +330,6 @@ void LandAutoplay::update() {
         nest_.reset(nest);
         ++nestVisits_;
         Go(Step::ToNest);
-        break;
-      }
-      if (!c->Finished() && WantsSpin()) {
-        offerPressed_ = false;
-        Go(Step::ToWheel);
         break;
       }
       ShopBuyItem* shop = buyShop_.get();

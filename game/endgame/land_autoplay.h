@@ -17,8 +17,8 @@
 // part does not run; the level bot's battle player plays it). After the battle it goes
 // on with the eggs, the feeding and the finish; a trainer it lost to is fought again
 // only once its team has grown stronger than the one that lost.
-// After the nests and before the shop it spins the lucky wheel while spins are left
-// and a rewarded advert is ready: it stands on the wheel's pad until the offer opens,
+// Before anything else on the land it spins the lucky wheel while spins are left and
+// a rewarded advert is ready (the food it wins then goes to the nests): it stands on the wheel's pad until the offer opens,
 // presses its claim, and after the spin presses the prize's claim. An offer whose
 // advert did not reward is closed and the wheel left for this visit.
 #include <vector>

@@ -6,7 +6,10 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/prize_wheel.h"
+#include <cmath>
+
 #include "game/endgame/base_interaction.h"
+#include "game/endgame/endgame_popups.h"
 #include "game/meta/food_icon.h"
 #include "game/meta/lucky_wheel_popups.h"
 #include "game/meta/pokemon_lucky_spin.h"
@@ -26,9 +29,18 @@ const Color kWood = ui::hex(0x9a6a3e);
 const Color kPadColor = ui::hex(0xffb300);
 const Color kInk = ui::hex(0x3b2a5c);
 
+// Turns the stand's wheel with the one drawn on the screen.
+struct FollowWheelTurn : engine::Component {
+  engine::Ref<engine::PrizeWheel> wheel;
+  engine::Ref<GameObject> turning;
+  void update() override {
+    const engine::PrizeWheel* wh = wheel.get();
+    if (GameObject* t = turning.get(); t && wh) t->transform().setLocalEulerAngles(vec3(0, 0, -wh->angle()));
+  }
+};
+
 constexpr float kWheelMetres = 3.4f;    // across the rim
 constexpr float kWheelHeight = 3.3f;    // the hub above the ground
-constexpr float kPanelUnits = 800.0f;   // the wheel's world canvas, canvas units across
 constexpr float kPadDistance = 3.2f;    // from the stand to the pad's middle
 
 engine::Button& popupButton(engine::World& w, GameObject& parent, const char* name, vec2 anchor, vec2 size, Color color,
@@ -93,9 +105,30 @@ LuckyWheelStation BuildLuckyWheelStation(engine::World& w, GameObject& island, G
   engine::spawnPrimitive(w, &root, "Beam", "rounded_box", vec3(0, 5.2f, 0.4f), vec3(4.6f, 0.4f, 0.5f), kWood);
   engine::spawnPrimitive(w, &root, "Axle", "cylinder", vec3(0, kWheelHeight, 0.25f), vec3(0.35f, 0.5f, 0.35f),
                          ui::hex(0x6d4c2f), vec3(90, 0, 0));
-  auto& face = ui::worldPanel(w, root, "WheelFace", {kPanelUnits, kPanelUnits}, kWheelMetres * 1.12f / kPanelUnits, 1);
-  face.transform().setLocalPosition(vec3(0, kWheelHeight, 0.0f));
-  engine::PrizeWheel& wheel = DrawPrizeWheel(w, face, settings, kPanelUnits / 1.12f);
+  // The wheel on the stand, built from shapes: a rim, a disc, a spoke and a ball of
+  // its food's colour for each piece, and the pointer over the top. Its turning part
+  // follows the spin drawn on the screen.
+  auto& model = w.create("WheelModel", &root);
+  model.transform().setLocalPosition(vec3(0, kWheelHeight, 0));
+  engine::spawnPrimitive(w, &model, "Rim", "torus", vec3(0), vec3(kWheelMetres, kWheelMetres, 0.35f), ui::hex(0xffb300),
+                         vec3(90, 0, 0));
+  auto& turning = w.create("Turning", &model);
+  engine::spawnPrimitive(w, &turning, "Disc", "cylinder", vec3(0), vec3(kWheelMetres * 0.92f, 0.14f, kWheelMetres * 0.92f),
+                         ui::hex(0xfff3c4), vec3(90, 0, 0));
+  const std::size_t n = settings.pieces.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const float a = 360.0f * static_cast<float>(i) / static_cast<float>(n);
+    const float rad = glm::radians(a);
+    const vec3 dir(std::sin(rad), std::cos(rad), 0.0f);
+    engine::spawnPrimitive(w, &turning, "Spoke", "box", dir * (kWheelMetres * 0.22f) + vec3(0, 0, -0.09f),
+                           vec3(0.42f, kWheelMetres * 0.4f, 0.05f), PrizeWheelColor(i, n), vec3(0, 0, -a));
+    engine::spawnPrimitive(w, &turning, "Prize", "sphere", dir * (kWheelMetres * 0.36f) + vec3(0, 0, -0.14f),
+                           vec3(0.36f), ItemKindColor(CartKindOf(settings.pieces[i].prizeType)));
+  }
+  engine::spawnPrimitive(w, &turning, "Hub", "cylinder", vec3(0, 0, -0.12f), vec3(0.5f, 0.12f, 0.5f), ui::hex(0xffb300),
+                         vec3(90, 0, 0));
+  engine::spawnPrimitive(w, &model, "Pointer", "cone", vec3(0, kWheelMetres * 0.5f + 0.1f, -0.2f), vec3(0.4f, 0.5f, 0.4f),
+                         ui::hex(0xe53935), vec3(180, 0, 0));
 
   // The prompt: the pad in front and a sign over it.
   auto& prompt = w.create("InteractionCanvas", &root);
@@ -130,8 +163,14 @@ LuckyWheelStation BuildLuckyWheelStation(engine::World& w, GameObject& island, G
   camObj.setActive(false);
 
   // On the screen: the blocker, the offer, the prize.
+  // The blocker of a spin carries the wheel that turns, drawn on the screen.
   auto& block = ui::fill(w, hudCanvas, "LuckyWheelBlockPanel");
-  ui::image(block, ui::hex(0x000000, 0.0f), 0, true);
+  ui::image(block, ui::hex(0x000000, 0.25f), 0, true);
+  auto& spinning = ui::node(w, block, "Wheel", {0.5f, 0.5f}, {0, 0}, {960, 960});
+  engine::PrizeWheel& wheel = DrawPrizeWheel(w, spinning, settings, 880.0f);
+  auto& follow = model.addComponent<FollowWheelTurn>();
+  follow.wheel.reset(&wheel);
+  follow.turning.reset(&turning);
   block.setActive(false);
 
   GameObject* panel = nullptr;

@@ -1,10 +1,11 @@
 #pragma once
-// Builds the lucky wheel's station on an island: a wooden stand holding the drawn
-// wheel upright, facing the island's front (-z of the stand), the area pad in front of
-// it under the station's prompt (a sign with a small wheel over the pad), and the
-// camera that looks at the wheel while it spins. On the land's screen canvas: the
-// touch blocker of a spin, the offer popup and the prize popup, in that order so the
-// prize popup is above the blocker.
+// Builds the lucky wheel's station on an island: a wooden stand holding a wheel of
+// shapes upright, facing the island's front (-z of the stand), the area pad in front
+// of it under the station's prompt (with a sign), and the camera that looks at the
+// wheel while it spins. On the land's screen canvas: the touch blocker of a spin with
+// the drawn wheel that turns (wedges, icons, labels, pointer; the stand's wheel turns
+// with it), the offer popup and the prize popup, in that order so the prize popup is
+// above the blocker.
 #include <vector>
 
 #include "engine/math/types.h"

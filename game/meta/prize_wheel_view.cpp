@@ -20,12 +20,12 @@ const Color kWedges[4] = {ui::hex(0xff7043), ui::hex(0xffd54f), ui::hex(0x4fc3f7
 const Color kGoldRim = ui::hex(0xffb300);
 const Color kInk = ui::hex(0x3b2a5c);
 
-// Neighbouring wedges never share a colour, also where the last meets the first.
-Color WedgeColor(std::size_t i, std::size_t n) {
+}  // namespace
+
+Color PrizeWheelColor(std::size_t i, std::size_t n) {
   if (n > 1 && i == n - 1 && i % 4 == 0) return kWedges[2];
   return kWedges[i % 4];
 }
-}  // namespace
 
 engine::PrizeWheel& DrawPrizeWheel(engine::World& w, GameObject& parent, const LuckyWheelSettings& settings,
                                    float diameter) {
@@ -44,7 +44,7 @@ engine::PrizeWheel& DrawPrizeWheel(engine::World& w, GameObject& parent, const L
     // half a wedge before the piece's centre.
     auto& wedge = ui::fill(w, disc, "Wedge");
     wedge.transform().setLocalEulerAngles(vec3(0, 0, -(static_cast<float>(i) - 0.5f) * seg));
-    auto& img = ui::image(wedge, WedgeColor(i, n), r);
+    auto& img = ui::image(wedge, PrizeWheelColor(i, n), r);
     img.fill = engine::FillMethod::Radial;
     img.fillAmount = 1.0f / static_cast<float>(n);
   }

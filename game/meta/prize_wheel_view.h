@@ -6,6 +6,7 @@
 // wheel is `diameter` canvas units across, centred in `parent`.
 #include <vector>
 
+#include "engine/math/types.h"
 #include "engine/scene/world.h"
 #include "game/meta/lucky_wheel_settings.h"
 
@@ -14,6 +15,9 @@ class PrizeWheel;
 }
 
 namespace petloom {
+
+// The colour of wedge i of n; neighbours never share one, also where the last meets the first.
+engine::Color PrizeWheelColor(std::size_t i, std::size_t n);
 
 engine::PrizeWheel& DrawPrizeWheel(engine::World& world, engine::GameObject& parent, const LuckyWheelSettings& settings,
                                    float diameter);
