@@ -32,9 +32,10 @@ struct Options {
 // Headless runs with no limit given stop after this long, so a forgotten flag cannot hang a test.
 constexpr double kDefaultHeadlessSeconds = 10.0;
 // The bot stops by itself after its levels; the guard only ends a stuck run, and
-// says so. A level takes about 10 s of game time (a lost one a little more), so
-// two minutes a level lets any number of levels finish.
-constexpr double kAutoplayGuardSecondsPerLevel = 120.0;
+// says so. A level's run takes about 10 s of game time, but its visit to the land
+// (wheel spins, feeding, one or two trainer battles of up to 100 s) can take two
+// minutes and more, so four minutes a level lets any number of levels finish.
+constexpr double kAutoplayGuardSecondsPerLevel = 240.0;
 inline double autoplayGuardSeconds(int levels) { return kAutoplayGuardSecondsPerLevel * (levels > 1 ? levels : 1); }
 
 }  // namespace engine

@@ -51,8 +51,25 @@ void LandAutoplay::Connect(const Links& links) {
 bool LandAutoplay::WantsSpin() const {
   const PokemonLuckySpin* spin = luckySpin_.get();
   const AdsController* ads = AdsController::instance();
-  return spin && !wheelGaveUp_ && spin->PromptShown() && spin->SpinLeft() > 0 && !spin->IsSpinning() && spin->Area() &&
+  return spin && !wheelGaveUp_ && wheelPrizes_ - wheelPrizesBase_ < wheelSpinsPerVisit && spin->PromptShown() && spin->SpinLeft() > 0 && !spin->IsSpinning() && spin->Area() &&
          ads && ads->RewardedLoaded() && !ads->FullScreenShowing();
+}
+
+bool LandAutoplay::CloseStrayOffer() {
+  PokemonLuckySpin* spin = luckySpin_.get();
+  LuckyWheelPopup* offer = spin ? spin->OfferPopup() : nullptr;
+  if (!offer || !offer->IsShown()) return false;
+  if (pointerDown_) {
+    if (engine::Button* held = wheelHeld_.get()) Press(*held);
+    wheelHeld_.reset(nullptr);
+    return true;
+  }
+  engine::Button* close = wheelOfferClose_.get();
+  if (!offer->IsAnimating() && close && close->interactable && close->gameObject().activeInHierarchy()) {
+    wheelHeld_.reset(close);
+    Press(*close);
+  }
+  return true;
 }
 
 bool LandAutoplay::TendWheel() {
@@ -270,6 +287,7 @@ void LandAutoplay::update() {
     nestVisits_ = 0;
     wheelGaveUp_ = false;
     offerPressed_ = false;
+    wheelPrizesBase_ = wheelPrizes_;
     fedBase_ = DeliveredNow();
     wonBase_ = WonNests();
     return;
@@ -304,6 +322,10 @@ void LandAutoplay::update() {
     Stop();
     Go(c->Finished() ? Step::Claiming : walking ? Step::PressGo : Step::ToFinish);
   }
+
+  // An offer the bot does not take (the ring refilled under a standing cart, or the
+  // cart crossed the pad) would cover every button: close it first.
+  if (step_ != Step::ToWheel && step_ != Step::AtWheel && CloseStrayOffer()) return;
 
   switch (step_) {
     case Step::Idle: {

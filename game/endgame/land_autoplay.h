@@ -17,10 +17,12 @@
 // part does not run; the level bot's battle player plays it). After the battle it goes
 // on with the eggs, the feeding and the finish; a trainer it lost to is fought again
 // only once its team has grown stronger than the one that lost.
-// Before anything else on the land it spins the lucky wheel while spins are left and
-// a rewarded advert is ready (the food it wins then goes to the nests): it stands on the wheel's pad until the offer opens,
+// Before anything else on the land it spins the lucky wheel, up to wheelSpinsPerVisit
+// times while spins are left and a rewarded advert is ready (the food it wins then
+// goes to the nests): it stands on the wheel's pad until the offer opens,
 // presses its claim, and after the spin presses the prize's claim. An offer whose
-// advert did not reward is closed and the wheel left for this visit.
+// advert did not reward is closed and the wheel left for this visit; an offer that
+// opens when it does not want a spin is closed.
 #include <vector>
 
 #include "engine/math/types.h"
@@ -80,6 +82,9 @@ class LandAutoplay : public engine::Component {
   int BattlesWon() const { return WonNests() - wonBase_; }
   // Nest visits per land visit before the bot goes on to the shop and the finish.
   int maxNestVisits = 12;
+  // Each spin costs an advert and the spin itself (about 11 s); one a visit keeps a
+  // level inside the headless run's time guard.
+  int wheelSpinsPerVisit = 1;
 
   void update() override;
   void onDisable() override;
@@ -106,9 +111,12 @@ class LandAutoplay : public engine::Component {
   bool WantsSpin() const;
   // One frame at the wheel; true when this spin is over (claimed or given up).
   bool TendWheel();
+  // Presses the close of an offer the bot is not taking; true while one shows.
+  bool CloseStrayOffer();
   bool wheelGaveUp_ = false;   // this visit: an advert did not reward
   bool offerPressed_ = false;  // the offer's claim was pressed for the spin under way
   int wheelPrizes_ = 0;
+  int wheelPrizesBase_ = 0;  // prizes before this visit
   engine::Ref<engine::Button> wheelHeld_;  // the wheel's button a press went down on
   // The area to stand in next and its nest; none when no nest can use the cart now.
   BaseInteraction* PickNestArea(PetNestController*& nest) const;

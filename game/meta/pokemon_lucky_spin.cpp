@@ -112,6 +112,9 @@ void PokemonLuckySpin::StartEndgame() {
 void PokemonLuckySpin::FinishEndgame() {
   inVisit_ = false;
   SetPrompt(false);
+  // An offer left open would stay over the complete panel; its advert, if one plays,
+  // no longer spins (the visit is over).
+  if (LuckyWheelPopup* popup = _luckyWheelPopup.get(); popup && popup->IsShown()) popup->Close();
 }
 
 void PokemonLuckySpin::ClaimOffer(PlayerController& runner) {

@@ -4,7 +4,8 @@
 //   Init(popup) (every build of the land): the spins are counted anew, the prompt is
 //     hidden, and the area is armed: when the cart has stood in it until its ring is
 //     full, the offer popup opens with its claim set for that runner.
-//   StartEndgame() shows the prompt (with the area under it); FinishEndgame() hides it.
+//   StartEndgame() shows the prompt (with the area under it); FinishEndgame() hides it
+//   and closes an offer still open.
 //   Offer claim: a rewarded advert; when it rewards, "wheel_ads", Spin(runner), the
 //     offer closes. The claim is disabled at its first press, so a second tap while
 //     the advert plays does nothing; it is given back when no advert could be shown

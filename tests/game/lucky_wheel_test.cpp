@@ -19,6 +19,7 @@
 #include "game/data/json_fields.h"
 #include "game/endgame/base_interaction.h"
 #include "game/endgame/endgame_controller.h"
+#include "game/endgame/land_autoplay.h"
 #include "game/endgame/land_scene_setup.h"
 #include "game/meta/lucky_wheel_popups.h"
 #include "game/meta/lucky_wheel_settings.h"
@@ -360,6 +361,56 @@ TEST(LuckyWheelContentTest, ABadFieldIsNamedAndTheRestOfThePieceIsKept) {
   EXPECT_TRUE(Mentions(m, "/pieces/1/prizeType"));
   EXPECT_TRUE(Mentions(m, "/pieces/1/Amount"));
   EXPECT_TRUE(Mentions(m, "/pieces/2"));
+}
+
+}  // namespace
+
+namespace {
+
+// The land bot at the wheel, through the real buttons.
+class LuckyWheelBotTest : public LuckyWheelTest {
+ protected:
+  void SetUp() override {
+    LandSetupOptions options;
+    options.autoplay = true;
+    Build(options);
+  }
+  // Runs frames until `done` or `seconds` pass; false on the timeout.
+  bool RunUntil(const std::function<bool()>& done, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+};
+
+TEST_F(LuckyWheelBotTest, SpinsOnceAVisitWhenAnAdvertIsReadyAndClosesTheOfferItDoesNotTake) {
+  ASSERT_NE(land.bot, nullptr);
+  RewardedReady();
+  Arrive();
+  ASSERT_TRUE(RunUntil([&] { return RewardedOnScreen(); }, 15.0f)) << "the bot never bought a spin";
+  EXPECT_EQ(spin().SpinLeft(), 2) << "not before the advert rewards";
+  FinishRewarded();
+  EXPECT_EQ(spin().SpinLeft(), 1);
+  const int before = cart().TotalItemCount();
+  ASSERT_TRUE(RunUntil([&] { return land.bot->WheelPrizes() == 1; }, 10.0f)) << "the prize was never claimed";
+  EXPECT_GT(cart().TotalItemCount(), before);
+  EXPECT_TRUE(FigureShown());
+  // The cart still stands on the pad, so the offer opens again; the bot closes it.
+  RunUntil([&] { return offer().IsShown(); }, 3.0f);
+  EXPECT_TRUE(RunUntil([&] { return !offer().IsShown(); }, 3.0f)) << "an untaken offer would cover every button";
+  EXPECT_EQ(spin().SpinLeft(), 1);
+  EXPECT_EQ(land.bot->WheelPrizes(), 1);
+}
+
+TEST_F(LuckyWheelBotTest, WithoutAReadyAdvertTheBotLeavesTheWheel) {
+  Arrive();
+  world.runFor(6.0f);
+  EXPECT_EQ(land.bot->WheelPrizes(), 0);
+  EXPECT_EQ(spin().SpinLeft(), 2);
+  EXPECT_NE(land.bot->CurrentStep(), LandAutoplay::Step::ToWheel);
+  EXPECT_NE(land.bot->CurrentStep(), LandAutoplay::Step::AtWheel);
 }
 
 }  // namespace
