@@ -28,7 +28,9 @@
 #include "game/runner/player_cart_controller.h"
 #include "game/runner/player_controller.h"
 #include "game/runner/runner_scene_setup.h"
+#include "game/runner/content_check.h"
 #include "tests/game/ads_test_support.h"
+#include "tests/game/content_copy.h"
 #include "tests/game/runner_test_support.h"
 
 using namespace petloom;
@@ -222,6 +224,20 @@ TEST_F(LuckyWheelTest, AnAdvertThatDoesNotRewardLeavesTheSpinsAndGivesTheClaimBa
   }
 }
 
+TEST_F(LuckyWheelTest, TheVisitsEndClosesAnOpenOfferAndALateRewardSpinsNothing) {
+  Arrive();
+  StandOnThePad();
+  RewardedReady();
+  offer().OnClaimButtonClick();
+  land.controller->FinishEndgameEvent();
+  FinishRewarded();
+  world.runFor(0.6f);
+  EXPECT_FALSE(offer().IsShown()) << "it would cover the complete panel";
+  EXPECT_FALSE(spin().IsSpinning());
+  EXPECT_EQ(spin().SpinLeft(), 2);
+  EXPECT_TRUE(FigureShown());
+}
+
 TEST_F(LuckyWheelTest, TheDrawFollowsTheChancesAndAPieceWithAllTheWeightAlwaysWins) {
   struct Case {
     const char* name;
@@ -340,6 +356,28 @@ TEST(LuckyWheelContentTest, EachBrokenWheelIsANamedError) {
     EXPECT_GE(CheckLuckyWheelSettings(s, out), 1);
     EXPECT_TRUE(Mentions(out, c.mentions)) << (out.empty() ? "no message" : out.front());
     EXPECT_TRUE(Mentions(out, kLuckyWheelFile));
+  }
+}
+
+TEST(LuckyWheelContentTest, TheContentCheckNamesAWheelThatCannotLand) {
+  struct Case {
+    const char* name;
+    const char* pieces;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {"no pieces", "[]", "no pieces"},
+      {"zero total", R"([{"prizeType": "Fish", "Amount": 5, "Chance": 0}, {"prizeType": "Pig", "Amount": 5, "Chance": 0}])",
+       "add up to 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    content_test::ContentCopy copy(std::string("wheel_") + (c.name[0] == 'n' ? "none" : "zero"));
+    copy.edit(kLuckyWheelFile, [&](engine::Json& j) { j["pieces"] = engine::Json::parse(c.pieces); });
+    std::vector<std::string> errors;
+    EXPECT_GE(checkContentIn(copy.dir(), errors), 1);
+    EXPECT_TRUE(Mentions(errors, std::string(kLuckyWheelFile) + " /pieces: ")) << content_test::joined(errors);
+    EXPECT_TRUE(Mentions(errors, c.mentions)) << content_test::joined(errors);
   }
 }
 
