@@ -60,7 +60,9 @@ bool LandAutoplay::CloseStrayOffer() {
   LuckyWheelPopup* offer = spin ? spin->OfferPopup() : nullptr;
   if (!offer || !offer->IsShown()) return false;
   if (pointerDown_) {
-    if (engine::Button* held = wheelHeld_.get()) Press(*held);
+    engine::Button* held = wheelHeld_.get();
+    if (!held) return false;  // another step's press: let it finish first
+    Press(*held);
     wheelHeld_.reset(nullptr);
     return true;
   }
