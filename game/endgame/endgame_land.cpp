@@ -9,6 +9,8 @@
 #include "game/endgame/land_triggers.h"
 #include "game/endgame/safari_portals.h"
 #include "game/endgame/teleport_safari_popup.h"
+#include "game/meta/lucky_wheel_popups.h"
+#include "game/meta/pokemon_lucky_spin.h"
 
 namespace petloom {
 
@@ -31,6 +33,8 @@ void EndgameShopController::Connect(const Links& links) {
   buyItemPopup_.reset(links.buyItemPopup);
   exchangeFoodPopup_.reset(links.exchangeFoodPopup);
   teleportSafariPopup_.reset(links.teleportSafariPopup);
+  luckySpin_.reset(links.luckySpin);
+  luckyWheelPopup_.reset(links.luckyWheelPopup);
 }
 
 void EndgameShopController::Init() {
@@ -39,6 +43,7 @@ void EndgameShopController::Init() {
   for (auto& s : shopSpeeds_) if (s) s->Init(speedX3Popup_.get());
   for (auto& s : shopBuyItems_) if (s) s->Init(buyItemPopup_.get());
   for (auto& s : shopExchangeItem_) if (s) s->Init(exchangeFoodPopup_.get());
+  if (auto* spin = luckySpin_.get()) spin->Init(luckyWheelPopup_.get());
 }
 
 void EndgameShopController::StartEndgame() {
@@ -47,6 +52,7 @@ void EndgameShopController::StartEndgame() {
   for (auto& s : shopSpeeds_) if (s) s->OnStartEndgame();
   for (auto& s : shopBuyItems_) if (s) s->StartEndgame();
   for (auto& s : shopExchangeItem_) if (s) s->OnStartEndgame();
+  if (auto* spin = luckySpin_.get()) spin->StartEndgame();
 }
 
 void EndgameShopController::FinishEndgame() {
@@ -55,6 +61,7 @@ void EndgameShopController::FinishEndgame() {
   for (auto& s : shopSpeeds_) if (s) s->FinishEndgame();
   for (auto& s : shopBuyItems_) if (s) s->FinishEndgame();
   for (auto& s : shopExchangeItem_) if (s) s->FinishEndgame();
+  if (auto* spin = luckySpin_.get()) spin->FinishEndgame();
 }
 
 void EndgameLand::Connect(const Links& links) {

@@ -1,7 +1,8 @@
 #pragma once
 // One island of the land (or the safari land) and the shops on it. Init, StartEndgame
 // and FinishEndgame go to every shop, in the order: portals, doubling, speed, buy,
-// exchange. Init hands each shop its popup. MoveLandUp places the island's root 5 units below
+// exchange, then the lucky wheel's station when the island has one. Init hands each
+// shop its popup. MoveLandUp places the island's root 5 units below
 // where it was built and raises it back over ISLAND_UNLOCK_TIME seconds.
 #include <functional>
 #include <vector>
@@ -22,6 +23,8 @@ class EndgameMobsController;
 class ExchangeFoodPopup;
 class FinishLevelInteraction;
 class FoodX2Popup;
+class LuckyWheelPopup;
+class PokemonLuckySpin;
 class ShopBuyItem;
 class ShopExchangeItem;
 class ShopSpeed;
@@ -44,6 +47,8 @@ class EndgameShopController : public engine::Component {
     BuyItemPopup* buyItemPopup = nullptr;
     ExchangeFoodPopup* exchangeFoodPopup = nullptr;
     TeleportSafariPopup* teleportSafariPopup = nullptr;
+    PokemonLuckySpin* luckySpin = nullptr;  // optional
+    LuckyWheelPopup* luckyWheelPopup = nullptr;
   };
   void Connect(const Links& links);
   void Init();
@@ -61,6 +66,8 @@ class EndgameShopController : public engine::Component {
   engine::Ref<BuyItemPopup> buyItemPopup_;
   engine::Ref<ExchangeFoodPopup> exchangeFoodPopup_;
   engine::Ref<TeleportSafariPopup> teleportSafariPopup_;
+  engine::Ref<PokemonLuckySpin> luckySpin_;
+  engine::Ref<LuckyWheelPopup> luckyWheelPopup_;
 };
 
 class EndgameLand : public engine::Component {

@@ -27,6 +27,9 @@
 #include "game/endgame/trainer_odds.h"
 #include "game/runner/player_cart_controller.h"
 #include "game/runner/player_controller.h"
+#include "game/meta/lucky_wheel_popups.h"
+#include "game/meta/pokemon_lucky_spin.h"
+#include "game/services/ads_controller.h"
 
 namespace petloom {
 
@@ -46,6 +49,79 @@ void LandAutoplay::Connect(const Links& links) {
   closeButtons_.clear();
   for (engine::Button* b : links.closeButtons)
     if (b) closeButtons_.emplace_back(b);
+  luckySpin_.reset(links.luckySpin);
+  wheelOfferClaim_.reset(links.wheelOfferClaim);
+  wheelOfferClose_.reset(links.wheelOfferClose);
+  wheelPrizeClaim_.reset(links.wheelPrizeClaim);
+}
+
+bool LandAutoplay::WantsSpin() const {
+  const PokemonLuckySpin* spin = luckySpin_.get();
+  const AdsController* ads = AdsController::instance();
+  return spin && !wheelGaveUp_ && wheelPrizes_ - wheelPrizesBase_ < wheelSpinsPerVisit && spin->PromptShown() && spin->SpinLeft() > 0 && !spin->IsSpinning() && spin->Area() &&
+         ads && ads->RewardedLoaded() && !ads->FullScreenShowing();
+}
+
+bool LandAutoplay::CloseStrayOffer() {
+  PokemonLuckySpin* spin = luckySpin_.get();
+  LuckyWheelPopup* offer = spin ? spin->OfferPopup() : nullptr;
+  if (!offer || !offer->IsShown()) return false;
+  if (pointerDown_) {
+    engine::Button* held = wheelHeld_.get();
+    if (!held) return false;  // another step's press: let it finish first
+    Press(*held);
+    wheelHeld_.reset(nullptr);
+    return true;
+  }
+  engine::Button* close = wheelOfferClose_.get();
+  if (!offer->IsAnimating() && close && close->interactable && close->gameObject().activeInHierarchy()) {
+    wheelHeld_.reset(close);
+    Press(*close);
+  }
+  return true;
+}
+
+bool LandAutoplay::TendWheel() {
+  PokemonLuckySpin* spin = luckySpin_.get();
+  if (!spin) return true;
+  if (pointerDown_) {  // let go of the button the press went down on
+    if (engine::Button* held = wheelHeld_.get()) {
+      Press(*held);
+      if (held == wheelOfferClaim_.get()) offerPressed_ = true;
+    }
+    wheelHeld_.reset(nullptr);
+    return false;
+  }
+  auto press = [this](engine::Button* b) {
+    if (!b || !b->interactable || !b->gameObject().activeInHierarchy()) return;
+    wheelHeld_.reset(b);
+    Press(*b);
+  };
+  LuckyWheelPrizePopup* prize = spin->PrizePopup();
+  if (prize && prize->IsShown()) {
+    if (!prize->IsAnimating()) press(wheelPrizeClaim_.get());
+    return false;
+  }
+  if (spin->IsSpinning()) return false;
+  LuckyWheelPopup* offer = spin->OfferPopup();
+  if (offer && offer->IsShown()) {
+    const AdsController* ads = AdsController::instance();
+    if (offer->IsAnimating() || (ads && ads->FullScreenShowing())) return false;
+    engine::Button* claim = wheelOfferClaim_.get();
+    if (!claim || !claim->interactable) return false;
+    if (offerPressed_) {
+      // The claim came back: the advert did not reward. Leave the wheel this visit.
+      wheelGaveUp_ = true;
+      engine::Button* close = wheelOfferClose_.get();
+      if (!close) return true;
+      press(close);
+      return false;
+    }
+    press(claim);
+    return false;
+  }
+  // Neither popup shows and nothing turns: the prize was claimed, or the offer closed.
+  return offerPressed_ || wheelGaveUp_;
 }
 
 int LandAutoplay::DeliveredNow() const {
@@ -237,6 +313,9 @@ void LandAutoplay::update() {
       Go(Step::Idle);
     }
     nestVisits_ = 0;
+    wheelGaveUp_ = false;
+    offerPressed_ = false;
+    wheelPrizesBase_ = wheelPrizes_;
     fedBase_ = DeliveredNow();
     wonBase_ = WonNests();
     return;
@@ -259,6 +338,13 @@ void LandAutoplay::update() {
       Go(Step::Idle);
       return;
     }
+    if (step_ == Step::ToWheel || step_ == Step::AtWheel) {
+      engine::Log::warn("LandAutoplay: the lucky wheel took too long; going on");
+      Stop();
+      wheelGaveUp_ = true;
+      Go(Step::Idle);
+      return;
+    }
     const bool walking = step_ == Step::ToFinish || step_ == Step::OnFinish;
     engine::Log::warn(walking ? "LandAutoplay: the finish pad is out of reach; pressing the complete button"
                               : "LandAutoplay: a step took too long; going on to the finish");
@@ -266,8 +352,18 @@ void LandAutoplay::update() {
     Go(c->Finished() ? Step::Claiming : walking ? Step::PressGo : Step::ToFinish);
   }
 
+  // An offer the bot does not take (the ring refilled under a standing cart, or the
+  // cart crossed the pad) would cover every button: close it first.
+  if (step_ != Step::ToWheel && step_ != Step::AtWheel && CloseStrayOffer()) return;
+
   switch (step_) {
     case Step::Idle: {
+      // The wheel first: its food goes to the nests in the same visit.
+      if (!c->Finished() && WantsSpin()) {
+        offerPressed_ = false;
+        Go(Step::ToWheel);
+        break;
+      }
       PetNestController* nest = nullptr;
       BaseInteraction* area = nestVisits_ < maxNestVisits && !c->Finished() ? PickNestArea(nest) : nullptr;
       // A ready egg first, then a trainer worth fighting, then the feeding.
@@ -341,6 +437,39 @@ void LandAutoplay::update() {
       if (!nest || stepTime_ < ring + 0.2f) break;
       if (nest->DeliveryActive() || nest->IsUpgrading()) break;
       Go(Step::Idle);
+      break;
+    }
+    case Step::ToWheel:
+    case Step::AtWheel: {
+      PokemonLuckySpin* spin = luckySpin_.get();
+      BaseInteraction* area = spin ? spin->Area() : nullptr;
+      const bool offerOpen = spin && spin->OfferPopup() && spin->OfferPopup()->IsShown();
+      if (step_ == Step::ToWheel && !offerOpen) {
+        if (!area || !area->gameObject().activeInHierarchy()) {
+          Stop();
+          Go(Step::Idle);
+          break;
+        }
+        if (WalkTo(StandingPoint(*area), nestArriveDistance)) Go(Step::AtWheel);
+        break;
+      }
+      if (step_ == Step::ToWheel) {
+        Stop();
+        step_ = Step::AtWheel;
+      }
+      if (!offerOpen && !offerPressed_ && !(spin && spin->IsSpinning())) {
+        // Waits on the pad for the ring to fill and the offer to open.
+        if (stepTime_ > (area ? area->CountdownTime() : 0.0f) + 2.0f) {
+          wheelGaveUp_ = true;
+          Go(Step::Idle);
+        }
+        break;
+      }
+      if (TendWheel()) {
+        if (offerPressed_ && !wheelGaveUp_) ++wheelPrizes_;
+        offerPressed_ = false;
+        Go(Step::Idle);
+      }
       break;
     }
     case Step::ToShop: {

@@ -17,6 +17,12 @@
 // part does not run; the level bot's battle player plays it). After the battle it goes
 // on with the eggs, the feeding and the finish; a trainer it lost to is fought again
 // only once its team has grown stronger than the one that lost.
+// Before anything else on the land it spins the lucky wheel, up to wheelSpinsPerVisit
+// times while spins are left and a rewarded advert is ready (the food it wins then
+// goes to the nests): it stands on the wheel's pad until the offer opens,
+// presses its claim, and after the spin presses the prize's claim. An offer whose
+// advert did not reward is closed and the wheel left for this visit; an offer that
+// opens when it does not want a spin is closed.
 #include <vector>
 
 #include "engine/math/types.h"
@@ -35,6 +41,7 @@ class BuyItemPopup;
 class EndgameController;
 class EndgamePlayerMovement;
 class FinishLevelInteraction;
+class PokemonLuckySpin;
 class NestSO;
 class PetFollowUnacquire;
 class PetNestController;
@@ -42,7 +49,7 @@ class ShopBuyItem;
 
 class LandAutoplay : public engine::Component {
  public:
-  enum class Step { Idle, ToNest, AtNest, ToFight, AtFight, InFight, ToShop, Buying, ToFinish, OnFinish, PressGo, Claiming, Done };
+  enum class Step { Idle, ToNest, AtNest, ToFight, AtFight, InFight, ToWheel, AtWheel, ToShop, Buying, ToFinish, OnFinish, PressGo, Claiming, Done };
   struct Links {
     EndgameController* controller = nullptr;
     EndgamePlayerMovement* movement = nullptr;
@@ -56,6 +63,10 @@ class LandAutoplay : public engine::Component {
     // way, an egg area crossed too early, a portal walked over): the bot shuts them.
     std::vector<engine::Button*> closeButtons;
     std::vector<PetFollowUnacquire*> roamingPets;  // won on the way when the cart touches one
+    PokemonLuckySpin* luckySpin = nullptr;
+    engine::Button* wheelOfferClaim = nullptr;
+    engine::Button* wheelOfferClose = nullptr;
+    engine::Button* wheelPrizeClaim = nullptr;
   };
   void Connect(const Links& links);
 
@@ -68,12 +79,17 @@ class LandAutoplay : public engine::Component {
 
   Step CurrentStep() const { return step_; }
   int Purchases() const { return purchases_; }
+  // Lucky wheel prizes claimed over every visit.
+  int WheelPrizes() const { return wheelPrizes_; }
   // Items the nests took from the cart during this visit.
   int Fed() const;
   // Battles won during this visit: trainer nests and roaming pets.
   int BattlesWon() const { return WonNests() - wonBase_; }
   // Nest visits per land visit before the bot goes on to the shop and the finish.
   int maxNestVisits = 12;
+  // Each spin costs an advert and the spin itself (about 11 s); one a visit keeps a
+  // level inside the headless run's time guard.
+  int wheelSpinsPerVisit = 1;
 
   void update() override;
   void onDisable() override;
@@ -98,6 +114,19 @@ class LandAutoplay : public engine::Component {
   engine::Ref<engine::Button> closing_;  // the close button being pressed
   // Presses a shown close button; true while one is being pressed.
   bool ShutPopups();
+  engine::Ref<PokemonLuckySpin> luckySpin_;
+  engine::Ref<engine::Button> wheelOfferClaim_, wheelOfferClose_, wheelPrizeClaim_;
+  // A spin is left, the station's prompt shows and a rewarded advert is ready.
+  bool WantsSpin() const;
+  // One frame at the wheel; true when this spin is over (claimed or given up).
+  bool TendWheel();
+  // Presses the close of an offer the bot is not taking; true while one shows.
+  bool CloseStrayOffer();
+  bool wheelGaveUp_ = false;   // this visit: an advert did not reward
+  bool offerPressed_ = false;  // the offer's claim was pressed for the spin under way
+  int wheelPrizes_ = 0;
+  int wheelPrizesBase_ = 0;  // prizes before this visit
+  engine::Ref<engine::Button> wheelHeld_;  // the wheel's button a press went down on
   // The area to stand in next and its nest; none when no nest can use the cart now.
   BaseInteraction* PickNestArea(PetNestController*& nest) const;
   // A locked nest whose trainer the team stands a chance against, or none.

@@ -726,6 +726,12 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
       else dblGroup.setActive(false);
       out.doublingShop = &dbl;
 
+      // The lucky wheel in the free front corner right of the path, facing the arrival.
+      out.wheel = BuildLuckyWheelStation(w, island, *hud.root, vec3(4.6f, 0, -7.5f), 0.0f, opt.luckyWheel,
+                                         set.areaTime, areas);
+      sl.luckySpin = out.wheel.spin;
+      sl.luckyWheelPopup = out.wheel.offerPopup;
+
       // The finish: a chequered pad under a golden arch at the far end.
       auto& finishObj = w.create("FinishArea", &island);
       finishObj.transform().setLocalPosition(vec3(0, 0, 9.0f));
@@ -854,6 +860,10 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
     if (out.petUnlockPopup) bl.closeButtons.push_back(out.petUnlockPopup->CloseButton());
     if (hud.nestPopups.eggUnlockPopup) bl.closeButtons.push_back(hud.nestPopups.eggUnlockPopup->CloseButton());
     if (hud.teleport) bl.closeButtons.push_back(hud.teleport->CloseButton());
+    bl.luckySpin = out.wheel.spin;
+    bl.wheelOfferClaim = out.wheel.offerClaim;
+    bl.wheelOfferClose = out.wheel.offerClose;
+    bl.wheelPrizeClaim = out.wheel.prizeClaim;
     bot.Connect(bl);
     out.bot = &bot;
   }

@@ -13,6 +13,8 @@
 #include "game/endgame/complete_panel.h"
 #include "game/endgame/land_pets_settings.h"
 #include "game/endgame/land_settings.h"
+#include "game/meta/lucky_wheel_settings.h"
+#include "game/meta/lucky_wheel_station_setup.h"
 
 namespace engine {
 class Joystick;
@@ -49,6 +51,7 @@ class TeleportSafariPopup;
 
 struct LandSetupOptions {
   LandSettings settings;  // the authored values (assets/scenes/EndgameLand.json)
+  LuckyWheelSettings luckyWheel;  // the wheel station's pieces (assets/scenes/LuckyWheel.json)
   int hudSortingOrder = 30;
   bool autoplay = false;  // add the bot's part on the land
   // The follower nest's place and the roaming pets; null: the shipped ones
@@ -75,6 +78,7 @@ struct LandSetup {
   ExchangeFoodPopup* exchangePopup = nullptr;
   SpeedX3Popup* speedPopup = nullptr;
   FoodX2Popup* doublingPopup = nullptr;
+  LuckyWheelStation wheel;  // the lucky wheel's station on island 1
   std::vector<BaseInteraction*> areas;  // every shop area, in build order
   std::vector<PetNestController*> nests;  // every nest, island by island
   LandAutoplay* bot = nullptr;

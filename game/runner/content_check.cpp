@@ -1,6 +1,7 @@
 #include "game/runner/content_check.h"
 #include "game/endgame/land_content_check.h"
 #include "game/endgame/land_pets_check.h"
+#include "game/meta/lucky_wheel_settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -441,6 +442,7 @@ int checkContentIn(const fs::path& assets, const RunnerLevelSettings& scene, std
   CheckAdsContent(assets, out);
   CheckLandContent(assets, out);
   CheckMainHudContent(assets, out);
+  CheckLuckyWheelContent(assets, out);
 
   int count = 0;
   for (auto& line : out) {

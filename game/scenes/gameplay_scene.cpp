@@ -116,6 +116,7 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   // The land after the track, where the run pays off.
   LandSetupOptions landOptions;
   landOptions.settings = ShippedLandSettings();
+  landOptions.luckyWheel = ShippedLuckyWheelSettings();
   landOptions.autoplay = gameOptions().autoplay;
   LandSetup land = BuildEndgameLand(w, &gameplay, *runner.player, landOptions);
   level.endgameController.set(land.controller);
