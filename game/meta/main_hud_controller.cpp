@@ -6,6 +6,7 @@
 #include "engine/ui/canvas_group.h"
 #include "game/core/advanced_observer.h"
 #include "game/core/event_register.h"
+#include "game/core/fake_scene_loader.h"
 #include "game/data/game_configs_so.h"
 #include "game/data/pet_so.h"
 #include "game/data/preferences_manager.h"
@@ -42,6 +43,7 @@ void MainHUDController::Connect(const Parts& p, Screens screens, std::string pri
   moneyPanel_.reset(&p.moneyPanel);
   keyPanel_.reset(&p.keyPanel);
   levelPanel_.reset(&p.levelPanel);
+  fakeSceneLoader_.reset(p.fakeSceneLoader);
   restartButton_.reset(p.restartButton);
   settingButton_.reset(p.settingButton);
   petSelectButton_.reset(p.petSelectButton);
@@ -96,8 +98,13 @@ void MainHUDController::start() {
 }
 
 void MainHUDController::Init() {
-  // The loading overlay after a restart is the flow's; the first call only marks the start.
-  _isFirstLoad = false;
+  // The first call only marks the start; every restart rebuilds behind the loading cover.
+  if (_isFirstLoad) {
+    _isFirstLoad = false;
+  } else if (FakeSceneLoader* loader = fakeSceneLoader_.get()) {
+    loader->gameObject().setActive(true);
+    loader->FakeLoad();
+  }
   restartRequested_ = false;
   const int level = PreferencesManager::Level();
   if ((level == 2 || level == 9) && !PreferencesManager::HasRateGame() && screens_.openRate) screens_.openRate();

@@ -4,7 +4,8 @@
 // holds (money and keys are written before the event is raised).
 //
 // Layouts:
-//   waiting (Init, at its start step and on every RestartGame): level strip shown and
+//   waiting (Init, at its start step and on every RestartGame; after a restart behind
+//     the loading cover): level strip shown and
 //     re-initialised, money counter re-initialised; restart button and key panel
 //     hidden; settings, pet and skin (and shop) buttons shown; dex iff
 //     HasShowPokeButton; badges iff HasShowBadgeButton; daily iff Level > 0; arena
@@ -36,6 +37,7 @@ class GameObject;
 
 namespace petloom {
 
+class FakeSceneLoader;
 class KeyPanel;
 class LevelPanel;
 class MoneyPanel;
@@ -93,6 +95,7 @@ class MainHUDController : public engine::Component,
     engine::GameObject* notifyPet = nullptr;
     engine::GameObject* notifyMonsterDex = nullptr;
     engine::GameObject* notifyBadge = nullptr;
+    FakeSceneLoader* fakeSceneLoader = nullptr;  // the loading cover after a restart
   };
 
   // Called once by the scene builder, before the first frame.
@@ -142,6 +145,7 @@ class MainHUDController : public engine::Component,
   engine::Ref<MoneyPanel> moneyPanel_;
   engine::Ref<KeyPanel> keyPanel_;
   engine::Ref<LevelPanel> levelPanel_;
+  engine::Ref<FakeSceneLoader> fakeSceneLoader_;
   engine::Ref<engine::GameObject> restartButton_, settingButton_, petSelectButton_, arenaButton_, monsterDexButton_,
       skinSelectButton_, shopButton_, removeAdsButton_, hideUIButton_, dailyButton_, badgesButton_, iapButton_,
       battleButton_, privacyButton_, tutorial5_, notifyPet_, notifyMonsterDex_, notifyBadge_;

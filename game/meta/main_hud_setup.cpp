@@ -10,6 +10,7 @@
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/text.h"
+#include "game/core/fake_scene_loader.h"
 #include "game/core/object_pools.h"
 #include "game/core/pool_item.h"
 #include "game/meta/hud_icons.h"
@@ -168,6 +169,35 @@ LevelPanel& buildLevelStrip(World& w, GameObject& hud, const MainHudSettings& s)
   return strip.addComponent<LevelPanel>(LevelPanel::Parts{label, bar, nodes}, s);
 }
 
+// The cover a restarted level is rebuilt behind: the game's colour, the loading words
+// and a filling bar. It lets the pointer through, so it never swallows a first press.
+FakeSceneLoader& buildLoadingCover(World& w, GameObject* parent, int sortingOrder) {
+  auto& canvas = ui::canvas(w, "LoadingCover", sortingOrder, parent);
+  auto& loader = canvas.addComponent<FakeSceneLoader>();
+  auto& cover = ui::fill(w, canvas, "Cover");
+  auto& group = cover.addComponent<engine::CanvasGroup>(1.0f, false, false);
+  ui::image(cover, ui::hex(0x6a4fd0), 0, false);
+  auto& glow = ui::node(w, cover, "Glow", vec2(0.5f, 0.55f), vec2(0), vec2(900));
+  ui::image(glow, ui::hex(0xffffff, 0.08f), 450);
+  auto& coin = ui::node(w, cover, "Coin", vec2(0.5f, 0.55f), vec2(0), vec2(220));
+  hud_icons::Coin(w, coin, 220);
+  auto& words = ui::node(w, cover, "Loading", vec2(0.5f, 0.42f), vec2(0), vec2(900, 110));
+  ui::captioned(ui::text(words, "", 72, ui::hex(0xffffff), 6, kInk), "loading");
+  auto& track = ui::node(w, cover, "Track", vec2(0.5f, 0.35f), vec2(0), vec2(640, 44));
+  ui::image(track, ui::hex(0x2a2350, 0.6f), 22);
+  auto& fillNode = ui::fill(w, track, "Fill", 6);
+  auto& fill = ui::image(fillNode, ui::hex(0xffcf3d), 16);
+  fill.fill = engine::FillMethod::Horizontal;
+  fill.fillAmount = 0.0f;
+  engine::Ref<engine::Image> fillRef(&fill);
+  loader.progressBar = [fillRef](float v) {
+    if (engine::Image* f = fillRef.get()) f->setFillAmount(v);
+  };
+  loader.canvasGroup.reset(&group);
+  cover.setActive(false);
+  return loader;
+}
+
 }  // namespace
 
 void RegisterHudTemplates() { World::registerTemplate("UIEffect/Money", &buildCoinIcon, "main hud"); }
@@ -256,6 +286,7 @@ MainHud BuildMainHud(World& w, GameObject* parent, MainHUDController::Screens sc
   parts.notifyPet = pets.dot;
   parts.notifyMonsterDex = dex.dot;
   parts.notifyBadge = badges.dot;
+  parts.fakeSceneLoader = &buildLoadingCover(w, parent, opt.loadingSortingOrder);
   controller.Connect(parts, std::move(screens), opt.settings.privacyUrl);
   return out;
 }

@@ -24,6 +24,7 @@ struct MainHudSetupOptions {
   MainHudSettings settings;
   int sortingOrder = 20;       // above the run's HUD, under the land's
   int coinSortingOrder = 45;   // flying coins pass over the land's panels
+  int loadingSortingOrder = 60;  // the cover after a restart, over everything of the main scene
   engine::CanvasGroup* gameplayGroup = nullptr;
   engine::CanvasGroup* endgameGroup = nullptr;
 };

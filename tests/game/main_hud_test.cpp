@@ -443,6 +443,20 @@ TEST_F(MainHudTest, TheHideButtonTwiceRestoresFullOpacity) {
   EXPECT_FALSE(hud.controller->IsHideUI());
 }
 
+TEST_F(MainHudTest, ARestartIsCoveredByTheLoadingScreenAndTheFirstStartIsNot) {
+  Build();
+  engine::GameObject* cover = world.w().findPath("LoadingCover/Cover");
+  ASSERT_NE(cover, nullptr);
+  EXPECT_FALSE(cover->activeSelf()) << "the first start has no cover";
+  raise(IngameEventType::RestartGame);
+  EXPECT_TRUE(cover->activeSelf());
+  EXPECT_LT(cover->find("Track/Fill")->getComponent<engine::Image>()->fillAmount, 0.05f) << "it starts empty";
+  run(0.5f);
+  EXPECT_GT(cover->find("Track/Fill")->getComponent<engine::Image>()->fillAmount, 0.3f);
+  run(2.0f);  // the bar fills in about a second, then the cover fades for one
+  EXPECT_FALSE(cover->activeSelf());
+}
+
 TEST_F(MainHudTest, TheRestartButtonRaisesOneRestart) {
   Build();
   raise(IngameEventType::StartGame);
