@@ -56,7 +56,7 @@ class GameIcons : public engine::Component {
   // Every icon the service holds (its size is the whole set).
   std::size_t IconCount() const { return entries_.size(); }
   bool Drawing() const { return framesLeft_ > 0; }
-  // Milliseconds spent building the stage, and the frames during which it drew.
+  // Milliseconds spent building the stage.
   double BuildMilliseconds() const { return buildMs_; }
 
   // The picture of (kind, id, form) in `image` with a white colour; without one, the
@@ -81,7 +81,7 @@ class GameIcons : public engine::Component {
   engine::Ref<engine::GameObject> stage_;
   int framesLeft_ = 0;
   double buildMs_ = 0.0;
-  double drawStartedAt_ = 0.0;
+  double drawStartedAt_ = 0.0;  // steady clock, ms, when the stage was built
 };
 
 }  // namespace petloom

@@ -91,7 +91,7 @@ GameObject& cartItem(World& w, GameObject* parent, const char* name, CartItemTyp
 }
 
 // Hats and trinkets in the attach-item colours, one per id.
-void attachLook(World& w, GameObject& looks, int id) {
+void attachLookImpl(World& w, GameObject& looks, int id) {
   static constexpr std::array<unsigned, kAttachLookCount> colors = {
       0xff5f5f, 0x5fb8ff, 0x7be07b, 0xffd23d, 0xc77dff, 0xff9b3d, 0x3de0d0,
       0xff7ac8, 0xffffff, 0x8a8aff, 0xb5ff5f, 0xff3d8a, 0x3d3d3d};
@@ -126,7 +126,7 @@ GameObject& attachItem(World& w, GameObject* parent) {
   auto& looks = w.create("Looks", &root);  // the first child: spun on the road, scaled when worn
   auto& item = root.addComponent<AttachItem>();
   for (int i = 0; i < kAttachLookCount; ++i) {
-    attachLook(w, looks, i);
+    attachLookImpl(w, looks, i);
     item.items.push_back(looks.child(static_cast<std::size_t>(i)));
   }
   auto& fxObj = w.create("Sparkle", &root);
@@ -155,6 +155,26 @@ GameObject& cartLayer(World& w, GameObject* parent) {
 constexpr std::string_view kOwner = "cart items";
 
 }  // namespace
+
+engine::GameObject& BuildAttachLook(World& w, GameObject& parent, int id) {
+  const int look = id >= 0 && id < kAttachLookCount ? id : 0;
+  attachLookImpl(w, parent, look);
+  return *parent.child(parent.childCount() - 1);
+}
+
+void BuildCartItemLook(World& w, GameObject& parent, CartItemType type, float scale) {
+  switch (type) {
+    case CartItemType::HealthPiece:
+      heartLook(w, parent, scale);
+      break;
+    case CartItemType::AttackPiece:
+      swordLook(w, parent, scale);
+      break;
+    default:
+      model(w, parent, "look", type == CartItemType::Meat ? "meat" : type == CartItemType::Pig ? "pig" : "fish", scale);
+      break;
+  }
+}
 
 bool RegisterRunnerTemplates() {
   static bool done = false;

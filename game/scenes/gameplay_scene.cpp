@@ -12,12 +12,15 @@
 #include "game/battle/battle_start_setup.h"
 #include "game/core/gameplay_controller.h"
 #include "game/core/singleton_scene_manager.h"
+#include "game/data/game_configs_so.h"
 #include "game/endgame/endgame_controller.h"
 #include "game/endgame/land_scene_setup.h"
 #include "game/runner/level_scene_setup.h"
 #include "game/runner/monster_scene_setup.h"
 #include "game/runner/road_objects_setup.h"
+#include "game/meta/game_icons.h"
 #include "game/meta/ingame_hud.h"
+#include "game/meta/skin_select_panel.h"
 #include "game/runner/player_controller.h"
 #include "game/runner/runner_scene_setup.h"
 #include "game/scenes/game_options.h"
@@ -124,6 +127,12 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   gameplay.addComponent<InitBanner>();
 
   BuildBattleStart(w, &gameplay, gameOptions());
+
+  // Icons of everything a screen can show, drawn once now; then the skin screen (the
+  // main HUD opens it).
+  auto& icons = w.create("GameIcons");
+  icons.addComponent<GameIcons>().Build(w, icons, GameConfigsSO::Instance());
+  BuildSkinSelectPanel(w, &gameplay, GameConfigsSO::Instance());
 }
 
 }  // namespace petloom
