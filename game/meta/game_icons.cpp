@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <deque>
+#include <functional>
 
 #include "engine/camera/camera.h"
 #include "engine/log/log.h"
@@ -35,8 +36,9 @@ const GameIcons*& current() {
 // Far from the level, the land and the battle pictures; figures stand this far apart
 // so each camera sees one.
 const vec3 kStageOrigin{3000.0f, -600.0f, -3000.0f};
-constexpr float kSpacing = 30.0f;
-constexpr float kFov = 36.0f;
+constexpr float kFill = 0.88f;           // of a cell, the figure's largest extent
+constexpr float kTilt = 14.0f;           // degrees the figures lean back to show their tops
+constexpr float kCameraDistance = 10.0f;
 
 double msSince(Clock::time_point t) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
@@ -66,68 +68,48 @@ void GameIcons::awake() { current() = this; }
 
 void GameIcons::onDestroy() {
   if (current() == this) current() = nullptr;
-  if (engine::RenderWorld* rw = engine::RenderWorld::current())
-    for (const Entry& e : entries_)
-      if (e.target.valid()) rw->releaseRenderTarget(e.target);
+  if (engine::RenderWorld* rw = engine::RenderWorld::current(); rw && atlas_.valid()) rw->releaseRenderTarget(atlas_);
+  atlas_ = {};
   entries_.clear();
 }
 
 void GameIcons::Build(engine::World& w, engine::GameObject& parent, const GameConfigsSO& cfg) {
   const auto started = Clock::now();
+  current() = this;  // screens built after this in the same scene build can ask at once
   engine::RenderWorld* rw = engine::RenderWorld::current();
   auto& stage = w.create("GameIconStage", &parent);
   stage.transform().setPosition(kStageOrigin);
   stage_.reset(&stage);
   auto& owned = stage.addComponent<OwnedModels>();
   entries_.clear();
-  cameras_.clear();
-  std::size_t slot = 0;
 
-  // One spot per icon: a holder turned to face the camera, and the camera.
-  auto spot = [&](IconKind kind, int id, int form, Framing framing, auto&& dress) {
-    auto& place = w.create("Icon", &stage);
-    place.transform().setLocalPosition(vec3(static_cast<float>(slot++) * kSpacing, 0.0f, 0.0f));
-    auto& holder = w.create("Figure", &place);
-    holder.transform().setLocalEulerAngles(vec3(0.0f, 200.0f, 0.0f));
-    dress(holder);
-    const float distance = framing.extent * 0.62f / std::tan(0.5f * kFov * 3.14159265f / 180.0f);
-    auto& camObj = w.create("IconCamera", &place);
-    camObj.transform().setLocalPosition(vec3(0.0f, framing.centreY + 0.22f * distance, -distance));
-    camObj.transform().lookAt(stage.transform().position() + place.transform().localPosition() +
-                              vec3(0.0f, framing.centreY, 0.0f));
-    auto& cam = camObj.addComponent<engine::Camera>();
-    cam.fov = kFov;
-    cam.nearClip = 0.05f;
-    cam.farClip = kSpacing * 0.5f;
-    cam.cullingMask = 1u << kStageLayer;
-    cam.targetClear = engine::Color(0.0f, 0.0f, 0.0f, 0.0f);
-    engine::RenderTargetId target;
-    if (rw) {
-      target = rw->createRenderTarget(kSide, kSide);
-      cam.setTarget(target, rw->renderTargetSize(target));
-    }
-    entries_.push_back({kind, id, form, target});
-    cameras_.emplace_back(&cam);
+  // What goes in the cells, in order; placed once the grid's size is known.
+  struct Request {
+    IconKind kind;
+    int id;
+    int form;
+    Framing framing;
+    std::function<void(engine::GameObject&)> dress;
   };
-  auto modelFigure = [&](const engine::Model* m) {
+  std::vector<Request> requests;
+  auto modelFigure = [](const engine::Model* m) {
     return [m](engine::GameObject& holder) { holder.addComponent<engine::ModelRenderer>().setModel(m); };
   };
-  const engine::Model* none = nullptr;
-  auto library = [&](std::string_view name) { return rw ? &rw->models().get(name) : none; };
 
   // Character skins: the runner in each.
   for (int skin = 0; skin < static_cast<int>(cfg.skinDatas.size()); ++skin)
-    spot(IconKind::Skin, skin, 0, {1.05f, 2.25f}, [&](engine::GameObject& holder) {
-      auto& figure = engine::spawnModelRig(w, &holder, "runner", "Runner");
-      BuildSkinPieces(w, figure);
-      ApplySkinLook(figure, skin);
-      if (engine::GameObject* cap = figure.findDeep("cap")) cap->setActive(!SkinHidesDefaultCap(skin));
-      if (engine::GameObject* visor = figure.findDeep("cap_visor")) visor->setActive(!SkinHidesDefaultCap(skin));
-    });
-  // Attach items: their look, a little larger than worn.
+    requests.push_back({IconKind::Skin, skin, 0, {1.05f, 2.2f}, [&w, skin](engine::GameObject& holder) {
+                          auto& figure = engine::spawnModelRig(w, &holder, "runner", "Runner");
+                          BuildSkinPieces(w, figure);
+                          ApplySkinLook(figure, skin);
+                          const bool cap = !SkinHidesDefaultCap(skin);
+                          if (engine::GameObject* c = figure.findDeep("cap")) c->setActive(cap);
+                          if (engine::GameObject* v = figure.findDeep("cap_visor")) v->setActive(cap);
+                        }});
+  // Attach items: their look.
   for (int item = 0; item < static_cast<int>(cfg.iconItems.size()); ++item)
-    spot(IconKind::AttachItem, item, 0, {0.3f, 0.75f},
-         [&](engine::GameObject& holder) { BuildAttachLook(w, holder, item); });
+    requests.push_back({IconKind::AttachItem, item, 0, {0.3f, 0.72f},
+                        [&w, item](engine::GameObject& holder) { BuildAttachLook(w, holder, item); }});
   // Pets in every form, and their eggs.
   const PetLookLibrary& looks = PetLookLibrary::Instance();
   for (std::size_t id = 0; id < cfg.petDatas.size(); ++id) {
@@ -137,39 +119,85 @@ void GameIcons::Build(engine::World& w, engine::GameObject& parent, const GameCo
     for (int form = 0; form < forms; ++form) {
       owned.models.push_back(rw ? looks.BuildPetModel(*pet, form, rw->meshes()) : looks.BuildPetModel(*pet, form));
       const engine::Model* m = &owned.models.back();
-      spot(IconKind::Pet, static_cast<int>(id), form, framingOf(*m), modelFigure(m));
+      requests.push_back({IconKind::Pet, static_cast<int>(id), form, framingOf(*m), modelFigure(m)});
     }
     owned.models.push_back(rw ? looks.BuildEggModel(*pet, rw->meshes()) : looks.BuildEggModel(*pet));
     const engine::Model* egg = &owned.models.back();
-    spot(IconKind::Egg, static_cast<int>(id), 0, framingOf(*egg), modelFigure(egg));
+    requests.push_back({IconKind::Egg, static_cast<int>(id), 0, framingOf(*egg), modelFigure(egg)});
   }
   // Money and keys.
   for (auto [which, name] : {std::pair{CurrencyIcon::Money, "coin"}, std::pair{CurrencyIcon::Key, "key"}}) {
-    const engine::Model* m = library(name);
-    spot(IconKind::Currency, static_cast<int>(which), 0, m ? framingOf(*m) : Framing{0.4f, 0.8f}, modelFigure(m));
+    const engine::Model* m = rw ? &rw->models().get(name) : nullptr;
+    requests.push_back({IconKind::Currency, static_cast<int>(which), 0, m ? framingOf(*m) : Framing{0.4f, 0.8f},
+                        modelFigure(m)});
   }
   // What the cart carries.
   for (int t = 0; t < static_cast<int>(EnumCount<CartItemType>()); ++t)
-    spot(IconKind::CartItem, t, 0, {0.45f, 1.0f}, [&](engine::GameObject& holder) {
-      BuildCartItemLook(w, holder, static_cast<CartItemType>(t), 1.0f);
-    });
+    requests.push_back({IconKind::CartItem, t, 0, {0.45f, 0.95f}, [&w, t](engine::GameObject& holder) {
+                          BuildCartItemLook(w, holder, static_cast<CartItemType>(t), 1.0f);
+                        }});
+
+  // A square grid of cells one unit wide; row 0 at the top.
+  const int n = static_cast<int>(requests.size());
+  columns_ = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n)))));
+  const float half = 0.5f * static_cast<float>(columns_);
+  for (int i = 0; i < n; ++i) {
+    const Request& r = requests[static_cast<std::size_t>(i)];
+    const int col = i % columns_, row = i / columns_;
+    const float scale = kFill / r.framing.extent;
+    auto& cell = w.create("Icon", &stage);
+    // The camera looks along -Z, so its right is -X: column 0 is at +X.
+    cell.transform().setLocalPosition(
+        vec3(half - static_cast<float>(col) - 0.5f, half - static_cast<float>(row) - 0.5f, 0.0f));
+    auto& holder = w.create("Figure", &cell);
+    holder.transform().setLocalPosition(vec3(0.0f, -r.framing.centreY * scale, 0.0f));
+    holder.transform().setLocalScale(vec3(scale));
+    // Facing the camera on the lit side, turned a little, leaning back to show its top.
+    holder.transform().setLocalEulerAngles(vec3(-kTilt, -20.0f, 0.0f));
+    r.dress(holder);
+    const float c = static_cast<float>(columns_);
+    entries_.push_back({r.kind, r.id, r.form,
+                        engine::vec4(col / c, row / c, (col + 1) / c, (row + 1) / c)});
+  }
+
+  auto& camObj = w.create("IconCamera", &stage);
+  // On the side the light comes from (it travels towards -Z), looking back at the grid.
+  camObj.transform().setLocalPosition(vec3(0.0f, 0.0f, kCameraDistance));
+  camObj.transform().setLocalEulerAngles(vec3(0.0f, 180.0f, 0.0f));
+  auto& cam = camObj.addComponent<engine::Camera>();
+  cam.orthographic = true;
+  cam.orthoSize = half;
+  cam.nearClip = 0.1f;
+  cam.farClip = 2.0f * kCameraDistance;
+  cam.cullingMask = 1u << kStageLayer;
+  cam.targetClear = engine::Color(0.0f, 0.0f, 0.0f, 0.0f);
+  if (rw) {
+    atlas_ = rw->createRenderTarget(columns_ * kSide, columns_ * kSide);
+    cam.setTarget(atlas_, rw->renderTargetSize(atlas_));
+  }
 
   stage.setLayer(kStageLayer, true);
   framesLeft_ = kDrawFrames;
   buildMs_ = msSince(started);
   drawStartedAt_ = std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
-  engine::Log::infof("game icons: {} pictures of {} x {} staged in {:.1f} ms", entries_.size(), kSide, kSide, buildMs_);
+  engine::Log::infof("game icons: {} pictures in a {} x {} atlas staged in {:.1f} ms", entries_.size(),
+                     columns_ * kSide, columns_ * kSide, buildMs_);
 }
 
-engine::RenderTargetId GameIcons::Icon(IconKind kind, int id, int form) const {
+GameIcons::Picture GameIcons::Icon(IconKind kind, int id, int form) const {
+  form = std::max(form, 0);
   const Entry* best = nullptr;
   for (const Entry& e : entries_) {
     if (e.kind != kind || e.id != id) continue;
-    if (e.form == form) return e.target;
+    if (e.form == form) {
+      best = &e;
+      break;
+    }
     // Past the last form: the last one.
     if (e.form < form && (!best || e.form > best->form)) best = &e;
   }
-  return best ? best->target : engine::RenderTargetId{};
+  if (!best || !atlas_.valid()) return {};
+  return {atlas_, best->uv};
 }
 
 void GameIcons::update() {
@@ -177,9 +205,9 @@ void GameIcons::update() {
   using namespace std::chrono;
   const double now = duration<double, std::milli>(Clock::now().time_since_epoch()).count();
   if (--framesLeft_ > 0) return;
-  // Drawn: the targets keep their pictures, the stage and its cameras go quiet.
+  // Drawn: the atlas keeps its pictures, the stage and its camera go quiet.
   if (engine::GameObject* s = stage_.get()) s->setActive(false);
-  // From the end of the build to here: the frames that drew the pictures, whole.
+  // From the end of the build to here: the frames that drew the atlas, whole.
   engine::Log::infof("game icons: drawn {:.1f} ms after staging; {:.1f} ms in all", now - drawStartedAt_,
                      buildMs_ + now - drawStartedAt_);
 }
@@ -203,12 +231,14 @@ engine::Color GameIcons::FallbackColor(IconKind kind, int id) {
 
 bool GameIcons::Show(engine::Image& image, IconKind kind, int id, int form) {
   const GameIcons* icons = Current();
-  const engine::RenderTargetId picture = icons ? icons->Icon(kind, id, form) : engine::RenderTargetId{};
-  image.renderTarget = picture;
+  const Picture picture = icons ? icons->Icon(kind, id, form) : Picture{};
+  image.renderTarget = picture.target;
   if (picture.valid()) {
+    image.uv = picture.uv;
     image.color = engine::Color(1.0f);
     return true;
   }
+  image.uv = engine::vec4(0.0f, 0.0f, 1.0f, 1.0f);
   image.color = FallbackColor(kind, id);
   return false;
 }

@@ -4,17 +4,18 @@
 //
 // Each icon is a small figure built from the same primitives as the thing in the world
 // (the runner in a skin, the attach-item look, the pet's model, its egg, a coin, a
-// key, the food) standing on a stage far from the level, seen by a camera of its own
-// that draws into a kSide x kSide render target and sees only the stage's layer. The
-// cameras draw for the first frames and the stage is then switched off, so a running
-// game pays nothing for the icons. The targets live as long as the service.
+// key, the food), scaled to fit a cell of a grid on a stage far from the level. One
+// orthographic camera that sees only the stage's layer draws the whole grid into one
+// render target (an atlas of kSide x kSide cells), so the set costs one view, drawn
+// for the first frames; the stage is then switched off and a running game pays
+// nothing for the icons. The target lives as long as the service.
 //
 // Ask by kind and id:
 //   GameIcons::Show(image, IconKind::Pet, petID, form)  puts the picture in an Image,
 // or, without a picture (no service in this scene, an id outside the catalogue), a
 // drawn stand-in in the kind's colour, so an icon slot is never an empty square.
 // Ids: Skin = index in GameConfigsSO::skinDatas; AttachItem = index in iconItems;
-// Pet and Egg = petID (form 0, 1, 2 for pets; beyond the last form shows the last);
+// Pet and Egg = petID (form 0, 1, 2 for pets; past the last form shows the last, below 0 the first);
 // Currency = CurrencyIcon; CartItem = CartItemType.
 #include <cstdint>
 #include <vector>
@@ -40,7 +41,7 @@ enum class CurrencyIcon : int { Money = 0, Key = 1 };
 
 class GameIcons : public engine::Component {
  public:
-  static constexpr int kSide = 160;
+  static constexpr int kSide = 160;  // pixels of one icon's cell
   static constexpr int kStageLayer = 10;
   // Frames the cameras keep drawing (the first one can be taken by scene set-up).
   static constexpr int kDrawFrames = 2;
@@ -51,16 +52,22 @@ class GameIcons : public engine::Component {
   // Builds the stage under `parent` for the whole catalogue of `cfg`. Call once, at load.
   void Build(engine::World& w, engine::GameObject& parent, const GameConfigsSO& cfg);
 
-  // The render target showing the icon; an invalid id when there is none.
-  engine::RenderTargetId Icon(IconKind kind, int id, int form = 0) const;
+  // Where an icon is: the atlas target and the icon's cell in it (u0, v0, u1, v1, for
+  // Image::uv). Not valid when there is none.
+  struct Picture {
+    engine::RenderTargetId target;
+    engine::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};
+    bool valid() const { return target.valid(); }
+  };
+  Picture Icon(IconKind kind, int id, int form = 0) const;
   // Every icon the service holds (its size is the whole set).
   std::size_t IconCount() const { return entries_.size(); }
   bool Drawing() const { return framesLeft_ > 0; }
   // Milliseconds spent building the stage.
   double BuildMilliseconds() const { return buildMs_; }
 
-  // The picture of (kind, id, form) in `image` with a white colour; without one, the
-  // kind's stand-in colour and no picture. True when a picture was shown.
+  // The picture of (kind, id, form) in `image` (target and uv) with a white colour;
+  // without one, the kind's stand-in colour and no picture. True when a picture was shown.
   static bool Show(engine::Image& image, IconKind kind, int id, int form = 0);
   // The stand-in colour of a kind when no picture exists (never transparent).
   static engine::Color FallbackColor(IconKind kind, int id);
@@ -74,10 +81,11 @@ class GameIcons : public engine::Component {
     IconKind kind;
     int id;
     int form;
-    engine::RenderTargetId target;
+    engine::vec4 uv;
   };
   std::vector<Entry> entries_;
-  std::vector<engine::Ref<engine::Camera>> cameras_;
+  engine::RenderTargetId atlas_;
+  int columns_ = 1;
   engine::Ref<engine::GameObject> stage_;
   int framesLeft_ = 0;
   double buildMs_ = 0.0;

@@ -6,6 +6,7 @@
 #include "engine/log/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/data/game_configs_so.h"
@@ -35,6 +36,16 @@ void SkinSelectPanel::Wire(SkinSelectPanelParts parts) {
     if (auto* p = self.get()) p->OnClick_Pre();
   });
 }
+
+namespace {
+// A page button that cannot be pressed is drawn faded.
+void SetPageButton(const engine::Ref<engine::Button>& ref, bool on) {
+  engine::Button* b = ref.get();
+  if (!b) return;
+  b->interactable = on;
+  if (auto* image = b->gameObject().getComponent<engine::Image>()) image->color.a = on ? 1.0f : 0.35f;
+}
+}  // namespace
 
 bool SkinSelectPanel::IsShown() const { return gameObject().activeSelf(); }
 
@@ -102,8 +113,8 @@ void SkinSelectPanel::OnSelect_Character() {
   if (auto* m = characterSelected_.get()) m->setActive(true);
   if (auto* m = skinSelected_.get()) m->setActive(false);
   selectionIndex = 0;
-  if (auto* b = nextBtn_.get()) b->interactable = false;
-  if (auto* b = preBtn_.get()) b->interactable = false;
+  SetPageButton(nextBtn_, false);
+  SetPageButton(preBtn_, false);
   Load();
 }
 
@@ -112,8 +123,8 @@ void SkinSelectPanel::OnSelect_Skin() {
   if (auto* m = characterSelected_.get()) m->setActive(false);
   if (auto* m = skinSelected_.get()) m->setActive(true);
   selectionIndex = 0;
-  if (auto* b = nextBtn_.get()) b->interactable = true;
-  if (auto* b = preBtn_.get()) b->interactable = false;
+  SetPageButton(nextBtn_, true);
+  SetPageButton(preBtn_, false);
   Load();
 }
 
@@ -121,16 +132,16 @@ void SkinSelectPanel::OnClick_Next() {
   // The page buttons belong to the attach-item tab and never pass its last page.
   if (isCharacterTab || selectionIndex >= kLastPageStart) return;
   selectionIndex += kPageStep;
-  if (auto* b = nextBtn_.get()) b->interactable = selectionIndex < kLastPageStart;
-  if (auto* b = preBtn_.get()) b->interactable = selectionIndex > 0;
+  SetPageButton(nextBtn_, selectionIndex < kLastPageStart);
+  SetPageButton(preBtn_, selectionIndex > 0);
   Load();
 }
 
 void SkinSelectPanel::OnClick_Pre() {
   if (isCharacterTab || selectionIndex <= 0) return;
   selectionIndex -= kPageStep;
-  if (auto* b = nextBtn_.get()) b->interactable = selectionIndex < kLastPageStart;
-  if (auto* b = preBtn_.get()) b->interactable = selectionIndex > 0;
+  SetPageButton(nextBtn_, selectionIndex < kLastPageStart);
+  SetPageButton(preBtn_, selectionIndex > 0);
   Load();
 }
 
@@ -199,9 +210,9 @@ SkinSelection& buildSlot(engine::World& w, GameObject& grid, int index, vec2 at,
   auto& iconNode = ui::node(w, slot, "Icon", vec2(0.5f), vec2(0, 4), vec2(212, 212));
   auto& icon = ui::image(iconNode, ui::hex(0xffffff), 24);
 
-  auto& locked = marker(w, slot, "Locked", vec2(0.5f), vec2(0, 0), vec2(70, 58), ui::hex(0x6b6b7a), 12);
-  auto& shackle = ui::node(w, locked, "Shackle", vec2(0.5f, 1.0f), vec2(0, 16), vec2(44, 40));
-  ui::image(shackle, ui::hex(0x6b6b7a), 20);
+  auto& locked = marker(w, slot, "Locked", vec2(0.5f), vec2(0, -8), vec2(76, 60), ui::hex(0x6b6b7a), 12);
+  for (float x : {-22.0f, 22.0f}) ui::image(ui::node(w, locked, "Shackle", vec2(0.5f, 1.0f), vec2(x, 14), vec2(12, 36)), ui::hex(0x6b6b7a), 6);
+  ui::image(ui::node(w, locked, "ShackleTop", vec2(0.5f, 1.0f), vec2(0, 30), vec2(56, 12)), ui::hex(0x6b6b7a), 6);
   auto& keyhole = ui::node(w, locked, "Keyhole", vec2(0.5f), vec2(0, 0), vec2(14, 22));
   ui::image(keyhole, ui::hex(0x2a2a33), 7);
 

@@ -26,6 +26,7 @@
 #include "game/runner/level_so.h"
 #include "game/runner/module_templates.h"
 #include "game/data/constants.h"
+#include "game/meta/skin_content_check.h"
 #include "game/services/ads_content_check.h"
 
 namespace petloom {
@@ -352,6 +353,7 @@ int checkContentIn(const fs::path& assets, const RunnerLevelSettings& scene, std
     if (whole && haveLooks)
       for (auto& p : CheckCatalogueRules(cfg, looks)) out.push_back(std::move(p));
     CheckBattleContent(cfg, assets, out);
+    CheckSkinContent(cfg, out);
   } else {
     out.push_back(std::string("config/GameConfigsSO.json : ") +
                   (!engine::files::exists(cfgFile) ? "file missing"
