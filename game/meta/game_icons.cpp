@@ -10,6 +10,7 @@
 #include "engine/log/log.h"
 #include "engine/render/model_renderer.h"
 #include "engine/render/model_rig.h"
+#include "engine/render/primitives.h"
 #include "engine/render/render_world.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -58,6 +59,37 @@ struct Framing {
 Framing framingOf(const engine::Model& m) {
   const vec3 size = m.boundsMax - m.boundsMin;
   return {0.5f * (m.boundsMin.y + m.boundsMax.y), std::max({size.x, size.y, size.z, 0.2f})};
+}
+
+// Icons are small: their figures draw with coarser curved primitives than the world's,
+// which keeps the one-off drawing of the whole set cheap on any renderer.
+struct CoarseMeshes {
+  engine::MeshId from[6];
+  engine::MeshId to[6];
+  engine::MeshId map(engine::MeshId id) const {
+    for (int i = 0; i < 6; ++i)
+      if (from[i] == id) return to[i];
+    return id;
+  }
+};
+
+CoarseMeshes coarseMeshes(engine::MeshLibrary& meshes) {
+  using engine::Primitive;
+  auto get = [&](const char* name, auto make) {
+    engine::MeshId id = meshes.find(name);
+    return id.valid() ? id : meshes.add(name, make());
+  };
+  CoarseMeshes c;
+  const Primitive kinds[6] = {Primitive::Sphere,   Primitive::Capsule, Primitive::Cylinder,
+                              Primitive::Cone,     Primitive::Torus,   Primitive::RoundedBox};
+  for (int i = 0; i < 6; ++i) c.from[i] = meshes.primitive(kinds[i]);
+  c.to[0] = get("icon.sphere", [] { return engine::makeSphere(12, 8); });
+  c.to[1] = get("icon.capsule", [] { return engine::makeCapsule(10, 6); });
+  c.to[2] = get("icon.cylinder", [] { return engine::makeCylinder(12); });
+  c.to[3] = get("icon.cone", [] { return engine::makeCone(12); });
+  c.to[4] = get("icon.torus", [] { return engine::makeTorus(16, 6); });
+  c.to[5] = get("icon.rounded_box", [] { return engine::makeRoundedBox(0.18f, 1); });
+  return c;
 }
 
 }  // namespace
@@ -127,7 +159,11 @@ void GameIcons::Build(engine::World& w, engine::GameObject& parent, const GameCo
   }
   // Money and keys.
   for (auto [which, name] : {std::pair{CurrencyIcon::Money, "coin"}, std::pair{CurrencyIcon::Key, "key"}}) {
-    const engine::Model* m = rw ? &rw->models().get(name) : nullptr;
+    const engine::Model* m = nullptr;
+    if (rw) {
+      owned.models.push_back(rw->models().get(name));
+      m = &owned.models.back();
+    }
     requests.push_back({IconKind::Currency, static_cast<int>(which), 0, m ? framingOf(*m) : Framing{0.4f, 0.8f},
                         modelFigure(m)});
   }
@@ -158,6 +194,18 @@ void GameIcons::Build(engine::World& w, engine::GameObject& parent, const GameCo
     const float c = static_cast<float>(columns_);
     entries_.push_back({r.kind, r.id, r.form,
                         engine::vec4(col / c, row / c, (col + 1) / c, (row + 1) / c)});
+  }
+
+  if (rw) {
+    const CoarseMeshes coarse = coarseMeshes(rw->meshes());
+    for (engine::Model& m : owned.models)
+      for (engine::ModelPart& part : m.parts) part.mesh = coarse.map(part.mesh);
+    std::vector<engine::ModelRenderer*> renderers;
+    stage.getComponentsInChildren(renderers, true);
+    for (engine::ModelRenderer* r : renderers) {
+      r->castShadow = false;  // no ground on the stage
+      if (!r->model() && r->mesh().valid()) r->setMesh(coarse.map(r->mesh()), r->material());
+    }
   }
 
   auto& camObj = w.create("IconCamera", &stage);

@@ -41,7 +41,7 @@ enum class CurrencyIcon : int { Money = 0, Key = 1 };
 
 class GameIcons : public engine::Component {
  public:
-  static constexpr int kSide = 160;  // pixels of one icon's cell
+  static constexpr int kSide = 128;  // pixels of one icon's cell
   static constexpr int kStageLayer = 10;
   // Frames the cameras keep drawing (the first one can be taken by scene set-up).
   static constexpr int kDrawFrames = 2;

@@ -60,6 +60,8 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   auto& camera = cam.addComponent<engine::Camera>();
   camera.isMain = true;
   camera.fov = 55.0f;
+  // The icon stage is drawn by its own camera only.
+  camera.cullingMask &= ~(1u << GameIcons::kStageLayer);
   cam.addComponent<engine::CameraBrain>().blendTime = 0.6f;
 
   // The runner first: its templates must exist before the level's pools fill.
