@@ -15,6 +15,9 @@ int GrantAfterReward(RewardGrant grant, std::int64_t value) {
       PreferencesManager::SetCurrentAttachSkin(id);
       return 0;
     }
+    case RewardGrant::CharacterSkin:
+      PreferencesManager::SetIntDurable(PreferencesManager::CURRENT_SKIN_PREF, Wallet::Saturate(value));
+      return 0;
   }
   return 0;
 }

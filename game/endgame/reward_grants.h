@@ -8,6 +8,7 @@ namespace petloom {
 enum class RewardGrant {
   Coin,        // `value` money added (saturating)
   AttachItem,  // attach item `value` owned and worn
+  CharacterSkin,  // character skin `value` worn
 };
 
 // Returns the new balance for Coin, else 0.

@@ -29,6 +29,7 @@
 #include "game/runner/module_templates.h"
 #include "game/data/constants.h"
 #include "game/meta/main_hud_settings.h"
+#include "game/meta/skin_content_check.h"
 #include "game/services/ads_content_check.h"
 
 namespace petloom {
@@ -356,6 +357,7 @@ int checkContentIn(const fs::path& assets, const RunnerLevelSettings& scene, std
       for (auto& p : CheckCatalogueRules(cfg, looks)) out.push_back(std::move(p));
     CheckBattleContent(cfg, assets, out);
     if (whole) CheckLandPetsContent(cfg, assets, out);
+    CheckSkinContent(cfg, out);
   } else {
     out.push_back(std::string("config/GameConfigsSO.json : ") +
                   (!engine::files::exists(cfgFile) ? "file missing"

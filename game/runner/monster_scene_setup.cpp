@@ -14,6 +14,7 @@
 #include "game/data/game_configs_so.h"
 #include "game/data/pet_so.h"
 #include "game/data/preferences_manager.h"
+#include "game/data/stored_choices.h"
 #include "game/meta/lose_popup.h"
 #include "game/pets/pet_follow_look.h"
 #include "game/runner/monster_on_road.h"
@@ -196,7 +197,9 @@ MonsterSceneSetup BuildMonstersAndPet(engine::World& w, GameObject* parent, Play
   if (options.buildPet) {
     auto& config = GameConfigsSO::Instance();
     PetFollowData data;
-    if (const PetSO* pet = ResolvePetFollow(config, PreferencesManager::CurrentPetFollow(), data)) {
+    // The stored choice is checked first: a bad one falls back to the first pet or none.
+    const int chosen = ValidCurrentPetFollow(config);
+    if (const PetSO* pet = chosen >= 0 ? ResolvePetFollow(config, chosen, data) : nullptr) {
       PlayerPetFollowController& pc = BuildPetFollow(w, parent, pet);
       PlaceMonsterFollowOnCart(player, pc, data);
       out.pet = &pc;

@@ -31,7 +31,7 @@
 #include "game/runner/player_skins.h"
 #include "game/runner/player_tween_animation.h"
 #include "game/runner/road_items/road_feedback.h"
-#include "game/runner/runner_skin_choice.h"
+#include "game/data/stored_choices.h"
 
 
 namespace petloom {

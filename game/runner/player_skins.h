@@ -1,7 +1,7 @@
 #pragma once
-// The character's look from the skin catalogue entry of the stored current skin
-// (checked: a bad stored value reads as the default skin). Re-applied at its enable
-// step and whenever the skin-changed hook fires while enabled.
+// The character's look for the stored current skin (checked: a bad stored value
+// dresses skin 0), made of the runner's own primitives (runner_skin_look.h).
+// Re-applied at its enable step and whenever the skin-changed hook fires while enabled.
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 

@@ -34,6 +34,7 @@
 #include "game/runner/player_movement_x_axis.h"
 #include "game/runner/player_skins.h"
 #include "game/runner/player_tween_animation.h"
+#include "game/runner/runner_skin_look.h"
 #include "game/runner/runner_templates.h"
 #include "game/scenes/ui_build.h"
 
@@ -207,6 +208,7 @@ void addMotionAndLook(RunnerBuild& b) {
   b.anim = &b.root->addComponent<PlayerAnimation>();
   b.anim->animator.reset(b.animator);
   b.skins = &b.root->addComponent<PlayerSkins>();
+  BuildSkinPieces(b.w, *b.figure);
   b.skins->playerMesh.reset(b.figure);
   b.skins->player.reset(b.player);
 }

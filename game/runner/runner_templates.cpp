@@ -90,21 +90,25 @@ GameObject& cartItem(World& w, GameObject* parent, const char* name, CartItemTyp
   return root;
 }
 
-// Hats and trinkets in the attach-item colours, one per id.
-void attachLook(World& w, GameObject& looks, int id) {
+// Hats and trinkets in the attach-item colours, one look per id (two top hats and
+// two bows differ by colour).
+void attachLookImpl(World& w, GameObject& looks, int id) {
   static constexpr std::array<unsigned, kAttachLookCount> colors = {
       0xff5f5f, 0x5fb8ff, 0x7be07b, 0xffd23d, 0xc77dff, 0xff9b3d, 0x3de0d0,
       0xff7ac8, 0xffffff, 0x8a8aff, 0xb5ff5f, 0xff3d8a, 0x3d3d3d};
   auto& look = w.create("look_" + std::to_string(id), &looks);
   const Color c = rgb(colors[static_cast<std::size_t>(id)]);
-  switch (id % 4) {
-    case 0:  // top hat
+  const Color white = rgb(0xffffff);
+  switch (id) {
+    case 0:   // top hats
+    case 12:
       part(w, look, "cylinder", vec3(0, 0.05f, 0), vec3(0.6f, 0.06f, 0.6f), c);
       part(w, look, "cylinder", vec3(0, 0.28f, 0), vec3(0.38f, 0.42f, 0.38f), c);
+      part(w, look, "cylinder", vec3(0, 0.12f, 0), vec3(0.39f, 0.07f, 0.39f), rgb(id == 0 ? 0x3d3d3d : 0xff3d3d));
       break;
     case 1:  // party cone
       part(w, look, "cone", vec3(0, 0.28f, 0), vec3(0.4f, 0.56f, 0.4f), c);
-      part(w, look, "sphere", vec3(0, 0.6f, 0), vec3(0.14f), rgb(0xffffff));
+      part(w, look, "sphere", vec3(0, 0.6f, 0), vec3(0.14f), white);
       break;
     case 2:  // crown
       part(w, look, "cylinder", vec3(0, 0.1f, 0), vec3(0.46f, 0.2f, 0.46f), c);
@@ -113,10 +117,50 @@ void attachLook(World& w, GameObject& looks, int id) {
         part(w, look, "cone", vec3(0.18f * std::cos(a), 0.3f, 0.18f * std::sin(a)), vec3(0.12f, 0.2f, 0.12f), c);
       }
       break;
-    default:  // bow
+    case 4:  // halo on a thin stalk
+      part(w, look, "cylinder", vec3(0, 0.14f, -0.05f), vec3(0.03f, 0.28f, 0.03f), rgb(0xdddddd));
+      part(w, look, "torus", vec3(0, 0.34f, 0), vec3(0.46f, 0.3f, 0.46f), c);
+      break;
+    case 5:  // propeller beanie
+      part(w, look, "sphere", vec3(0, 0.04f, 0), vec3(0.56f, 0.3f, 0.56f), c);
+      part(w, look, "cylinder", vec3(0, 0.24f, 0), vec3(0.05f, 0.14f, 0.05f), rgb(0x3d3d3d));
+      part(w, look, "box", vec3(0, 0.31f, 0), vec3(0.62f, 0.03f, 0.1f), rgb(0xffd23d), vec3(0, 30, 0));
+      part(w, look, "box", vec3(0, 0.31f, 0), vec3(0.62f, 0.03f, 0.1f), rgb(0xff5f5f), vec3(0, 120, 0));
+      break;
+    case 6:  // headphones
+      part(w, look, "torus", vec3(0, -0.02f, 0), vec3(0.6f, 0.6f, 0.2f), c, vec3(90, 0, 0));
+      for (float side : {-1.0f, 1.0f})
+        part(w, look, "cylinder", vec3(side * 0.3f, -0.16f, 0), vec3(0.2f, 0.1f, 0.2f), rgb(0x2a2a33), vec3(0, 0, 90));
+      break;
+    case 8:  // bunny ears
+      for (float side : {-1.0f, 1.0f}) {
+        part(w, look, "capsule", vec3(side * 0.12f, 0.3f, 0), vec3(0.12f, 0.3f, 0.07f), c, vec3(0, 0, -side * 10));
+        part(w, look, "capsule", vec3(side * 0.12f, 0.3f, 0.03f), vec3(0.06f, 0.22f, 0.03f), rgb(0xffb6d9),
+             vec3(0, 0, -side * 10));
+      }
+      break;
+    case 9:  // little horns
+      for (float side : {-1.0f, 1.0f})
+        part(w, look, "cone", vec3(side * 0.16f, 0.14f, 0.04f), vec3(0.12f, 0.26f, 0.12f), c, vec3(0, 0, -side * 22));
+      break;
+    case 10:  // horned helmet
+      part(w, look, "sphere", vec3(0, 0.02f, 0), vec3(0.6f, 0.36f, 0.6f), rgb(0xa7b1bf));
+      part(w, look, "cylinder", vec3(0, -0.02f, 0), vec3(0.62f, 0.06f, 0.62f), c);
+      for (float side : {-1.0f, 1.0f})
+        part(w, look, "cone", vec3(side * 0.34f, 0.2f, 0), vec3(0.1f, 0.3f, 0.1f), rgb(0xf2ead8), vec3(0, 0, -side * 50));
+      break;
+    case 11:  // flower
+      part(w, look, "cylinder", vec3(0, 0.1f, 0), vec3(0.03f, 0.2f, 0.03f), rgb(0x3d9b3d));
+      for (int k = 0; k < 5; ++k) {
+        const float a = k * 1.2566f;
+        part(w, look, "sphere", vec3(0.1f * std::cos(a), 0.3f + 0.1f * std::sin(a), 0), vec3(0.13f, 0.13f, 0.06f), c);
+      }
+      part(w, look, "sphere", vec3(0, 0.3f, 0.02f), vec3(0.1f, 0.1f, 0.07f), rgb(0xffd23d));
+      break;
+    default:  // bows
       part(w, look, "sphere", vec3(-0.16f, 0.12f, 0), vec3(0.26f, 0.2f, 0.12f), c);
       part(w, look, "sphere", vec3(0.16f, 0.12f, 0), vec3(0.26f, 0.2f, 0.12f), c);
-      part(w, look, "sphere", vec3(0, 0.12f, 0), vec3(0.12f), rgb(0xffffff));
+      part(w, look, "sphere", vec3(0, 0.12f, 0), vec3(0.12f), white);
       break;
   }
 }
@@ -126,7 +170,7 @@ GameObject& attachItem(World& w, GameObject* parent) {
   auto& looks = w.create("Looks", &root);  // the first child: spun on the road, scaled when worn
   auto& item = root.addComponent<AttachItem>();
   for (int i = 0; i < kAttachLookCount; ++i) {
-    attachLook(w, looks, i);
+    attachLookImpl(w, looks, i);
     item.items.push_back(looks.child(static_cast<std::size_t>(i)));
   }
   auto& fxObj = w.create("Sparkle", &root);
@@ -155,6 +199,26 @@ GameObject& cartLayer(World& w, GameObject* parent) {
 constexpr std::string_view kOwner = "cart items";
 
 }  // namespace
+
+engine::GameObject& BuildAttachLook(World& w, GameObject& parent, int id) {
+  const int look = id >= 0 && id < kAttachLookCount ? id : 0;
+  attachLookImpl(w, parent, look);
+  return *parent.child(parent.childCount() - 1);
+}
+
+void BuildCartItemLook(World& w, GameObject& parent, CartItemType type, float scale) {
+  switch (type) {
+    case CartItemType::HealthPiece:
+      heartLook(w, parent, scale);
+      break;
+    case CartItemType::AttackPiece:
+      swordLook(w, parent, scale);
+      break;
+    default:
+      model(w, parent, "look", type == CartItemType::Meat ? "meat" : type == CartItemType::Pig ? "pig" : "fish", scale);
+      break;
+  }
+}
 
 bool RegisterRunnerTemplates() {
   static bool done = false;

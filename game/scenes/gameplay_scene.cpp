@@ -14,14 +14,17 @@
 #include "game/battle/pokemon_matching_screen.h"
 #include "game/core/gameplay_controller.h"
 #include "game/core/singleton_scene_manager.h"
+#include "game/data/game_configs_so.h"
 #include "game/endgame/endgame_controller.h"
 #include "game/endgame/endgame_hud_controller.h"
 #include "game/endgame/land_scene_setup.h"
 #include "game/runner/level_scene_setup.h"
 #include "game/runner/monster_scene_setup.h"
 #include "game/runner/road_objects_setup.h"
+#include "game/meta/game_icons.h"
 #include "game/meta/ingame_hud.h"
 #include "game/meta/main_hud_setup.h"
+#include "game/meta/skin_select_panel.h"
 #include "game/runner/player_controller.h"
 #include "game/runner/runner_scene_setup.h"
 #include "game/scenes/game_options.h"
@@ -61,6 +64,8 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   auto& camera = cam.addComponent<engine::Camera>();
   camera.isMain = true;
   camera.fov = 55.0f;
+  // The icon stage is drawn by its own camera only.
+  camera.cullingMask &= ~(1u << GameIcons::kStageLayer);
   cam.addComponent<engine::CameraBrain>().blendTime = 0.6f;
 
   // The runner first: its templates must exist before the level's pools fill.
@@ -130,6 +135,12 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
 
   BattleEntry battle = BuildBattleStart(w, &gameplay, gameOptions());
 
+  // Icons of everything a screen can show, drawn once now; then the screens the main
+  // HUD opens.
+  auto& icons = w.create("GameIcons");
+  icons.addComponent<GameIcons>().Build(w, icons, GameConfigsSO::Instance());
+  SkinSelectPanel& skins = BuildSkinSelectPanel(w, &gameplay, GameConfigsSO::Instance());
+
   // The main HUD last: it opens the screens built above. Screens still to come leave
   // their hooks empty, and their buttons stay hidden.
   MainHUDController::Screens screens;
@@ -137,11 +148,15 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
     engine::Ref<PokemonMatchingScreen> matching(battle.matching);
     screens.openBattle = [matching] { OpenMatching(matching.get()); };
   }
+  engine::Ref<SkinSelectPanel> skinsRef(&skins);
+  screens.openSkins = [skinsRef] { if (auto* s = skinsRef.get()) s->Show(); };
   MainHudSetupOptions hudOptions;
   hudOptions.settings = ShippedMainHudSettings();
   hudOptions.gameplayGroup = &ingameCanvas.addComponent<engine::CanvasGroup>();
   if (land.hud) hudOptions.endgameGroup = &land.hud->gameObject().addComponent<engine::CanvasGroup>();
-  BuildMainHud(w, &gameplay, std::move(screens), hudOptions);
+  MainHud hud = BuildMainHud(w, &gameplay, std::move(screens), hudOptions);
+  engine::Ref<MainHUDController> hudRef(hud.controller);
+  skins.onBack = [hudRef] { if (auto* h = hudRef.get()) h->OnBackButtonClick(); };
 }
 
 }  // namespace petloom

@@ -7,6 +7,7 @@
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/pet_gallery_scene.h"
 #include "game/scenes/services_demo_scene.h"
+#include "game/scenes/skins_demo_scene.h"
 #include "game/scenes/splash_scene.h"
 
 namespace petloom {
@@ -17,11 +18,19 @@ void registerScenes() {
   engine::SceneManager::registerScene(std::string(Constants::FIGHT_GAME_SCENE_NAME), buildFightScene);
   engine::SceneManager::registerScene("ServicesDemo", buildServicesDemoScene);
   engine::SceneManager::registerScene("PetGallery", buildPetGalleryScene);
+  engine::SceneManager::registerScene("SkinsDemo", buildSkinsDemoScene);
+  engine::SceneManager::registerScene("SkinScreenDemo", buildSkinScreenDemoScene);
+  engine::SceneManager::registerScene("SkinItemsDemo", buildSkinItemsDemoScene);
+  engine::SceneManager::registerScene("IconsDemo", buildIconsDemoScene);
 }
 
 std::string firstScene(const engine::Options& o) {
   if (o.demo == "services") return "ServicesDemo";
   if (o.demo == "pets") return "PetGallery";
+  if (o.demo == "skins") return "SkinsDemo";
+  if (o.demo == "skin-screen") return "SkinScreenDemo";
+  if (o.demo == "skin-items") return "SkinItemsDemo";
+  if (o.demo == "icons") return "IconsDemo";
   return "SplashScene";
 }
 

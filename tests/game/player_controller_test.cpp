@@ -22,7 +22,7 @@
 #include "game/runner/player_movement_x_axis.h"
 #include "game/runner/player_tween_animation.h"
 #include "game/runner/runner_scene_setup.h"
-#include "game/runner/runner_skin_choice.h"
+#include "game/data/stored_choices.h"
 #include "tests/game/runner_test_support.h"
 
 using namespace petloom;

@@ -1,4 +1,4 @@
-#include "game/runner/runner_skin_choice.h"
+#include "game/data/stored_choices.h"
 
 #include "engine/log/log.h"
 #include "game/data/game_configs_so.h"
@@ -8,12 +8,6 @@ namespace petloom {
 
 namespace {
 
-int DefaultSkin(const GameConfigsSO& config) {
-  for (int i = 0; i < static_cast<int>(config.skinDatas.size()); ++i)
-    if (config.skinDatas[i] && config.skinDatas[i]->skinData.isDefaultUnlock) return i;
-  return 0;
-}
-
 // One warning per distinct bad stored value, so a frame-by-frame reader stays quiet.
 bool FirstTime(int& lastWarned, int value) {
   if (lastWarned == value) return false;
@@ -21,10 +15,12 @@ bool FirstTime(int& lastWarned, int value) {
   return true;
 }
 
+constexpr int kNeverWarned = -1000000;
+
 }  // namespace
 
 int ValidCurrentSkin(const GameConfigsSO& config) {
-  static int lastWarned = -1000000;
+  static int lastWarned = kNeverWarned;
   const int stored = PreferencesManager::CurrentSkin();
   const int count = static_cast<int>(config.skinDatas.size());
   const char* problem = nullptr;
@@ -33,17 +29,16 @@ int ValidCurrentSkin(const GameConfigsSO& config) {
   else if (!config.skinDatas[stored]->skinData.IsUnlocked())
     problem = "is not owned";
   if (!problem) return stored;
-  const int fallback = DefaultSkin(config);
   if (FirstTime(lastWarned, stored))
-    engine::Log::warnf("preference '{}': skin {} {} ({} skins); using the default skin {}",
-                       PreferencesManager::CURRENT_SKIN_PREF, stored, problem, count, fallback);
-  return fallback;
+    engine::Log::warnf("preference '{}': skin {} {} ({} skins); wearing skin 0",
+                       PreferencesManager::CURRENT_SKIN_PREF, stored, problem, count);
+  return 0;
 }
 
 int ValidCurrentSkin() { return ValidCurrentSkin(GameConfigsSO::Instance()); }
 
 int ValidCurrentAttachSkin(const GameConfigsSO& config) {
-  static int lastWarned = -1000000;
+  static int lastWarned = kNeverWarned;
   const int stored = PreferencesManager::CurrentAttachSkin();
   if (stored == -1) return -1;
   const int count = static_cast<int>(config.iconItems.size());
@@ -60,5 +55,31 @@ int ValidCurrentAttachSkin(const GameConfigsSO& config) {
 }
 
 int ValidCurrentAttachSkin() { return ValidCurrentAttachSkin(GameConfigsSO::Instance()); }
+
+bool IsOwnedFollowerPet(const GameConfigsSO& config, int id) {
+  const PetSO* pet = config.Pet(id);
+  return pet && pet->isPetFollow && pet->IsPetUnlock();
+}
+
+int ValidCurrentPetFollow(const GameConfigsSO& config) {
+  static int lastWarned = kNeverWarned;
+  const int stored = PreferencesManager::CurrentPetFollow();
+  if (IsOwnedFollowerPet(config, stored)) return stored;
+  const PetSO* pet = config.Pet(stored);
+  const char* problem = !pet ? "is not a pet of the catalogue" : !pet->isPetFollow ? "is not a follower pet" : "is not owned";
+  const int first = PreferencesManager::FirstMonsterId();
+  const int fallback = IsOwnedFollowerPet(config, first) ? first : -1;
+  if (FirstTime(lastWarned, stored)) {
+    if (fallback >= 0)
+      engine::Log::warnf("preference '{}': pet {} {} ({} pets); the first pet {} follows instead",
+                         PreferencesManager::CURRENT_PET_FOLLOW, stored, problem, config.petDatas.size(), fallback);
+    else
+      engine::Log::warnf("preference '{}': pet {} {} ({} pets); no pet follows the cart",
+                         PreferencesManager::CURRENT_PET_FOLLOW, stored, problem, config.petDatas.size());
+  }
+  return fallback;
+}
+
+int ValidCurrentPetFollow() { return ValidCurrentPetFollow(GameConfigsSO::Instance()); }
 
 }  // namespace petloom
