@@ -26,6 +26,7 @@
 #include "game/runner/level_so.h"
 #include "game/runner/module_templates.h"
 #include "game/data/constants.h"
+#include "game/meta/chest_settings.h"
 #include "game/services/ads_content_check.h"
 
 namespace petloom {
@@ -359,6 +360,7 @@ int checkContentIn(const fs::path& assets, const RunnerLevelSettings& scene, std
                                                    : "not valid JSON"));
   }
   CheckStandaloneContent(assets, out);
+  CheckChestContent(assets, cfg, out);
 
   Paths paths;
   loadPaths(assets, paths, out);

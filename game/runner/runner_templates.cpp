@@ -92,12 +92,9 @@ GameObject& cartItem(World& w, GameObject* parent, const char* name, CartItemTyp
 
 // Hats and trinkets in the attach-item colours, one per id.
 void attachLook(World& w, GameObject& looks, int id) {
-  static constexpr std::array<unsigned, kAttachLookCount> colors = {
-      0xff5f5f, 0x5fb8ff, 0x7be07b, 0xffd23d, 0xc77dff, 0xff9b3d, 0x3de0d0,
-      0xff7ac8, 0xffffff, 0x8a8aff, 0xb5ff5f, 0xff3d8a, 0x3d3d3d};
   auto& look = w.create("look_" + std::to_string(id), &looks);
-  const Color c = rgb(colors[static_cast<std::size_t>(id)]);
-  switch (id % 4) {
+  const Color c = rgb(AttachLookColor(id));
+  switch (AttachLookShape(id)) {
     case 0:  // top hat
       part(w, look, "cylinder", vec3(0, 0.05f, 0), vec3(0.6f, 0.06f, 0.6f), c);
       part(w, look, "cylinder", vec3(0, 0.28f, 0), vec3(0.38f, 0.42f, 0.38f), c);
@@ -155,6 +152,15 @@ GameObject& cartLayer(World& w, GameObject* parent) {
 constexpr std::string_view kOwner = "cart items";
 
 }  // namespace
+
+unsigned AttachLookColor(int id) {
+  static constexpr std::array<unsigned, kAttachLookCount> colors = {
+      0xff5f5f, 0x5fb8ff, 0x7be07b, 0xffd23d, 0xc77dff, 0xff9b3d, 0x3de0d0,
+      0xff7ac8, 0xffffff, 0x8a8aff, 0xb5ff5f, 0xff3d8a, 0x3d3d3d};
+  return colors[static_cast<std::size_t>(id >= 0 && id < kAttachLookCount ? id : 0)];
+}
+
+int AttachLookShape(int id) { return id >= 0 && id < kAttachLookCount ? id % 4 : 0; }
 
 bool RegisterRunnerTemplates() {
   static bool done = false;

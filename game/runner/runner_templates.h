@@ -11,4 +11,10 @@ bool RegisterRunnerTemplates();
 // Number of looks the attach-item template carries (one per attach-item icon).
 inline constexpr int kAttachLookCount = 13;
 
+// The look of attach item `id` (0 .. kAttachLookCount - 1), shared by the worn model and
+// the screens' icons: its colour as 0xRRGGBB, and its shape (0 top hat, 1 party cone,
+// 2 crown, 3 bow). Ids outside the looks read as look 0.
+unsigned AttachLookColor(int id);
+int AttachLookShape(int id);
+
 }  // namespace petloom
