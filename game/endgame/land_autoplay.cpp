@@ -230,10 +230,12 @@ bool LandAutoplay::TendPopups() {
   if (popup->IsAnimating()) return true;
   for (const auto& ref : popup->Items())
     if (const BoxItem* box = ref.get(); box && box->Opening()) return true;  // let the chest open first
-  if (popup->HasKeyLeft() && popup->CanOpenMoreChest()) {
-    const std::vector<int> unopened = popup->UnopenChestIndexList();
-    if (BoxItem* box = popup->Item(unopened.front())) start(box->Button());
-    return true;
+  if (popup->HasKeyLeft()) {
+    for (const auto& ref : popup->Items())
+      if (BoxItem* box = ref.get(); box && box->CanOpen()) {
+        start(box->Button());
+        return true;
+      }
   }
   engine::Button* leave = popup->Shown(popup->NoThanksButton()) ? popup->NoThanksButton() : popup->CloseButton();
   start(leave);

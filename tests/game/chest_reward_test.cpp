@@ -161,6 +161,7 @@ TEST_F(ChestTest, TheStoredKeysDecideWhetherThePopupShowsAndHowManyChestsOpen) {
     for (int i = 0; i < 9; ++i) {
       const bool hadKey = chests().HasKeyLeft();
       const int money = chests().Item(i)->CurrentRewardMoney();
+      chests().OpenChest(i);  // two fast taps on one chest open it once
       Open(i);
       if (hadKey) expected += money;
       // Without keys a chest only shakes.
