@@ -120,6 +120,14 @@ void ChestRewardPopup::ChooseBestReward() {
   _bestRewardType = RewardType::Money;
   _bestRewardPrizeIndex = -1;
   engine::GameObject* holder = bestRewardHolder_.get();
+  // A reward pet missing from the catalogue is passed over (the next one, or an item, or
+  // money is the prize); said once per id.
+  static std::vector<int> warned;
+  for (int id : cfg.petsRewardIndex)
+    if (!cfg.Pet(id) && std::find(warned.begin(), warned.end(), id) == warned.end()) {
+      warned.push_back(id);
+      engine::Log::warnf("ChestRewardPopup: reward pet {} is not in the pet catalogue; it is never a chest's prize", id);
+    }
   const int pet = cfg.GetLockedRewardPetIndex();
   if (pet != -1) {
     const PetSO* record = cfg.Pet(pet);

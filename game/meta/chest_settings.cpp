@@ -24,7 +24,7 @@ ChestSettings LoadChestSettings(const std::filesystem::path& assets, std::vector
       read.chests = s.chests;
     }
     if (read.keySlots < 1 || read.keySlots > read.chests) {
-      r.problem("/keySlots", "must be 1..chests (no key slots would never offer the chests); using " +
+      r.problem("/keySlots", "must be 1..chests (with none the chests are never offered); using " +
                                  std::to_string(std::min(s.keySlots, read.chests)));
       read.keySlots = std::min(s.keySlots, read.chests);
     }

@@ -276,6 +276,36 @@ TEST_F(ChestTest, AfterTheAdvertKeysEachChestPaysWhatItsRevealShowed) {
   }
 }
 
+TEST_F(ChestTest, ARewardPetMissingFromTheCatalogueIsWarnedAndPassedOver) {
+  GameConfigsSO& cfg = GameConfigsSO::Instance();
+  const std::vector<int> saved = cfg.petsRewardIndex;
+  struct Restore {
+    GameConfigsSO& cfg;
+    std::vector<int> saved;
+    ~Restore() { cfg.petsRewardIndex = saved; }
+  } restore{cfg, saved};
+  struct Case {
+    const char* name;
+    std::vector<int> rewards;
+    RewardType type;
+  } cases[] = {
+      {"the next reward pet instead", {9999, saved.front()}, RewardType::Pet},
+      {"only a missing pet: an attach item instead", {9998}, RewardType::Skin},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cfg.petsRewardIndex = c.rewards;
+    engine::LogCapture log;
+    FinishWith(3);
+    ASSERT_TRUE(chests().IsShown());
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warn, std::to_string(c.rewards.front())));
+    EXPECT_EQ(chests().BestRewardType(), c.type);
+    if (c.type == RewardType::Pet) EXPECT_EQ(chests().BestRewardPrizeIndex(), saved.front());
+    chests().OnClick_NoThanks();
+    world.runFor(0.6f);
+  }
+}
+
 TEST_F(ChestTest, TheKeysAdvertPaysOnceAndGivesItsButtonBackWhenItDoesNotReward) {
   enum class Advert { Rewards, ClosedEarly, Unavailable };
   struct Case {
