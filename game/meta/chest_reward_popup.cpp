@@ -106,6 +106,7 @@ void ChestRewardPopup::ShowButton(engine::Button* b, bool on) {
 
 void ChestRewardPopup::Init() {
   done_ = false;
+  advertPlaying_ = false;  // each visit starts with the advert button free
   for (auto& item : items_)
     if (BoxItem* b = item.get()) b->InitRewardMoney(false);
   _currentKey = ClampKey(Wallet::Keys(), KeySlots());
