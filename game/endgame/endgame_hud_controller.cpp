@@ -4,6 +4,10 @@
 #include "engine/ui/button.h"
 #include "game/data/preferences_manager.h"
 #include "game/endgame/complete_panel.h"
+#include "game/meta/chest_reward_popup.h"
+#include "game/meta/skin_collected_popup.h"
+#include "game/runner/attach_item.h"
+#include "game/runner/player_controller.h"
 
 namespace petloom {
 
@@ -41,7 +45,22 @@ void EndgameHUDController::Connect(const Links& links) {
   comepleteButton_.reset(links.comepleteButton);
   buttonx3Claim_.reset(links.buttonx3Claim);
   buttonClaim_.reset(links.buttonClaim);
+  rewardpopup_.reset(links.rewardpopup);
+  skinCollectedPopup_.reset(links.skinCollectedPopup);
+  runner_.reset(links.runner);
+  engine::Ref<EndgameHUDController> self(this);
+  rewardNextAction = [self] {
+    if (auto* hud = self.get()) hud->AfterChests();
+  };
+  if (auto* chests = rewardpopup_.get()) chests->onDone = [] {
+    if (rewardNextAction) rewardNextAction();
+  };
+  if (auto* collected = skinCollectedPopup_.get()) collected->onClosed = [self] {
+    if (auto* hud = self.get()) hud->ShowCompletePanel();
+  };
 }
+
+std::function<void()> EndgameHUDController::rewardNextAction;
 
 void EndgameHUDController::SetShown(engine::GameObject* o, bool on) {
   if (o) o->setActive(on);
@@ -60,6 +79,8 @@ void EndgameHUDController::Init() {
   SetShown(blockPanel_.get(), false);
   SetShown(comepleteButton_.get() ? &comepleteButton_->gameObject() : nullptr, false);
   if (auto* map = mapPopup_.get()) map->gameObject().setActive(false);
+  if (auto* chests = rewardpopup_.get()) chests->gameObject().setActive(false);
+  if (auto* collected = skinCollectedPopup_.get()) collected->gameObject().setActive(false);
 }
 
 void EndgameHUDController::StartEndgame() {
@@ -81,8 +102,30 @@ void EndgameHUDController::EnableCompleteButton(bool enable) {
   b->interactable = enable;
 }
 
-// No chest reward popup in this build: the complete panel every time.
 void EndgameHUDController::SetActiveCompletePanel() {
+  if (ChestRewardPopup* chests = rewardpopup_.get(); chests && chests->CanShowPopup()) {
+    chests->Show();
+    return;
+  }
+  AfterChests();
+}
+
+void EndgameHUDController::AfterChests() {
+  if (ChestRewardPopup* chests = rewardpopup_.get(); chests && chests->IsShown()) chests->Close();
+  // An attach item picked up on the road this level is worn until the level ends.
+  PlayerController* runner = runner_.get();
+  const AttachItem* worn = runner ? runner->CurrentItem() : nullptr;
+  const int id = worn ? worn->skinId : -1;
+  SkinCollectedPopup* collected = skinCollectedPopup_.get();
+  if (collected && id >= 0 && PreferencesManager::IsSkinLocking(id)) {
+    PreferencesManager::SetSkinCollected(id, true);
+    collected->Show(id);
+    return;
+  }
+  ShowCompletePanel();
+}
+
+void EndgameHUDController::ShowCompletePanel() {
   SetShown(completePanel_.get() ? &completePanel_->gameObject() : nullptr, true);
 }
 

@@ -25,6 +25,9 @@
 #include "game/data/nest_so.h"
 #include "game/data/pet_so.h"
 #include "game/endgame/trainer_odds.h"
+#include "game/meta/box_item.h"
+#include "game/meta/chest_reward_popup.h"
+#include "game/meta/skin_collected_popup.h"
 #include "game/runner/player_cart_controller.h"
 #include "game/runner/player_controller.h"
 #include "game/meta/lucky_wheel_popups.h"
@@ -41,6 +44,8 @@ void LandAutoplay::Connect(const Links& links) {
   buyPopup_.reset(links.buyPopup);
   buyClaim_.reset(links.buyClaimButton);
   finish_.reset(links.finish);
+  chests_.reset(links.chests);
+  collected_.reset(links.collected);
   nests_.clear();
   for (PetNestController* n : links.nests) nests_.emplace_back(n);
   roaming_.clear();
@@ -303,6 +308,42 @@ bool LandAutoplay::ShutPopups() {
   return false;
 }
 
+bool LandAutoplay::TendPopups() {
+  // A press already down is finished on the button it started on.
+  if (pointerDown_ && pressing_.get()) {
+    Press(*pressing_.get());
+    pressing_.reset();
+    return true;
+  }
+  if (pointerDown_) return false;  // a press of the claim buttons
+  popupLook_ += engine::Time::unscaledDeltaTime();
+  auto start = [this](engine::Button* b) {
+    if (!b || !b->interactable || !b->gameObject().activeInHierarchy() || popupLook_ < popupPause) return;
+    popupLook_ = 0.0f;
+    pressing_.reset(b);
+    Press(*b);
+  };
+  if (SkinCollectedPopup* offer = collected_.get(); offer && offer->IsShown()) {
+    if (!offer->IsAnimating()) start(offer->CloseButton());
+    return true;
+  }
+  ChestRewardPopup* popup = chests_.get();
+  if (!popup || !popup->IsShown()) return false;
+  if (popup->IsAnimating()) return true;
+  for (const auto& ref : popup->Items())
+    if (const BoxItem* box = ref.get(); box && box->Opening()) return true;  // let the chest open first
+  if (popup->HasKeyLeft()) {
+    for (const auto& ref : popup->Items())
+      if (BoxItem* box = ref.get(); box && box->CanOpen()) {
+        start(box->Button());
+        return true;
+      }
+  }
+  engine::Button* leave = popup->Shown(popup->NoThanksButton()) ? popup->NoThanksButton() : popup->CloseButton();
+  start(leave);
+  return true;
+}
+
 void LandAutoplay::update() {
   EndgameController* c = controller_.get();
   if (!c) return;
@@ -530,6 +571,7 @@ void LandAutoplay::update() {
         Go(Step::Done);
         break;
       }
+      if (TendPopups()) break;
       EndgameHUDController* hud = c->Hud();
       engine::Button* x3 = hud ? hud->X3ClaimButton() : nullptr;
       engine::Button* plain = hud ? hud->ClaimButton() : nullptr;

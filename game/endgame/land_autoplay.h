@@ -4,8 +4,10 @@
 // keep as much again in reserve (the items go on the cart and come back as money at
 // the finish), pressing the popup's claim like a finger; then onto the finish pad.
 // With no finish pad (or when it cannot reach it) it presses the complete button.
-// On the complete panel it presses the multiplied claim and, when no advert comes of
-// it, the plain one. It presses through the interface, so a button that is disabled
+// After the finish, when the chest popup opens, it presses one unopened chest after
+// another while it has keys, then no thanks (it buys no keys with an advert); it
+// closes the offer of a collected attach item. On the complete panel it presses the
+// multiplied claim and, when no advert comes of it, the plain one. It presses through the interface, so a button that is disabled
 // or hidden is not pressed.
 // Before the shop it tends the nests: it opens an egg that is ready, then walks to the
 // area whose next step its cart fills best (food, health or attack pieces it carries)
@@ -38,6 +40,8 @@ namespace petloom {
 
 class BaseInteraction;
 class BuyItemPopup;
+class ChestRewardPopup;
+class SkinCollectedPopup;
 class EndgameController;
 class EndgamePlayerMovement;
 class FinishLevelInteraction;
@@ -67,6 +71,8 @@ class LandAutoplay : public engine::Component {
     engine::Button* wheelOfferClaim = nullptr;
     engine::Button* wheelOfferClose = nullptr;
     engine::Button* wheelPrizeClaim = nullptr;
+    ChestRewardPopup* chests = nullptr;
+    SkinCollectedPopup* collected = nullptr;
   };
   void Connect(const Links& links);
 
@@ -76,6 +82,7 @@ class LandAutoplay : public engine::Component {
   float nestArriveDistance = 0.3f;
   float contactOffset = 0.9f;  // how far the cart's contact sphere sits behind its body  // a nest's areas are small: the cart stands on their middle
   float stepTimeout = 20.0f;    // seconds a step may take before the bot moves on
+  float popupPause = 0.5f;      // seconds it looks at a popup before each press on it
 
   Step CurrentStep() const { return step_; }
   int Purchases() const { return purchases_; }
@@ -101,6 +108,8 @@ class LandAutoplay : public engine::Component {
   void Stop();
   // Presses and releases a button through the pointer, one frame apart; true when released.
   bool Press(engine::Button& button);
+  // The popups between the finish and the complete panel; true while one is up.
+  bool TendPopups();
 
   engine::Ref<EndgameController> controller_;
   engine::Ref<EndgamePlayerMovement> movement_;
@@ -109,6 +118,10 @@ class LandAutoplay : public engine::Component {
   engine::Ref<BuyItemPopup> buyPopup_;
   engine::Ref<engine::Button> buyClaim_;
   engine::Ref<FinishLevelInteraction> finish_;
+  engine::Ref<ChestRewardPopup> chests_;
+  engine::Ref<SkinCollectedPopup> collected_;
+  engine::Ref<engine::Button> pressing_;  // the button a press is on, released on it
+  float popupLook_ = 0.0f;                // seconds since the last press on a popup
   std::vector<engine::Ref<PetNestController>> nests_;
   std::vector<engine::Ref<engine::Button>> closeButtons_;
   engine::Ref<engine::Button> closing_;  // the close button being pressed

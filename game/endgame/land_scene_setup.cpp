@@ -40,6 +40,7 @@
 #include "game/endgame/teleport_safari_popup.h"
 #include "game/data/game_configs_so.h"
 #include "game/data/nest_so.h"
+#include "game/meta/chest_popups_setup.h"
 #include "game/runner/player_animation.h"
 #include "game/runner/player_controller.h"
 #include "game/scenes/ui_build.h"
@@ -360,6 +361,8 @@ struct Hud {
   TeleportSafariPopup* teleport = nullptr;
   engine::Button* buyClaim = nullptr;
   NestPopups nestPopups;
+  ChestRewardPopup* chests = nullptr;
+  SkinCollectedPopup* collected = nullptr;
   GameObject* root = nullptr;
 };
 
@@ -515,7 +518,16 @@ Hud buildHud(World& w, GameObject* parent, PlayerController& runner, const LandS
   teleport.gameObject().setActive(false);
   out.teleport = &teleport;
 
-  hud.Connect({&stickNode, &panel, &block, &map, &mapButton, &completeButton, &x3, &plain});
+  // The chests after the finish and the offer of an attach item picked up on the road.
+  const ChestPopups chestPopups = BuildChestPopups(w, canvas, ShippedChestSettings());
+  out.chests = chestPopups.chests;
+  out.collected = chestPopups.collected;
+
+  EndgameHUDController::Links hl{&stickNode, &panel, &block, &map, &mapButton, &completeButton, &x3, &plain};
+  hl.rewardpopup = chestPopups.chests;
+  hl.skinCollectedPopup = chestPopups.collected;
+  hl.runner = &runner;
+  hud.Connect(hl);
   return out;
 }
 
@@ -864,6 +876,8 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
     bl.wheelOfferClaim = out.wheel.offerClaim;
     bl.wheelOfferClose = out.wheel.offerClose;
     bl.wheelPrizeClaim = out.wheel.prizeClaim;
+    bl.chests = hud.chests;
+    bl.collected = hud.collected;
     bot.Connect(bl);
     out.bot = &bot;
   }

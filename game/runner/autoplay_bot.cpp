@@ -123,6 +123,7 @@ void AutoplayBot::EndLevel(bool finished) {
 void AutoplayBot::PrintLevel() {
   linePending_ = false;
   current_.money = PreferencesManager::Coin();
+  current_.keysLeft = Wallet::Keys();
   if (const LandAutoplay* land = gameObject().world().findFirst<LandAutoplay>()) {
     current_.fed = land->Fed();
     current_.battles = land->BattlesWon();

@@ -15,10 +15,11 @@ struct BotLevelRecord {
   int keys = 0;              // keys gained during the run
   int fed = 0;               // items the land's nests took from the cart
   int battles = 0;           // trainer battles won in the land
+  int keysLeft = 0;          // stored keys when the level is over (after the chests)
   int money = 0;             // stored money when the level is over (after the land's claim)
 };
 
-// {"level": N, "result": "finished" | "lost", "frames": F, "items": I, "coins": C, "keys": K, "fed": D, "battles": B, "money": M}
+// {"level": N, "result": "finished" | "lost", "frames": F, "items": I, "coins": C, "keys": K, "fed": D, "battles": B, "keys_left": L, "money": M}
 std::string FormatBotLevelLine(const BotLevelRecord& record);
 
 }  // namespace petloom

@@ -30,6 +30,7 @@
 #include "game/data/constants.h"
 #include "game/meta/main_hud_settings.h"
 #include "game/meta/skin_content_check.h"
+#include "game/meta/chest_settings.h"
 #include "game/services/ads_content_check.h"
 
 namespace petloom {
@@ -365,6 +366,7 @@ int checkContentIn(const fs::path& assets, const RunnerLevelSettings& scene, std
                                                    : "not valid JSON"));
   }
   CheckStandaloneContent(assets, out);
+  CheckChestContent(assets, cfg, out);
 
   Paths paths;
   loadPaths(assets, paths, out);

@@ -90,14 +90,15 @@ GameObject& cartItem(World& w, GameObject* parent, const char* name, CartItemTyp
   return root;
 }
 
+constexpr std::array<unsigned, kAttachLookCount> kAttachColors = {
+    0xff5f5f, 0x5fb8ff, 0x7be07b, 0xffd23d, 0xc77dff, 0xff9b3d, 0x3de0d0,
+    0xff7ac8, 0xffffff, 0x8a8aff, 0xb5ff5f, 0xff3d8a, 0x3d3d3d};
+
 // Hats and trinkets in the attach-item colours, one look per id (two top hats and
 // two bows differ by colour).
 void attachLookImpl(World& w, GameObject& looks, int id) {
-  static constexpr std::array<unsigned, kAttachLookCount> colors = {
-      0xff5f5f, 0x5fb8ff, 0x7be07b, 0xffd23d, 0xc77dff, 0xff9b3d, 0x3de0d0,
-      0xff7ac8, 0xffffff, 0x8a8aff, 0xb5ff5f, 0xff3d8a, 0x3d3d3d};
   auto& look = w.create("look_" + std::to_string(id), &looks);
-  const Color c = rgb(colors[static_cast<std::size_t>(id)]);
+  const Color c = rgb(AttachLookColor(id));
   const Color white = rgb(0xffffff);
   switch (id) {
     case 0:   // top hats
@@ -217,6 +218,29 @@ void BuildCartItemLook(World& w, GameObject& parent, CartItemType type, float sc
     default:
       model(w, parent, "look", type == CartItemType::Meat ? "meat" : type == CartItemType::Pig ? "pig" : "fish", scale);
       break;
+  }
+}
+
+unsigned AttachLookColor(int id) {
+  return kAttachColors[static_cast<std::size_t>(id >= 0 && id < kAttachLookCount ? id : 0)];
+}
+
+int AttachLookShape(int id) {
+  switch (id >= 0 && id < kAttachLookCount ? id : 0) {
+    case 0:
+    case 12:
+    case 5:   // a beanie reads as a hat
+    case 10:  // so does a helmet
+      return 0;
+    case 1:
+    case 4:  // halo on a stalk: something pointed on the head
+      return 1;
+    case 2:
+    case 9:  // horns: points
+    case 8:  // ears: points
+      return 2;
+    default:  // bows, headphones, flower
+      return 3;
   }
 }
 

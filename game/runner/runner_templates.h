@@ -23,5 +23,10 @@ inline constexpr int kAttachLookCount = 13;
 engine::GameObject& BuildAttachLook(engine::World& w, engine::GameObject& parent, int id);
 // The cart item of `type` as the road shows it, scaled, under parent.
 void BuildCartItemLook(engine::World& w, engine::GameObject& parent, CartItemType type, float scale);
+// The colour of attach item `id` as 0xRRGGBB, and the nearest of the four drawn
+// stand-in shapes of the screens' icons (0 top hat, 1 party cone, 2 crown, 3 bow), used
+// where no picture of the item can be drawn. Ids outside the looks read as look 0.
+unsigned AttachLookColor(int id);
+int AttachLookShape(int id);
 
 }  // namespace petloom

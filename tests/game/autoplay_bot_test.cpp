@@ -113,14 +113,15 @@ TEST(BotLevelLineTest, PrintsTheFieldsInOrderWithNoClockValues) {
   r.keys = 1;
   r.fed = 14;
   r.battles = 2;
+  r.keysLeft = 4;
   r.money = 2147483647;
   EXPECT_EQ(FormatBotLevelLine(r),
-            R"({"level": 3, "result": "finished", "frames": 578, "items": 16, "coins": 5, "keys": 1, "fed": 14, "battles": 2, "money": 2147483647})");
+            R"({"level": 3, "result": "finished", "frames": 578, "items": 16, "coins": 5, "keys": 1, "fed": 14, "battles": 2, "keys_left": 4, "money": 2147483647})");
   r.finished = false;
   r.frames = 0;
   r.coins = -2;
   EXPECT_EQ(FormatBotLevelLine(r),
-            R"({"level": 3, "result": "lost", "frames": 0, "items": 16, "coins": -2, "keys": 1, "fed": 14, "battles": 2, "money": 2147483647})");
+            R"({"level": 3, "result": "lost", "frames": 0, "items": 16, "coins": -2, "keys": 1, "fed": 14, "battles": 2, "keys_left": 4, "money": 2147483647})");
 }
 
 // ---------------------------------------------------------------- a built level

@@ -26,6 +26,7 @@
 #include "game/endgame/land_scene_setup.h"
 #include "game/endgame/land_triggers.h"
 #include "game/endgame/normal_state.h"
+#include "game/meta/skin_collected_popup.h"
 #include "game/runner/attach_item.h"
 #include "game/runner/cart_item.h"
 #include "game/runner/player_cart_controller.h"
@@ -144,6 +145,14 @@ class LandTest : public ::testing::Test {
   void Finish() {
     ctrl().FinishEndgameEvent();
     world.runFor(1.1f);  // the complete panel comes after 1 s
+  }
+  // A locked item picked up on the road is offered on its own before the complete
+  // panel; closing that offer goes on to the panel.
+  void PassOnCollectedItem() {
+    SkinCollectedPopup* offer = land.hud->Collected();
+    if (!offer || !offer->IsShown()) return;
+    offer->OnClick_Close();
+    world.runFor(0.6f);
   }
   // Points the wheel at the band of `index` and lets the panel step to it.
   void PointWheelAt(int index) {
@@ -397,6 +406,7 @@ TEST_F(LandTest, TheWornItemIsOfferedOnlyWhileLockedAndMarkedCollectedWhenOffere
     player().WearAttachItem(worn);
     Arrive();
     Finish();
+    PassOnCollectedItem();
     EXPECT_EQ(panel().ItemId(), c.offered ? 3 : -1);
     EXPECT_EQ(PreferencesManager::IsSkinCollected(3), c.offered);
   }
@@ -406,6 +416,7 @@ TEST_F(LandTest, TheWornItemIsOfferedOnlyWhileLockedAndMarkedCollectedWhenOffere
   player().WearAttachItem(worn);
   Arrive();
   Finish();
+  PassOnCollectedItem();
   RewardedReady();
   engine::Button* getItem = panel().gameObject().findDeep("GetItem")->getComponent<engine::Button>();
   ASSERT_NE(getItem, nullptr);

@@ -15,7 +15,7 @@ import json, re, sys
 text = open(sys.argv[1]).read()
 lines = text.splitlines()
 assert text.endswith("\n") and len(lines) == 3, repr(text)
-keys = ["level", "result", "frames", "items", "coins", "keys", "fed", "battles", "money"]
+keys = ["level", "result", "frames", "items", "coins", "keys", "fed", "battles", "keys_left", "money"]
 for n, line in enumerate(lines):
     rec = json.loads(line)
     assert list(rec) == keys, line
@@ -25,7 +25,7 @@ for n, line in enumerate(lines):
             assert isinstance(rec[k], int) and rec[k] >= 0 or k == "coins", line
     assert rec["frames"] > 0, line
     assert re.fullmatch(r'\{"level": \d+, "result": "(finished|lost)", "frames": \d+, "items": \d+, '
-                        r'"coins": -?\d+, "keys": -?\d+, "fed": \d+, "battles": \d+, "money": \d+\}', line), line
+                        r'"coins": -?\d+, "keys": -?\d+, "fed": \d+, "battles": \d+, "keys_left": \d+, "money": \d+\}', line), line
 # Levels go up after a finish and stay after a loss.
 levels = [json.loads(l)["level"] for l in lines]
 results = [json.loads(l)["result"] for l in lines]
