@@ -9,6 +9,7 @@
 #include "engine/render/model_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
+#include "game/battle/battle_pet_pictures.h"
 #include "game/battle/battle_start_setup.h"
 #include "game/core/gameplay_controller.h"
 #include "game/core/singleton_scene_manager.h"
@@ -18,6 +19,8 @@
 #include "game/runner/monster_scene_setup.h"
 #include "game/runner/road_objects_setup.h"
 #include "game/meta/ingame_hud.h"
+#include "game/meta/shop_autoplay.h"
+#include "game/meta/shop_screens_build.h"
 #include "game/runner/player_controller.h"
 #include "game/runner/runner_scene_setup.h"
 #include "game/scenes/game_options.h"
@@ -57,6 +60,7 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   auto& camera = cam.addComponent<engine::Camera>();
   camera.isMain = true;
   camera.fov = 55.0f;
+  camera.cullingMask &= ~(1u << BattlePetPictures::kStageLayer);  // the pet pictures' stage
   cam.addComponent<engine::CameraBrain>().blendTime = 0.6f;
 
   // The runner first: its templates must exist before the level's pools fill.
@@ -115,6 +119,11 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   landOptions.autoplay = gameOptions().autoplay;
   LandSetup land = BuildEndgameLand(w, &gameplay, *runner.player, landOptions);
   level.endgameController.set(land.controller);
+
+  // The main screen's shop and pet selection; the HUD's buttons open them.
+  ShopScreen& shop = BuildShopScreen(w, &gameplay, {});
+  BuildPetSelectPanel(w, &gameplay, {});
+  if (runner.bot) w.create("ShopAutoplay", &gameplay).addComponent<ShopAutoplay>().Connect(shop, *runner.bot);
 
   // Process-wide services; each keeps one instance across scene changes.
   auto& sceneManager = w.create("SingletonSceneManager");

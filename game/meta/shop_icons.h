@@ -1,0 +1,39 @@
+#pragma once
+// The pictures in the shop's slots, drawn from shapes: a character skin is the
+// runner's figure in that skin's shirt colour, an egg is an egg in its pet's body
+// colour with spots in the form colour. One ShopIcon per slot, repainted when the
+// slot changes tab; the parts it does not use are hidden.
+#include "engine/math/types.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class World;
+}  // namespace engine
+
+namespace petloom {
+
+class PetSO;
+
+// The shirt colour shown for skin `id` (the catalogue's colours repeat).
+engine::Color SkinIconShirt(int id);
+
+class ShopIcon {
+ public:
+  // Builds the shapes under `icon` (a node with a RectNode), sized to it.
+  void Build(engine::World& w, engine::GameObject& icon, engine::vec2 size);
+  void PaintSkin(int id);
+  void PaintEgg(const PetSO* pet);
+
+ private:
+  void ShowSkinParts(bool on);
+  engine::Image* head_ = nullptr;
+  engine::Image* body_ = nullptr;
+  engine::Image* hat_ = nullptr;
+  engine::Image* brim_ = nullptr;
+  engine::Image* shell_ = nullptr;
+  engine::Image* spotA_ = nullptr;
+  engine::Image* spotB_ = nullptr;
+};
+
+}  // namespace petloom
