@@ -17,7 +17,10 @@
 #include "game/meta/shop_draw.h"
 #include "game/meta/shop_screen.h"
 #include "game/meta/shop_screens_build.h"
+#include "game/meta/shop_autoplay.h"
 #include "game/meta/shop_selection.h"
+#include "game/runner/autoplay_bot.h"
+#include "game/core/advanced_observer.h"
 #include "tests/game/shop_test_support.h"
 
 using namespace petloom;
@@ -373,6 +376,66 @@ TEST_F(ShopPayTest, APetWhoseSaveCannotBeWrittenStaysLockedAndCostsNothing) {
   EXPECT_EQ(PayShopWin(cfg(), ShopTab::Skins, 99, 1000), ShopPayResult::NotLocked);
   EXPECT_EQ(PayShopWin(cfg(), ShopTab::Skins, 1, 5000), ShopPayResult::NotEnoughMoney);
   EXPECT_EQ(Wallet::Coin(), 3000);
+}
+
+}  // namespace
+
+namespace {
+
+class ShopAutoplayTest : public ShopScreenTest {
+ protected:
+  AutoplayBot* bot = nullptr;
+  ShopAutoplay* shopper = nullptr;
+  void SetUp() override {
+    ShopScreenTest::SetUp();
+    Build();
+    auto& botObject = world.w().create("AutoplayBot");
+    botObject.setActive(false);  // only its start hook is used here
+    bot = &botObject.addComponent<AutoplayBot>();
+    shopper = &world.w().create("ShopAutoplay").addComponent<ShopAutoplay>();
+    shopper->Connect(*shop, *bot);
+  }
+  // Holds the start as the bot asks before each press, until the shopper lets go.
+  int holdUntilFree() {
+    int frames = 0;
+    while (bot->holdBeforeStart() && frames < 2000) {
+      world.engine->frame(0.01f);
+      ++frames;
+    }
+    return frames;
+  }
+};
+
+TEST_F(ShopAutoplayTest, BuysOnceWhenItHasSavedEnoughThenLetsTheRunStart) {
+  PM::SetCoin(2500);
+  EXPECT_GT(holdUntilFree(), 0);
+  EXPECT_EQ(shopper->Purchases(), 1);
+  EXPECT_EQ(Wallet::Coin(), 1500);
+  EXPECT_EQ(lockedSkins().size(), 4u);
+  EXPECT_FALSE(shop->gameObject().activeSelf()) << "back on the main screen";
+  // The same visit does not shop again; the next one (after a run) does.
+  EXPECT_FALSE(bot->holdBeforeStart());
+  AdvancedObserver::TriggerEvent(IngameEvent(IngameEventType::StartGame));
+  holdUntilFree();
+  EXPECT_EQ(shopper->Purchases(), 2);
+  EXPECT_EQ(Wallet::Coin(), 500);
+}
+
+TEST_F(ShopAutoplayTest, BuysEggsWhenTheSkinsAreAllOwnedAndNothingWithoutTheMoneyOrAnythingLeft) {
+  OwnSkins({1, 2, 3, 4, 5});
+  PM::SetCoin(1999);
+  EXPECT_FALSE(bot->holdBeforeStart()) << "1999 buys no egg, and no skin is left";
+  AdvancedObserver::TriggerEvent(IngameEvent(IngameEventType::StartGame));
+  PM::SetCoin(2000);
+  holdUntilFree();
+  EXPECT_EQ(shopper->Purchases(), 1);
+  EXPECT_EQ(Wallet::Coin(), 0);
+  EXPECT_EQ(ShopCandidates(cfg(), ShopTab::Eggs, 10).size(), 3u);
+  OwnPets({4, 5, 6, 7});
+  PM::SetCoin(90000);
+  AdvancedObserver::TriggerEvent(IngameEvent(IngameEventType::StartGame));
+  EXPECT_FALSE(bot->holdBeforeStart()) << "nothing left to draw";
+  EXPECT_EQ(Wallet::Coin(), 90000);
 }
 
 }  // namespace
