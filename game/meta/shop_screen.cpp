@@ -8,6 +8,7 @@
 #include "engine/time/time.h"
 #include "engine/tween/builders.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/advanced_observer.h"
 #include "game/core/game_events.h"
@@ -136,7 +137,11 @@ void ShopScreen::OnRefresh() {
 }
 
 void ShopScreen::UpdateMoney() {
-  if (engine::Button* b = buyBtn_.get()) b->interactable = Wallet::CanAfford(price);
+  if (engine::Button* b = buyBtn_.get()) {
+    b->interactable = Wallet::CanAfford(price);
+    // A price out of reach shows greyed.
+    if (auto* look = b->gameObject().getComponent<engine::Image>()) look->color.a = b->interactable ? 1.0f : 0.45f;
+  }
   if (engine::Text* t = coinText_.get()) t->setText(std::to_string(Wallet::Coin()));
 }
 

@@ -134,13 +134,14 @@ ShopScreen& BuildShopScreen(engine::World& w, GameObject* parent, ShopScreenOpti
     if (auto* s = self.get()) s->OnSelect_Eggs();
   });
 
-  // The grid: five columns from the top left of a board under the tabs.
+  // The grid: five columns from the top left of a board under the tabs, above the
+  // buy buttons, which stay clear of the advert banner at the bottom.
   constexpr int kColumns = 5;
-  constexpr float kSide = 176.0f, kGap = 18.0f;
+  constexpr float kSide = 160.0f, kGap = 16.0f;
   const int slots = std::max(1, p.grid.MostSlots());
   const int rows = (slots + kColumns - 1) / kColumns;
   const float width = kColumns * kSide + (kColumns - 1) * kGap;
-  auto& board = ui::node(w, root, "Board", {0.5f, 1}, {0, -450 - (rows * (kSide + kGap) + 40) / 2},
+  auto& board = ui::node(w, root, "Board", {0.5f, 1}, {0, -430 - (rows * (kSide + kGap) + 40) / 2},
                          {width + 60, rows * (kSide + kGap) + 40});
   ui::image(board, ui::hex(0x5fa8e8), 40);
   auto& grid = ui::fill(w, board, "Grid", 30);
@@ -150,7 +151,7 @@ ShopScreen& BuildShopScreen(engine::World& w, GameObject* parent, ShopScreenOpti
     p.selections.push_back(&shopSlot(w, grid, i, at, kSide));
   }
 
-  auto& btns = ui::node(w, root, "Buttons", {0.5f, 0}, {0, 170}, {1000, 190});
+  auto& btns = ui::node(w, root, "Buttons", {0.5f, 0}, {0, 300}, {1000, 190});
   p.btns = &btns;
   auto& buy = ui::node(w, btns, "BuyButton", {0.5f, 0.5f}, {-240, 0}, {440, 170});
   ui::image(buy, ui::hex(0x4caf50), 70, true);
