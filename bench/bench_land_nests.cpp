@@ -3,7 +3,8 @@
 // full step from the cart (one item each feedingDelayTime), per frame and with heap
 // allocations per frame (every kind, SQLite's included) once the land is built.
 // The counters say what the frames held: the share of frames with the delivery on and
-// the eggs whose countdown ran, so a quiet land cannot pass for a cheap one.
+// the eggs whose countdown ran and the roaming pets that walked, so a quiet land
+// cannot pass for a cheap one.
 // PETLOOM_ALLOC_TRACE=1 prints a backtrace for each allocation in the measured frames.
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,7 @@
 #include "engine/log/log.h"
 #include "engine/scene/world.h"
 #include "game/core/advanced_observer.h"
+#include "game/endgame/pet_follow_unacquire.h"
 #include "game/core/game_events.h"
 #include "game/core/object_pools.h"
 #include "game/data/game_configs_so.h"
@@ -123,6 +125,9 @@ void BM_LandAllNestsFrame(benchmark::State& state) {
     meadow->StartFeeding(*runner);
     for (int i = 0; i < 10; ++i) rt.engine().frame(dt);  // the first items, every list at its size
 
+    std::vector<petloom::PetFollowUnacquire*> roamers;
+    world.findAll(roamers, false);
+    std::vector<char> walked(roamers.size(), 0);
     double frames = 0, allocs = 0, delivering = 0;
     const bool trace = std::getenv("PETLOOM_ALLOC_TRACE") != nullptr;
     for (auto _ : state) {
@@ -133,6 +138,7 @@ void BM_LandAllNestsFrame(benchmark::State& state) {
       allocs += static_cast<double>(alloc_counter::heapCount() - a0);
       frames += 1;
       delivering += meadow->DeliveryActive() ? 1 : 0;
+      for (std::size_t r = 0; r < roamers.size(); ++r) walked[r] |= roamers[r]->Walking() ? 1 : 0;
     }
     int counting = 0, built = 0;
     for (auto* n : nests) {
@@ -145,6 +151,10 @@ void BM_LandAllNestsFrame(benchmark::State& state) {
     state.counters["eggs_counting"] = counting;
     state.counters["nests_shown"] = built;
     state.counters["in_visit"] = land->InVisit() ? 1 : 0;
+    int walkers = 0;
+    for (char w : walked) walkers += w;
+    state.counters["roaming_shown"] = static_cast<double>(roamers.size());
+    state.counters["roaming_walked"] = walkers;
   }
   engine::Log::setEnabled(true);
 }

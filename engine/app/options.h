@@ -32,9 +32,10 @@ struct Options {
 // Headless runs with no limit given stop after this long, so a forgotten flag cannot hang a test.
 constexpr double kDefaultHeadlessSeconds = 10.0;
 // The bot stops by itself after its levels; the guard only ends a stuck run, and
-// says so. A level takes about 10 s of game time (a lost one a little more), so
-// two minutes a level lets any number of levels finish.
-constexpr double kAutoplayGuardSecondsPerLevel = 120.0;
+// says so. A run takes about 12 s of game time, the land up to a few minutes when
+// the bot fights several battles there, so ten minutes a level lets any number of
+// levels finish.
+constexpr double kAutoplayGuardSecondsPerLevel = 600.0;
 inline double autoplayGuardSeconds(int levels) { return kAutoplayGuardSecondsPerLevel * (levels > 1 ? levels : 1); }
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "game/endgame/endgame_hud_controller.h"
 #include "game/endgame/endgame_land.h"
 #include "game/endgame/endgame_player_movement.h"
+#include "game/endgame/pet_follow_nest_controller.h"
 #include "game/endgame/pet_nest_controller.h"
 #include "game/endgame/reward_grants.h"
 #include "game/runner/player_cart_controller.h"
@@ -48,6 +49,9 @@ void EndgameController::Connect(const Links& links) {
   _hud.reset(links.endgameHUD);
   for (std::size_t i = 0; i < lands_.size(); ++i) lands_[i].reset(links.lands[i]);
   safari_.reset(links.safariLand);
+  followNest_.reset(links.petFollowNestController);
+  instantPopup_ = links.instantUpgradePopup;
+  eggPopup_ = links.eggUnlockPopup;
   confetti_[0].reset(links.confettiParticles);
   confetti_[1].reset(links.confettiStartEndgameParticles1);
   confetti_[2].reset(links.confettiStartEndgameParticles2);
@@ -139,6 +143,10 @@ void EndgameController::InitEndgame(LevelRunner& runner) {
   SetCamera(inspectCamera_.get(), false);
   for (auto& c : confetti_) setShown(c.get(), false);
   if (EndgamePlayerMovement* walk = movement_.get()) walk->SetStep(false);
+  if (PetFollowNestController* follow = followNest_.get()) {
+    follow->Init(instantPopup_, eggPopup_);
+    if (player) follow->InitPlayerCart(*player);
+  }
 
   if (EndgameLand* first = Land(1)) {
     first->gameObject().setActive(true);
@@ -197,6 +205,10 @@ void EndgameController::StartEndgame() {
   if (EndgameHUDController* hud = _hud.get()) hud->StartEndgame();
   if (EndgameLand* first = Land(1)) first->StartEndgame();
   if (EndgameSafariLand* safari = safari_.get()) safari->StartEndgame();
+  if (PetFollowNestController* follow = followNest_.get()) {
+    follow->StartEndgame();
+    follow->ReturnPetToNest();
+  }
   for (int n = 2; n <= 5; ++n)
     if (EndgameLand* land = Land(n); land && IslandUnlocked(n)) land->StartEndgame();
   for (int n = 1; n <= 5; ++n)
@@ -282,6 +294,7 @@ void EndgameController::FinishEndgameEvent() {
 
   if (EndgameLand* first = Land(1)) first->FinishEndgame();
   if (EndgameSafariLand* safari = safari_.get()) safari->FinishEndgame();
+  if (PetFollowNestController* follow = followNest_.get()) follow->FinishEndgame();
   for (int n = 2; n <= 5; ++n)
     if (EndgameLand* land = Land(n); land && IslandUnlocked(n)) land->FinishEndgame();
   for (int n = 1; n <= 5; ++n)

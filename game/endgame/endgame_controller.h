@@ -29,11 +29,14 @@ class VirtualCamera;
 
 namespace petloom {
 
+class EggUnlockPopup;
 class EndgameHUDController;
 class EndgameLand;
 class EndgamePetNestController;
 class EndgamePlayerMovement;
 class EndgameSafariLand;
+class InstantUpgradePopup;
+class PetFollowNestController;
 class PlayerController;
 
 class EndgameController : public engine::Component, public LevelEndgame {
@@ -61,6 +64,9 @@ class EndgameController : public engine::Component, public LevelEndgame {
     engine::GameObject* confettiStartEndgameParticles2 = nullptr;
     EndgamePlayerMovement* movement = nullptr;  // the runner's free walk
     std::array<EndgamePetNestController*, 5> nestControllers{};  // the nests of land1 .. land5
+    PetFollowNestController* petFollowNestController = nullptr;  // on land1
+    InstantUpgradePopup* instantUpgradePopup = nullptr;  // the nests' shared offers, for the follower nest
+    EggUnlockPopup* eggUnlockPopup = nullptr;
   };
   void Connect(const Links& links);
 
@@ -98,6 +104,7 @@ class EndgameController : public engine::Component, public LevelEndgame {
   EndgameHUDController* Hud() const { return _hud.get(); }
   EndgameLand* Land(int island) const;  // 1..5
   EndgameSafariLand* Safari() const { return safari_.get(); }
+  PetFollowNestController* FollowNest() const { return followNest_.get(); }
   engine::VirtualCamera* EndgameCamera() const { return endgameCamera_.get(); }
   engine::VirtualCamera* LandCamera(int island) const;  // 2..5
   engine::VirtualCamera* InspectCamera() const { return inspectCamera_.get(); }
@@ -119,6 +126,9 @@ class EndgameController : public engine::Component, public LevelEndgame {
   engine::Ref<EndgameHUDController> _hud;
   std::array<engine::Ref<EndgameLand>, 5> lands_{};
   engine::Ref<EndgameSafariLand> safari_;
+  engine::Ref<PetFollowNestController> followNest_;
+  InstantUpgradePopup* instantPopup_ = nullptr;  // built with the land, lives as long as it
+  EggUnlockPopup* eggPopup_ = nullptr;
   std::array<engine::Ref<engine::GameObject>, 3> confetti_{};  // finish, arrival 1, arrival 2
   engine::Ref<EndgamePlayerMovement> movement_;
   std::array<engine::Ref<EndgamePetNestController>, 5> nests_{};

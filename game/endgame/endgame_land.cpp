@@ -3,6 +3,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/tween/builders.h"
 #include "game/data/constants.h"
+#include "game/endgame/endgame_mobs_controller.h"
 #include "game/endgame/endgame_popups.h"
 #include "game/endgame/endgame_shops.h"
 #include "game/endgame/land_triggers.h"
@@ -61,6 +62,7 @@ void EndgameLand::Connect(const Links& links) {
   shops_.reset(links.endgameShopController);
   finish_.reset(links.finishArea);
   gate_.reset(links.gateWhileDown);
+  mobs_.reset(links.endgameMobsController);
   if (auto* r = _root.get()) builtPosition_ = r->transform().localPosition();
   if (auto* g = gate_.get()) g->setActive(!gameObject().activeInHierarchy());
 }
@@ -79,14 +81,17 @@ void EndgameLand::Init() {
   // The cart left the last level standing on the pad: its ring would start full.
   if (auto* f = finish_.get()) f->ResetFill();
   if (auto* s = shops_.get()) s->Init();
+  if (auto* m = mobs_.get()) m->Init();
 }
 
 void EndgameLand::StartEndgame() {
   if (auto* s = shops_.get()) s->StartEndgame();
+  if (auto* m = mobs_.get()) m->StartEndgame();
 }
 
 void EndgameLand::FinishEndgame() {
   if (auto* s = shops_.get()) s->FinishEndgame();
+  if (auto* m = mobs_.get()) m->FinishEndgame();
 }
 
 void EndgameLand::MoveLandUp(std::function<void()> onComplete) {
@@ -104,20 +109,24 @@ void EndgameLand::MoveLandUp(std::function<void()> onComplete) {
 
 void EndgameSafariLand::Connect(const Links& links) {
   _root.reset(links.landsTransform);
+  safariMobs_.reset(links.endgameMobsController);
   teleBackSafariPortal_.reset(links.teleBackSafariPortal);
 }
 
 void EndgameSafariLand::Init() {
   EndSafari();
+  if (auto* m = safariMobs_.get()) m->Init();
   if (auto* p = teleBackSafariPortal_.get()) p->Init();
 }
 
 void EndgameSafariLand::StartEndgame() {
+  if (auto* m = safariMobs_.get()) m->StartEndgame();
   if (auto* p = teleBackSafariPortal_.get()) p->StartEndgame();
 }
 
 void EndgameSafariLand::FinishEndgame() {
   const bool cartThere = IsShown();
+  if (auto* m = safariMobs_.get()) m->FinishEndgame();
   if (auto* p = teleBackSafariPortal_.get()) p->FinishEndgame();
   if (!cartThere) EndSafari();
 }

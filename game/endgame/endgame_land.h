@@ -18,6 +18,7 @@ class GameObject;
 namespace petloom {
 
 class BuyItemPopup;
+class EndgameMobsController;
 class ExchangeFoodPopup;
 class FinishLevelInteraction;
 class FoodX2Popup;
@@ -70,6 +71,7 @@ class EndgameLand : public engine::Component {
     EndgameShopController* endgameShopController = nullptr;
     FinishLevelInteraction* finishArea = nullptr;  // the island that ends the visit has one
     engine::GameObject* gateWhileDown = nullptr;   // a wall shown while this island is hidden
+    EndgameMobsController* endgameMobsController = nullptr;  // its roaming pets
   };
   void Connect(const Links& links);
   void Init();
@@ -79,6 +81,7 @@ class EndgameLand : public engine::Component {
   bool IsRising() const { return rise_.isPlaying(); }
   engine::GameObject* Root() const { return _root.get(); }
   EndgameShopController* ShopController() const { return shops_.get(); }
+  EndgameMobsController* MobsController() const { return mobs_.get(); }
   FinishLevelInteraction* FinishArea() const { return finish_.get(); }
   engine::vec3 BuiltPosition() const { return builtPosition_; }
 
@@ -91,6 +94,7 @@ class EndgameLand : public engine::Component {
   engine::Ref<EndgameShopController> shops_;
   engine::Ref<FinishLevelInteraction> finish_;
   engine::Ref<engine::GameObject> gate_;
+  engine::Ref<EndgameMobsController> mobs_;
   engine::vec3 builtPosition_{0.0f};
   engine::Tween rise_;
 };
@@ -99,6 +103,7 @@ class EndgameSafariLand : public engine::Component {
  public:
   struct Links {
     engine::GameObject* landsTransform = nullptr;
+    EndgameMobsController* endgameMobsController = nullptr;  // its roaming pets
     TeleBackSafariPortal* teleBackSafariPortal = nullptr;
   };
   void Connect(const Links& links);
@@ -108,6 +113,7 @@ class EndgameSafariLand : public engine::Component {
   // A visit that ends on the safari land leaves it shown under the cart until the
   // next build hides it; otherwise it is hidden now.
   void FinishEndgame();
+  EndgameMobsController* MobsController() const { return safariMobs_.get(); }
   void StartSafari();
   void EndSafari();
   bool IsShown() const;
@@ -115,6 +121,7 @@ class EndgameSafariLand : public engine::Component {
 
  private:
   engine::Ref<engine::GameObject> _root;
+  engine::Ref<EndgameMobsController> safariMobs_;
   engine::Ref<TeleBackSafariPortal> teleBackSafariPortal_;
 };
 

@@ -34,6 +34,7 @@ class EndgameConfirmPopup : public BasePopup {
   // The claim press (the claim button's click runs this).
   void PressClaim();
   void PressClose();
+  engine::Button* CloseButton() const { return _closeButton.get(); }
 
   void OnPreShow() override;
   void onDestroy() override;

@@ -18,6 +18,7 @@
 #include "game/endgame/endgame_shops.h"
 #include "game/endgame/feed_interactions.h"
 #include "game/endgame/land_triggers.h"
+#include "game/endgame/pet_follow_unacquire.h"
 #include "game/endgame/pet_nest_controller.h"
 #include "game/core/singleton_scene_manager.h"
 #include "game/data/game_configs_so.h"
@@ -39,6 +40,12 @@ void LandAutoplay::Connect(const Links& links) {
   finish_.reset(links.finish);
   nests_.clear();
   for (PetNestController* n : links.nests) nests_.emplace_back(n);
+  roaming_.clear();
+  for (PetFollowUnacquire* p : links.roamingPets)
+    if (p) roaming_.emplace_back(p);
+  closeButtons_.clear();
+  for (engine::Button* b : links.closeButtons)
+    if (b) closeButtons_.emplace_back(b);
 }
 
 int LandAutoplay::DeliveredNow() const {
@@ -54,6 +61,8 @@ int LandAutoplay::WonNests() const {
     if (const PetNestController* nest = r.get(); nest && nest->Nest() && nest->Nest()->trainerSO &&
                                                  nest->Nest()->HasUnlockNest())
       ++n;
+  for (const auto& r : roaming_)
+    if (const PetFollowUnacquire* p = r.get(); p && p->Pet() && p->Pet()->IsPetUnlock()) ++n;
   return n;
 }
 
@@ -201,6 +210,23 @@ bool LandAutoplay::Press(engine::Button& button) {
   return true;
 }
 
+bool LandAutoplay::ShutPopups() {
+  if (engine::Button* b = closing_.get()) {
+    if (Press(*b)) closing_.reset(nullptr);
+    return true;
+  }
+  if (pointerDown_) return false;  // another press is half done
+  for (const auto& ref : closeButtons_) {
+    engine::Button* b = ref.get();
+    if (!b || !b->interactable || !b->gameObject().activeInHierarchy()) continue;
+    Stop();
+    closing_.reset(b);
+    Press(*b);
+    return true;
+  }
+  return false;
+}
+
 void LandAutoplay::update() {
   EndgameController* c = controller_.get();
   if (!c) return;
@@ -215,6 +241,7 @@ void LandAutoplay::update() {
     wonBase_ = WonNests();
     return;
   }
+  if (ShutPopups()) return;
   if (stepTime_ > stepTimeout && step_ != Step::Done && step_ != Step::Claiming && step_ != Step::PressGo &&
       step_ != Step::InFight) {
     if (step_ == Step::ToFight || step_ == Step::AtFight) {

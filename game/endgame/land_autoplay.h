@@ -36,6 +36,7 @@ class EndgameController;
 class EndgamePlayerMovement;
 class FinishLevelInteraction;
 class NestSO;
+class PetFollowUnacquire;
 class PetNestController;
 class ShopBuyItem;
 
@@ -51,6 +52,10 @@ class LandAutoplay : public engine::Component {
     engine::Button* buyClaimButton = nullptr;
     FinishLevelInteraction* finish = nullptr;
     std::vector<PetNestController*> nests;
+    // Close buttons of popups that can come up on their own (a roaming pet won on the
+    // way, an egg area crossed too early, a portal walked over): the bot shuts them.
+    std::vector<engine::Button*> closeButtons;
+    std::vector<PetFollowUnacquire*> roamingPets;  // won on the way when the cart touches one
   };
   void Connect(const Links& links);
 
@@ -65,7 +70,7 @@ class LandAutoplay : public engine::Component {
   int Purchases() const { return purchases_; }
   // Items the nests took from the cart during this visit.
   int Fed() const;
-  // Trainer nests won during this visit.
+  // Battles won during this visit: trainer nests and roaming pets.
   int BattlesWon() const { return WonNests() - wonBase_; }
   // Nest visits per land visit before the bot goes on to the shop and the finish.
   int maxNestVisits = 12;
@@ -89,6 +94,10 @@ class LandAutoplay : public engine::Component {
   engine::Ref<engine::Button> buyClaim_;
   engine::Ref<FinishLevelInteraction> finish_;
   std::vector<engine::Ref<PetNestController>> nests_;
+  std::vector<engine::Ref<engine::Button>> closeButtons_;
+  engine::Ref<engine::Button> closing_;  // the close button being pressed
+  // Presses a shown close button; true while one is being pressed.
+  bool ShutPopups();
   // The area to stand in next and its nest; none when no nest can use the cart now.
   BaseInteraction* PickNestArea(PetNestController*& nest) const;
   // A locked nest whose trainer the team stands a chance against, or none.
@@ -99,7 +108,9 @@ class LandAutoplay : public engine::Component {
   // Where the cart stands so that its contact sphere is on the area's middle.
   engine::vec3 StandingPoint(const BaseInteraction& area) const;
   int DeliveredNow() const;
+  // Trainer nests won and roaming pets owned so far.
   int WonNests() const;
+  std::vector<engine::Ref<PetFollowUnacquire>> roaming_;
   int wonBase_ = 0;
   engine::Ref<BaseInteraction> nestArea_;
   engine::Ref<PetNestController> nest_;

@@ -1,5 +1,6 @@
 #include "game/endgame/land_scene_setup.h"
 
+#include <set>
 #include <string>
 
 #include "engine/camera/camera.h"
@@ -22,16 +23,20 @@
 #include "game/endgame/endgame_controller.h"
 #include "game/endgame/endgame_hud_controller.h"
 #include "game/endgame/endgame_land.h"
+#include "game/endgame/endgame_mobs_controller.h"
 #include "game/endgame/endgame_player_movement.h"
 #include "game/endgame/endgame_popups.h"
 #include "game/endgame/endgame_shops.h"
 #include "game/endgame/endgame_time_counter.h"
 #include "game/endgame/land_autoplay.h"
+#include "game/endgame/land_pets_setup.h"
 #include "game/endgame/land_triggers.h"
 #include "game/endgame/nest_popups_setup.h"
 #include "game/endgame/nest_scene_setup.h"
 #include "game/endgame/pet_nest_controller.h"
 #include "game/endgame/safari_portals.h"
+#include "game/endgame/egg_unlock_popup.h"
+#include "game/endgame/pet_unlock_popup.h"
 #include "game/endgame/teleport_safari_popup.h"
 #include "game/data/game_configs_so.h"
 #include "game/data/nest_so.h"
@@ -582,7 +587,8 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
   auto& movement = walker.addComponent<EndgamePlayerMovement>();
   auto& solid = w.create("WalkCollider", &walker);
   solid.addComponent<engine::Volume>().asSphere(1.0f, vec3(0, 1.0f, -0.6f));
-  Hud hud = buildHud(w, nullptr, runner, opt);
+  // Under the main scene's root, so a battle loaded over it hides the land's controls too.
+  Hud hud = buildHud(w, parent, runner, opt);
   out.hud = hud.controller;
   out.stick = hud.stick;
   out.hudRoot = hud.root;
@@ -614,11 +620,16 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
   movement.setEnabled(false);
 
   std::vector<BaseInteraction*>& areas = out.areas;
+  const LandPetsSettings& petPlaces = opt.pets ? *opt.pets : ShippedLandPetsSettings();
+  out.petUnlockPopup = &BuildPetUnlockPopup(w, *hud.root, root);
+  std::set<int> roaming;  // pets placed so far
   EndgameController::Links cl;
   cl.endgameCamera = &endgameCamera;
   cl.endgameHUD = hud.controller;
   cl.movement = &movement;
   cl.transactionTime = set.transactionTime;
+  cl.instantUpgradePopup = hud.nestPopups.instantUpgradePopup;
+  cl.eggUnlockPopup = hud.nestPopups.eggUnlockPopup;
 
   engine::Image* finishRingOut = nullptr;
   PortalParts toParts;
@@ -766,6 +777,13 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
     for (PetNestController* nest : nl.dragonNests) out.nests.push_back(nest);
     nests.Connect(nl);
     cl.nestControllers[static_cast<std::size_t>(n - 1)] = &nests;
+    if (n == petPlaces.followNest.island) {
+      out.followNest = &BuildFollowNest(w, island, petPlaces.followNest, set.areaTime, runner);
+      cl.petFollowNestController = out.followNest;
+    }
+    ll.endgameMobsController = &BuildLandMobs(w, island, n, petPlaces, out.petUnlockPopup, roaming);
+    out.mobs[static_cast<std::size_t>(n - 1)] = ll.endgameMobsController;
+    for (auto& p : ll.endgameMobsController->Pets()) out.roamingPets.push_back(p.get());
     land.Connect(ll);
     out.lands[static_cast<std::size_t>(n - 1)] = &land;
     cl.lands[static_cast<std::size_t>(n - 1)] = &land;
@@ -786,6 +804,8 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
   GameObject& safariArrival = arrival(w, safariGround, "SafariArrivalPoint", vec3(0, 0, -1.5f), 0.0f);
   auto& back = backParts.root->addComponent<TeleBackSafariPortal>();
   auto& safari = root.addComponent<EndgameSafariLand>();
+  out.safariMobs = &BuildLandMobs(w, safariRoot, 0, petPlaces, out.petUnlockPopup, roaming);
+  for (auto& p : out.safariMobs->Pets()) out.roamingPets.push_back(p.get());
   engine::Ref<EndgameSafariLand> safariRef(&safari);
   back.Connect({backParts.interacableCanvas, backParts.area,
                 {islandReturn, backParts.effect, backParts.effectEnd, &movement, [safariRef] {
@@ -796,7 +816,7 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
                        {&safariArrival, toParts.effect, toParts.effectEnd, &movement, [safariRef] {
                           if (auto* l = safariRef.get()) l->StartSafari();
                         }}});
-  safari.Connect({&safariRoot, &back});
+  safari.Connect({&safariRoot, out.safariMobs, &back});
   out.safari = &safari;
   out.safariPortal = toPortal;
   out.backPortal = &back;
@@ -830,6 +850,10 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
     bl.buyClaimButton = hud.buyClaim;
     bl.finish = out.finish;
     bl.nests = out.nests;
+    bl.roamingPets = out.roamingPets;
+    if (out.petUnlockPopup) bl.closeButtons.push_back(out.petUnlockPopup->CloseButton());
+    if (hud.nestPopups.eggUnlockPopup) bl.closeButtons.push_back(hud.nestPopups.eggUnlockPopup->CloseButton());
+    if (hud.teleport) bl.closeButtons.push_back(hud.teleport->CloseButton());
     bot.Connect(bl);
     out.bot = &bot;
   }

@@ -11,6 +11,7 @@
 #include "engine/math/types.h"
 #include "engine/scene/world.h"
 #include "game/endgame/complete_panel.h"
+#include "game/endgame/land_pets_settings.h"
 #include "game/endgame/land_settings.h"
 
 namespace engine {
@@ -30,7 +31,11 @@ class EndgameSafariLand;
 class ExchangeFoodPopup;
 class FinishLevelInteraction;
 class FoodX2Popup;
+class EndgameMobsController;
 class LandAutoplay;
+class PetFollowNestController;
+class PetFollowUnacquire;
+class PetunlockPopup;
 class PetNestController;
 class PlayerController;
 class ShopBuyItem;
@@ -46,6 +51,9 @@ struct LandSetupOptions {
   LandSettings settings;  // the authored values (assets/scenes/EndgameLand.json)
   int hudSortingOrder = 30;
   bool autoplay = false;  // add the bot's part on the land
+  // The follower nest's place and the roaming pets; null: the shipped ones
+  // (assets/scenes/LandPets.json).
+  const LandPetsSettings* pets = nullptr;
 };
 
 struct LandSetup {
@@ -70,6 +78,11 @@ struct LandSetup {
   std::vector<BaseInteraction*> areas;  // every shop area, in build order
   std::vector<PetNestController*> nests;  // every nest, island by island
   LandAutoplay* bot = nullptr;
+  PetFollowNestController* followNest = nullptr;  // on island 1
+  std::array<EndgameMobsController*, 5> mobs{};   // the roaming pets of islands 1..5
+  EndgameMobsController* safariMobs = nullptr;
+  std::vector<PetFollowUnacquire*> roamingPets;   // every one, island by island, then the safari's
+  PetunlockPopup* petUnlockPopup = nullptr;
   engine::GameObject* root = nullptr;   // the land's root, placed after the track
   engine::GameObject* hudRoot = nullptr;
 };

@@ -1,16 +1,14 @@
 #pragma once
-// The picture of one nest pet for the land's popups: the pet's figure in a form (or its
-// egg) on a small stage far below the land, drawn by a camera of its own into a
-// 256 x 256 render target. The camera draws for two frames after each Show and is then
-// switched off with the stage, so an open popup costs nothing per frame. Without a
-// renderer (headless) the image falls back to a disc in the pet's body colour with its
-// initial. The target is released with the component.
-#include "engine/render/draw_list.h"
+// The picture of one nest pet for the land's popups: the pet in a form (or its egg),
+// drawn by a picture stage of its own (see pet_picture_stage.h) into the popup's image.
+// The stage draws for two frames after each Show and then goes quiet, so an open popup
+// costs nothing per frame. Without a renderer (headless) the image falls back to a
+// disc in the pet's body colour with its initial.
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
+#include "game/endgame/pet_picture_stage.h"
 
 namespace engine {
-class Camera;
 class GameObject;
 class Image;
 class Text;
@@ -22,10 +20,7 @@ class PetSO;
 
 class NestPetPortrait : public engine::Component {
  public:
-  static constexpr int kSide = 256;
-  static constexpr int kStageLayer = 9;
-  static constexpr int kDrawFrames = 2;
-  static constexpr int kEgg = -1;  // the form that shows the pet's egg
+  static constexpr int kEgg = PetPictureStage::kEgg;  // the form that shows the pet's egg
 
   // Builds the stage (once); `image` and `letter` show the picture.
   void Build(engine::Image& image, engine::Text& letter);
@@ -34,18 +29,16 @@ class NestPetPortrait : public engine::Component {
   const PetSO* ShownPet() const { return pet_; }
   int ShownForm() const { return form_; }
 
-  void update() override;
   void onDestroy() override;
 
  private:
   engine::Ref<engine::Image> image_;
   engine::Ref<engine::Text> letter_;
-  engine::Ref<engine::GameObject> stage_, spot_, figure_;
-  engine::Ref<engine::Camera> camera_;
-  engine::RenderTargetId target_;
+  // On an object of its own at the top of the scene: under the popup, the panel's
+  // open animation would scale the stage with it.
+  engine::Ref<PetPictureStage> stage_;
   const PetSO* pet_ = nullptr;
   int form_ = 0;
-  int framesLeft_ = 0;
 };
 
 }  // namespace petloom

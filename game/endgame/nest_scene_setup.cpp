@@ -16,6 +16,7 @@
 #include "game/data/trainer_so.h"
 #include "game/endgame/attribute_effect.h"
 #include "game/endgame/feed_interactions.h"
+#include "game/endgame/pet_follow_nest_controller.h"
 #include "game/endgame/pet_nest_controller.h"
 #include "game/scenes/ui_build.h"
 
@@ -178,7 +179,8 @@ PetNestController& BuildPetNest(engine::World& w, GameObject& island, const Nest
   auto& unlock = unlockObj.addComponent<engine::ParticleEffect>(std::string("unlock"));
   unlock.setPlayOnEnable(false);
 
-  auto& nest = root.addComponent<PetNestController>();
+  PetNestController& nest =
+      place.followerNest ? root.addComponent<PetFollowNestController>() : root.addComponent<PetNestController>();
   PetNestController::Links l;
   l.nestSO = place.nest;
   l.trainerGO = &figure;

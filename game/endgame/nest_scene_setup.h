@@ -23,6 +23,7 @@ struct NestPlacement {
   float feedingDelayTime = 0.15f;
   bool hasUnlockIsland = false;
   bool hasDelayInspect = false;
+  bool followerNest = false;  // the nest of the follower pets (PetFollowNestController)
   std::function<void()> onPlayerWinFighting;
 };
 

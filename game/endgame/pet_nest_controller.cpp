@@ -102,6 +102,8 @@ void PetNestController::Connect(Links l) {
   _currentAttackPieceHave.reserve(2);
 }
 
+void PetNestController::SetEvolution(PetEvolutionController* model) { evolution_.reset(model); }
+
 engine::vec3 PetNestController::LocalPetFollowOnNest() const { return engine::vec3(0.0f, 0.15f, 0.0f); }
 
 BasePetController* PetNestController::ShownPet() const {

@@ -171,10 +171,16 @@ class PetNestController : public engine::Component {
  protected:
   std::shared_ptr<PetSO> dragonSO;
   int _currentLevel = 0;
+  void InitDragonSO();
+  // The model whose forms the nest shows and feeds (a nest that builds its own models).
+  void SetEvolution(PetEvolutionController* model);
+  void SetStarted(bool on) { started_ = on; }
+  engine::GameObject* InteractHolder() const { return holder_.get(); }
+  engine::GameObject* BlockCanvas() const { return blockCanvas_.get(); }
+  engine::GameObject* PetHolder() const { return petHolder_.get(); }
 
  private:
   bool HasPet() const { return static_cast<bool>(dragonSO); }
-  void InitDragonSO();
   void SubscribeEgg();
   void UnsubscribeEgg();
   void ShowForm(int index, bool on);

@@ -44,6 +44,7 @@ class TeleportSafariPopup : public BasePopup {
   void OnButtonClick_TeleWithMoney();
   void OnButtonClick_TeleFree();
   void OnButtonClick_Close();
+  engine::Button* CloseButton() const { return closeButton_.get(); }
 
   bool ShowsAds() const;
   bool ShowsMoney() const;

@@ -1,6 +1,6 @@
 #include "game/runner/content_check.h"
-
 #include "game/endgame/land_content_check.h"
+#include "game/endgame/land_pets_check.h"
 #include "game/meta/shop_grid_sizes.h"
 
 #include <algorithm>
@@ -354,6 +354,7 @@ int checkContentIn(const fs::path& assets, const RunnerLevelSettings& scene, std
     if (whole && haveLooks)
       for (auto& p : CheckCatalogueRules(cfg, looks)) out.push_back(std::move(p));
     CheckBattleContent(cfg, assets, out);
+    if (whole) CheckLandPetsContent(cfg, assets, out);
     if (whole) CheckShopGridContent(assets, cfg, out);
   } else {
     out.push_back(std::string("config/GameConfigsSO.json : ") +

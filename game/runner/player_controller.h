@@ -129,6 +129,7 @@ class PlayerController : public engine::Component,
 
   // --- the following pet (none until a pet follows the runner) ---
   bool HasPetFollow() const override { return _currentPetFollow.get() != nullptr; }
+  PlayerPetFollowController* CurrentPetFollow() const { return _currentPetFollow.get(); }
   void PetDoAttack() override;
   void PetDoMove() override;
   void PetDoIdle() override;
