@@ -15,6 +15,7 @@
 #include "game/core/singleton_scene_manager.h"
 #include "game/endgame/endgame_controller.h"
 #include "game/endgame/land_scene_setup.h"
+#include "game/endgame/pet_follow_nest_controller.h"
 #include "game/runner/level_scene_setup.h"
 #include "game/runner/monster_scene_setup.h"
 #include "game/runner/road_objects_setup.h"
@@ -122,7 +123,17 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
 
   // The main screen's shop and pet selection; the HUD's buttons open them.
   ShopScreen& shop = BuildShopScreen(w, &gameplay, {});
-  BuildPetSelectPanel(w, &gameplay, {});
+  PetSelectOptions petSelect;
+  if (land.followNest) {
+    engine::Ref<PetFollowNestController> nest(land.followNest);
+    petSelect.petFollowNest.StartSelectPetFollow = [nest] {
+      if (auto* n = nest.get()) n->StartSelectPetFollow();
+    };
+    petSelect.petFollowNest.StopSelectPetFollow = [nest] {
+      if (auto* n = nest.get()) n->StopSelectPetFollow();
+    };
+  }
+  BuildPetSelectPanel(w, &gameplay, std::move(petSelect));
   if (runner.bot) w.create("ShopAutoplay", &gameplay).addComponent<ShopAutoplay>().Connect(shop, *runner.bot);
 
   // Process-wide services; each keeps one instance across scene changes.
