@@ -41,6 +41,7 @@ void ShopIcon::Build(engine::World& w, engine::GameObject& icon, engine::vec2 si
   shell_ = &part(w, icon, "Shell", {0.5f, 0.48f}, {s * 0.56f, s * 0.72f}, 0xfff3d6, s * 0.28f);
   spotA_ = &part(w, icon, "SpotA", {0.4f, 0.56f}, {s * 0.14f, s * 0.14f}, 0x7fb8ff, s * 0.07f);
   spotB_ = &part(w, icon, "SpotB", {0.6f, 0.38f}, {s * 0.18f, s * 0.18f}, 0x7fb8ff, s * 0.09f);
+  picture_ = &part(w, icon, "Picture", {0.5f, 0.5f}, {s, s}, 0xffffff, s * 0.1f);
 }
 
 void ShopIcon::ShowSkinParts(bool on) {
@@ -51,6 +52,7 @@ void ShopIcon::ShowSkinParts(bool on) {
   show(shell_, !on);
   show(spotA_, !on);
   show(spotB_, !on);
+  show(picture_, false);
 }
 
 void ShopIcon::PaintSkin(int id) {
@@ -65,9 +67,17 @@ void ShopIcon::PaintSkin(int id) {
   show(brim_, id > 0);
 }
 
-void ShopIcon::PaintEgg(const PetSO* pet) {
+void ShopIcon::PaintEgg(const PetSO* pet, engine::RenderTargetId picture) {
   ShowSkinParts(false);
   if (!shell_) return;
+  if (picture.valid()) {
+    picture_->renderTarget = picture;
+    show(picture_, true);
+    show(shell_, false);
+    show(spotA_, false);
+    show(spotB_, false);
+    return;
+  }
   const engine::Color body = PetBodyColor(pet);
   // A pale shell in the pet's colour, so every egg reads as an egg first.
   shell_->color = engine::Color(0.55f + body.r * 0.45f, 0.55f + body.g * 0.45f, 0.55f + body.b * 0.45f, 1.0f);

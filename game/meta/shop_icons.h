@@ -1,9 +1,11 @@
 #pragma once
 // The pictures in the shop's slots, drawn from shapes: a character skin is the
 // runner's figure in that skin's shirt colour, an egg is an egg in its pet's body
-// colour with spots in the form colour. One ShopIcon per slot, repainted when the
-// slot changes tab; the parts it does not use are hidden.
+// colour with spots in the form colour, or the egg's model drawn into a picture when
+// the slot has one. One ShopIcon per slot, repainted when the slot changes tab; the
+// parts it does not use are hidden.
 #include "engine/math/types.h"
+#include "engine/render/draw_list.h"
 
 namespace engine {
 class GameObject;
@@ -23,7 +25,8 @@ class ShopIcon {
   // Builds the shapes under `icon` (a node with a RectNode), sized to it.
   void Build(engine::World& w, engine::GameObject& icon, engine::vec2 size);
   void PaintSkin(int id);
-  void PaintEgg(const PetSO* pet);
+  // `picture`: the egg drawn at load; none shows the shapes.
+  void PaintEgg(const PetSO* pet, engine::RenderTargetId picture = {});
 
  private:
   void ShowSkinParts(bool on);
@@ -34,6 +37,7 @@ class ShopIcon {
   engine::Image* shell_ = nullptr;
   engine::Image* spotA_ = nullptr;
   engine::Image* spotB_ = nullptr;
+  engine::Image* picture_ = nullptr;
 };
 
 }  // namespace petloom

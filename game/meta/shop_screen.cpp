@@ -13,6 +13,7 @@
 #include "game/core/advanced_observer.h"
 #include "game/core/game_events.h"
 #include "game/data/game_configs_so.h"
+#include "game/endgame/pet_follow_nest_controller.h"
 #include "game/data/wallet.h"
 #include "game/meta/shop_selection.h"
 #include "game/services/ads_controller.h"
@@ -200,6 +201,10 @@ bool ShopScreen::StartDraw(int cost) {
   const ShopPayResult paid = PayShopWin(cfg, Tab(), plan.winner, cost);
   if (paid != ShopPayResult::Paid) return false;
   plan_ = std::move(plan);
+  // A follower pet out of an egg can be chosen at once: the follower nest adds its model.
+  if (Tab() == ShopTab::Eggs)
+    if (const PetSO* pet = cfg.Pet(plan_.winner); pet && pet->isPetFollow)
+      PetFollowNestController::onChangePetFollowUnlock.invoke();
   if (cost > 0) AdvancedObserver::TriggerEvent(HUDEvent(HUDEventType::UpdateMoneyInstantly, engine::vec3(0.0f), -1));
   UpdateMoney();
   // Settled: from here on only the animation is left, and only while the screen shows.

@@ -12,6 +12,7 @@
 #include "game/battle/battle_pet_pictures.h"
 #include "game/battle/battle_text_icons.h"
 #include "game/data/game_configs_so.h"
+#include "game/endgame/pet_picture_stage.h"
 #include "game/meta/pet_selection.h"
 #include "game/meta/shop_selection.h"
 #include "game/scenes/ui_build.h"
@@ -54,7 +55,8 @@ void comingSoonMark(engine::World& w, GameObject& slot, GameObject*& out) {
   out = &soon;
 }
 
-ShopSelection& shopSlot(engine::World& w, GameObject& grid, int index, vec2 pos, float side) {
+ShopSelection& shopSlot(engine::World& w, GameObject& grid, int index, vec2 pos, float side,
+                        engine::RenderTargetId eggPicture) {
   auto& slot = ui::node(w, grid, "Slot" + std::to_string(index), {0, 1}, pos, {side, side});
   auto& sel = slot.addComponent<ShopSelection>();
   ui::image(slot, ui::hex(0xffffff), 26, true);
@@ -77,6 +79,7 @@ ShopSelection& shopSlot(engine::World& w, GameObject& grid, int index, vec2 pos,
   p.selected = &selected;
   comingSoonMark(w, slot, p.comingSoon);
   p.button = &button(slot);
+  p.eggPicture = eggPicture;
   sel.Connect(p);
   return sel;
 }
@@ -145,10 +148,20 @@ ShopScreen& BuildShopScreen(engine::World& w, GameObject* parent, ShopScreenOpti
                          {width + 60, rows * (kSide + kGap) + 40});
   ui::image(board, ui::hex(0x5fa8e8), 40);
   auto& grid = ui::fill(w, board, "Grid", 30);
+  // Each egg slot always shows the same pet's egg: drawn once, at load, on a stage of
+  // its own (none without a renderer; the slot then draws its shapes).
+  engine::RenderWorld* rw = engine::RenderWorld::current();
+  const bool pictures = rw && rw->renderer();
   for (int i = 0; i < slots; ++i) {
     const int col = i % kColumns, row = i / kColumns;
     const vec2 at(col * (kSide + kGap) + kSide / 2, -(row * (kSide + kGap) + kSide / 2) + 10);
-    p.selections.push_back(&shopSlot(w, grid, i, at, kSide));
+    engine::RenderTargetId egg;
+    if (const PetSO* pet = cfg.Pet(i + ShopFirstId(ShopTab::Eggs)); pictures && pet && i < p.grid.eggSlots) {
+      auto& stage = w.create("ShopEggPicture", parent).addComponent<PetPictureStage>();
+      stage.Build();
+      egg = stage.Draw(*pet, PetPictureStage::kEgg);
+    }
+    p.selections.push_back(&shopSlot(w, grid, i, at, kSide, egg));
   }
 
   auto& btns = ui::node(w, root, "Buttons", {0.5f, 0}, {0, 300}, {1000, 190});

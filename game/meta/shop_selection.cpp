@@ -29,6 +29,7 @@ void ShopSelection::Connect(Parts parts) {
   selected_.reset(parts.selected);
   comingSoon_.reset(parts.comingSoon);
   picture_ = parts.picture;
+  eggPicture_ = parts.eggPicture;
   if (engine::Button* old = button_.get(); old && clickHook_) old->onClick.remove(clickHook_);
   button_.reset(parts.button);
   clickHook_ = 0;
@@ -75,7 +76,7 @@ void ShopSelection::OnRefresh() {
   if (IsSkinTab)
     picture_.PaintSkin(ID);
   else
-    picture_.PaintEgg(cfg.Pet(ID));
+    picture_.PaintEgg(cfg.Pet(ID), eggPicture_);
   setShown(icon_, !isLocked);
 }
 

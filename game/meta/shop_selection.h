@@ -40,6 +40,7 @@ class ShopSelection : public engine::Component {
     engine::GameObject* comingSoon = nullptr;
     engine::Button* button = nullptr;  // presses run OnClick_Select
     ShopIcon picture;                  // the shapes under icon
+    engine::RenderTargetId eggPicture; // the egg this slot shows on the eggs tab, drawn at load
   };
   // Once, by the screen's builder.
   void Connect(Parts parts);
@@ -70,6 +71,7 @@ class ShopSelection : public engine::Component {
   engine::Ref<engine::GameObject> icon_, locked_, highlight_, selected_, comingSoon_;
   engine::Ref<engine::Button> button_;
   ShopIcon picture_;
+  engine::RenderTargetId eggPicture_;
   int clickHook_ = 0;
   bool selectable_ = true;
   engine::Tween pulse_;
