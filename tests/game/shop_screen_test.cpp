@@ -152,7 +152,8 @@ TEST_F(ShopScreenTest, TooLittleMoneyBuysNothingAndDisablesTheBuy) {
   EXPECT_FALSE(shop->Drawing());
 }
 
-TEST_F(ShopScreenTest, RapidPressesDuringADrawPayNothingMore) {
+TEST_F(ShopScreenTest, RapidPressesDuringADrawPayNothingMoreAndChangeNothing) {
+  OwnSkins({1});
   PM::SetCoin(5000);
   Build();
   Open();
@@ -160,14 +161,21 @@ TEST_F(ShopScreenTest, RapidPressesDuringADrawPayNothingMore) {
   ASSERT_TRUE(shop->Drawing());
   shop->OnClick_Buy();
   shop->OnClick_AdsBuy();
+  shop->OnSelect_Eggs();
+  slot(1).OnClick_Select();  // an owned skin, tapped mid-draw
   run(0.05f);
   shop->OnClick_Buy();
   EXPECT_EQ(Wallet::Coin(), 4000);
-  EXPECT_EQ(lockedSkins().size(), 4u);
+  EXPECT_EQ(lockedSkins().size(), 3u);
   EXPECT_EQ(advertRequests, 0);
+  EXPECT_TRUE(shop->IsSkinTab) << "the tab stays while the draw plays";
+  EXPECT_EQ(PM::CurrentSkin(), 0);
   run(2.0f);
   shop->OnClick_Buy();  // the draw is over: a new purchase is allowed
   EXPECT_EQ(Wallet::Coin(), 3000);
+  run(2.0f);
+  slot(1).OnClick_Select();
+  EXPECT_EQ(PM::CurrentSkin(), 1);
 }
 
 TEST_F(ShopScreenTest, LeavingDuringTheDrawKeepsTheUnlockAndTheChargeTogether) {
