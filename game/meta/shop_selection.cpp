@@ -1,6 +1,7 @@
 #include "game/meta/shop_selection.h"
 
 #include "engine/scene/game_object.h"
+#include "engine/time/time.h"
 #include "engine/tween/builders.h"
 #include "engine/ui/button.h"
 #include "game/core/gameplay_controller.h"
@@ -90,25 +91,27 @@ void ShopSelection::OnClick_Select() {
 
 void ShopSelection::StopAnimations() {
   pulse_.kill();
-  highlightOff_.kill();
+  highlightLeft_ = 0.0f;
   engine::tw::killTarget(&gameObject());
 }
 
 void ShopSelection::OnHighLight() {
   StopAnimations();
   setShown(highlight_, true);
+  highlightLeft_ = kPulseTime;
   engine::GameObject& o = gameObject();
   o.transform().setLocalScale(engine::vec3(1.0f));
-  auto seq = engine::tw::sequence();
-  seq.append(engine::tw::scale(o, kPulseScale, kPulseTime * 0.5f).ease(engine::Ease::OutQuad))
-      .append(engine::tw::scale(o, 1.0f, kPulseTime * 0.5f).ease(engine::Ease::OutQuad))
-      .unscaled()
-      .target(o);
-  pulse_ = seq;
-  engine::Ref<engine::GameObject> mark = highlight_;
-  auto off = engine::tw::sequence();
-  off.appendInterval(kPulseTime).appendCallback([mark] { setShown(mark, false); }).unscaled().target(o);
-  highlightOff_ = off;
+  // Out to 1.15 and back: one tween there and back, nothing kept per frame.
+  pulse_ = engine::tw::scale(o, kPulseScale, kPulseTime * 0.5f)
+               .ease(engine::Ease::OutQuad)
+               .loops(2, engine::Loop::Yoyo)
+               .unscaled();
+}
+
+void ShopSelection::update() {
+  if (highlightLeft_ <= 0.0f) return;
+  highlightLeft_ -= engine::Time::unscaledDeltaTime();
+  if (highlightLeft_ <= 0.0f) setShown(highlight_, false);
 }
 
 void ShopSelection::OnUnlock() {

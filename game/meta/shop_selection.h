@@ -64,6 +64,7 @@ class ShopSelection : public engine::Component {
   bool Highlighted() const;
   bool IconShown() const;
 
+  void update() override;
   void onDestroy() override;
 
  private:
@@ -75,7 +76,7 @@ class ShopSelection : public engine::Component {
   int clickHook_ = 0;
   bool selectable_ = true;
   engine::Tween pulse_;
-  engine::Tween highlightOff_;
+  float highlightLeft_ = 0.0f;  // real seconds the highlight still shows
 };
 
 }  // namespace petloom
