@@ -97,7 +97,10 @@ void RegisterBattleTextIcons(engine::Renderer& renderer) {
   const engine::vec4 whole(0.0f, 0.0f, 1.0f, 1.0f);
   renderer.setTextSprite(kAttackIconSprite, renderer.createTexture(kIcon, kIcon, sword().data()), whole);
   renderer.setTextSprite(kHealthIconSprite, renderer.createTexture(kIcon, kIcon, heart().data()), whole);
-  renderer.setTextSprite(kCoinIconSprite, renderer.createTexture(kIcon, kIcon, coin().data()), whole);
+  const engine::TextureId money = renderer.createTexture(kIcon, kIcon, coin().data());
+  renderer.setTextSprite(kCoinIconSprite, money, whole);
+  // <sprite=0> is the money icon of every text (prices, the shop's counter).
+  renderer.setTextSprite(kMoneyTextSprite, money, whole);
 }
 
 }  // namespace petloom

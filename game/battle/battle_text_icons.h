@@ -15,6 +15,8 @@ namespace petloom {
 inline constexpr int kAttackIconSprite = 20;
 inline constexpr int kHealthIconSprite = 21;
 inline constexpr int kCoinIconSprite = 22;
+// The money icon of all the game's texts, the same coin.
+inline constexpr int kMoneyTextSprite = 0;
 
 // The tag that shows one of the icons above, e.g. "<sprite=21>".
 std::string BattleIconTag(int sprite);

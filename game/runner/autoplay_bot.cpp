@@ -180,6 +180,10 @@ void AutoplayBot::TryPress() {
     waited_ = 0.0f;
     return;
   }
+  if (holdBeforeStart && holdBeforeStart()) {
+    waited_ = 0.0f;
+    return;
+  }
   waited_ += engine::Time::unscaledDeltaTime();
   if (waited_ < pressDelay) return;
   auto* rect = field->gameObject().getComponent<engine::RectNode>();

@@ -51,6 +51,10 @@ class AutoplayBot : public engine::Component, public EventListener<IngameEvent> 
   int levelsToPlay = 0;              // 0: the command line's --levels
   bool quitWhenDone = true;
 
+  // Asked before each press to start: while it returns true something on the main
+  // screen still has the bot's time (shopping), and the press waits.
+  std::function<bool()> holdBeforeStart;
+
   // Receives each level line (without the newline); unset: written to standard output.
   std::function<void(const std::string&)> output;
 

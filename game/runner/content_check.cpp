@@ -2,6 +2,7 @@
 #include "game/endgame/land_content_check.h"
 #include "game/endgame/land_pets_check.h"
 #include "game/meta/lucky_wheel_settings.h"
+#include "game/meta/shop_grid_sizes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -359,6 +360,7 @@ int checkContentIn(const fs::path& assets, const RunnerLevelSettings& scene, std
     CheckBattleContent(cfg, assets, out);
     if (whole) CheckLandPetsContent(cfg, assets, out);
     CheckSkinContent(cfg, out);
+    if (whole) CheckShopGridContent(assets, cfg, out);
   } else {
     out.push_back(std::string("config/GameConfigsSO.json : ") +
                   (!engine::files::exists(cfgFile) ? "file missing"

@@ -10,6 +10,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
 #include "engine/ui/canvas_group.h"
+#include "game/battle/battle_pet_pictures.h"
 #include "game/battle/battle_start_setup.h"
 #include "game/battle/pokemon_matching_screen.h"
 #include "game/core/gameplay_controller.h"
@@ -18,6 +19,7 @@
 #include "game/endgame/endgame_controller.h"
 #include "game/endgame/endgame_hud_controller.h"
 #include "game/endgame/land_scene_setup.h"
+#include "game/endgame/pet_follow_nest_controller.h"
 #include "game/runner/level_scene_setup.h"
 #include "game/runner/monster_scene_setup.h"
 #include "game/runner/road_objects_setup.h"
@@ -25,6 +27,8 @@
 #include "game/meta/ingame_hud.h"
 #include "game/meta/main_hud_setup.h"
 #include "game/meta/skin_select_panel.h"
+#include "game/meta/shop_autoplay.h"
+#include "game/meta/shop_screens_build.h"
 #include "game/runner/player_controller.h"
 #include "game/runner/runner_scene_setup.h"
 #include "game/scenes/game_options.h"
@@ -66,6 +70,7 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   camera.fov = 55.0f;
   // The icon stage is drawn by its own camera only.
   camera.cullingMask &= ~(1u << GameIcons::kStageLayer);
+  camera.cullingMask &= ~(1u << BattlePetPictures::kStageLayer);  // the pet pictures' stage
   cam.addComponent<engine::CameraBrain>().blendTime = 0.6f;
 
   // The runner first: its templates must exist before the level's pools fill.
@@ -126,6 +131,27 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   LandSetup land = BuildEndgameLand(w, &gameplay, *runner.player, landOptions);
   level.endgameController.set(land.controller);
 
+  // The main screen's shop and pet selection; the HUD's buttons open them, and their
+  // close buttons hand back to the HUD (built last, below).
+  auto backToHud = std::make_shared<std::function<void()>>();
+  ShopScreenOptions shopOptions;
+  const std::function<void()> back = [backToHud] { if (*backToHud) (*backToHud)(); };
+  shopOptions.onBack = back;
+  ShopScreen& shop = BuildShopScreen(w, &gameplay, std::move(shopOptions));
+  PetSelectOptions petSelect;
+  petSelect.onBack = back;
+  if (land.followNest) {
+    engine::Ref<PetFollowNestController> nest(land.followNest);
+    petSelect.petFollowNest.StartSelectPetFollow = [nest] {
+      if (auto* n = nest.get()) n->StartSelectPetFollow();
+    };
+    petSelect.petFollowNest.StopSelectPetFollow = [nest] {
+      if (auto* n = nest.get()) n->StopSelectPetFollow();
+    };
+  }
+  PetSelectPanel& pets = BuildPetSelectPanel(w, &gameplay, std::move(petSelect));
+  if (runner.bot) w.create("ShopAutoplay", &gameplay).addComponent<ShopAutoplay>().Connect(shop, *runner.bot);
+
   // Process-wide services; each keeps one instance across scene changes.
   auto& sceneManager = w.create("SingletonSceneManager");
   sceneManager.addComponent<SingletonSceneManager>().gameplayScene.reset(&gameplay);
@@ -150,6 +176,10 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   }
   engine::Ref<SkinSelectPanel> skinsRef(&skins);
   screens.openSkins = [skinsRef] { if (auto* s = skinsRef.get()) s->Show(); };
+  engine::Ref<ShopScreen> shopRef(&shop);
+  screens.openShop = [shopRef] { if (auto* s = shopRef.get()) s->Show(); };
+  engine::Ref<PetSelectPanel> petsRef(&pets);
+  screens.openPets = [petsRef] { if (auto* p = petsRef.get()) p->Show(); };
   MainHudSetupOptions hudOptions;
   hudOptions.settings = ShippedMainHudSettings();
   hudOptions.gameplayGroup = &ingameCanvas.addComponent<engine::CanvasGroup>();
@@ -157,6 +187,7 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   MainHud hud = BuildMainHud(w, &gameplay, std::move(screens), hudOptions);
   engine::Ref<MainHUDController> hudRef(hud.controller);
   skins.onBack = [hudRef] { if (auto* h = hudRef.get()) h->OnBackButtonClick(); };
+  *backToHud = skins.onBack;
 }
 
 }  // namespace petloom
