@@ -1,0 +1,79 @@
+// The main screen as the player meets it: each of the row's screen buttons opens its
+// screen, which hides the row, and the screen's own close button hides the screen and
+// brings the row back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/game_object.h"
+#include "engine/ui/button.h"
+#include "game/meta/main_hud_controller.h"
+#include "game/meta/pet_select_panel.h"
+#include "game/meta/shop_screen.h"
+#include "game/meta/skin_select_panel.h"
+#include "game/scenes/register_scenes.h"
+#include "tests/game/runner_test_support.h"
+
+using namespace petloom;
+
+namespace {
+
+struct MainScreenButtonsTest : ::testing::Test {
+  runner_test::World world;
+  static void SetUpTestSuite() { registerScenes(); }
+  void SetUp() override {
+    world.engine->scenes().loadScene("GameplayScene");
+    step(5);
+  }
+  void step(int frames) {
+    for (int i = 0; i < frames; ++i) world.engine->frame(0.02f);
+  }
+  // The first button named `name` under `root`, shown or not.
+  engine::Button* button(const engine::GameObject& root, const std::string& name) {
+    std::vector<engine::Button*> all;
+    world.w().findAll(all, true);
+    for (engine::Button* b : all)
+      if (b->gameObject().name() == name && b->gameObject().isChildOf(root)) return b;
+    return nullptr;
+  }
+  template <class Screen>
+  engine::GameObject* screenObject() {
+    std::vector<Screen*> all;
+    world.w().findAll(all, true);
+    return all.empty() ? nullptr : &all.front()->gameObject();
+  }
+};
+
+TEST_F(MainScreenButtonsTest, EachScreenButtonOpensItsScreenAndItsCloseBringsTheRowBack) {
+  auto* hud = world.w().findFirst<MainHUDController>();
+  ASSERT_NE(hud, nullptr);
+  struct Case {
+    const char* rowButton;
+    engine::GameObject* screen;
+    const char* closeButton;
+  } cases[] = {
+      {"ShopButton", screenObject<ShopScreen>(), "HomeButton"},
+      {"PetSelectButton", screenObject<PetSelectPanel>(), "HomeButton"},
+      {"SkinSelectButton", screenObject<SkinSelectPanel>(), "BackButton"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rowButton);
+    ASSERT_NE(c.screen, nullptr);
+    engine::Button* open = button(hud->gameObject(), c.rowButton);
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(open->gameObject().activeInHierarchy()) << "the button shows once its screen exists";
+    open->click();
+    step(60);
+    EXPECT_TRUE(c.screen->activeInHierarchy());
+    EXPECT_FALSE(open->gameObject().activeInHierarchy()) << "the row hides while a screen is up";
+    engine::Button* close = button(*c.screen, c.closeButton);
+    ASSERT_NE(close, nullptr);
+    close->click();
+    step(60);
+    EXPECT_FALSE(c.screen->activeInHierarchy());
+    EXPECT_TRUE(open->gameObject().activeInHierarchy()) << "closing the screen brings the row back";
+  }
+}
+
+}  // namespace
