@@ -8,6 +8,7 @@
 #include "game/core/advanced_observer.h"
 #include "game/core/behaviour_extension.h"
 #include "game/core/game_events.h"
+#include "game/core/shown.h"
 #include "game/data/constants.h"
 #include "game/data/preferences_manager.h"
 #include "game/data/wallet.h"
@@ -26,9 +27,6 @@
 namespace petloom {
 
 namespace {
-void setShown(engine::GameObject* o, bool on) {
-  if (o) o->setActive(on);
-}
 
 engine::vec3 buttonPosition(engine::Button* b) {
   if (!b) return engine::vec3(0.0f);

@@ -10,6 +10,7 @@
 #include "engine/scene/world.h"
 #include "engine/tween/builders.h"
 #include "game/core/gameplay_controller.h"
+#include "game/core/shown.h"
 #include "game/data/game_configs_so.h"
 #include "game/data/pet_so.h"
 #include "game/data/preferences_manager.h"
@@ -25,9 +26,6 @@ namespace {
 constexpr int kStarterPets = 3;  // indexes 0, 1 and 2 always have a model
 constexpr float kSettleTurnTime = 1.5f;
 
-void setShown(engine::GameObject* o, bool on) {
-  if (o) o->setActive(on);
-}
 }  // namespace
 
 PetEvolutionController& BuildPetFollowModel(engine::World& w, engine::GameObject& parent, const PetSO& pet) {

@@ -19,6 +19,7 @@
 #include "game/core/behaviour_extension.h"
 #include "game/core/game_events.h"
 #include "game/core/object_pools.h"
+#include "game/core/shown.h"
 #include "game/core/singleton_scene_manager.h"
 #include "game/data/game_configs_so.h"
 #include "game/data/nest_so.h"
@@ -42,9 +43,6 @@
 namespace petloom {
 
 namespace {
-void setShown(const engine::Ref<engine::GameObject>& o, bool on) {
-  if (auto* g = o.get()) g->setActive(on);
-}
 template <class T>
 void setAreaShown(const engine::Ref<T>& area, bool on) {
   if (auto* a = area.get()) a->gameObject().setActive(on);

@@ -5,6 +5,7 @@
 #include "engine/physics/body.h"
 #include "engine/scene/game_object.h"
 #include "game/core/behaviour_extension.h"
+#include "game/core/shown.h"
 #include "game/data/preferences_manager.h"
 #include "game/endgame/base_interaction.h"
 #include "game/endgame/endgame_player_movement.h"
@@ -12,17 +13,6 @@
 #include "game/runner/player_controller.h"
 
 namespace petloom {
-
-namespace {
-void setShown(const engine::Ref<engine::GameObject>& o, bool on) {
-  if (engine::GameObject* g = o.get()) g->setActive(on);
-}
-
-bool shown(const engine::Ref<engine::GameObject>& o) {
-  engine::GameObject* g = o.get();
-  return g && g->activeSelf();
-}
-}  // namespace
 
 // ---------------------------------------------------------------- the trip
 

@@ -7,22 +7,13 @@
 #include "game/battle/battle_pet_icon.h"
 #include "game/battle/battle_pet_pictures.h"
 #include "game/core/gameplay_controller.h"
+#include "game/core/shown.h"
 #include "game/data/game_configs_so.h"
-#include "game/data/stored_choices.h"
 #include "game/data/preferences_manager.h"
+#include "game/data/stored_choices.h"
 #include "game/meta/pet_select_panel.h"
 
 namespace petloom {
-
-namespace {
-void setShown(const engine::Ref<engine::GameObject>& o, bool on) {
-  if (engine::GameObject* g = o.get()) g->setActive(on);
-}
-bool shown(const engine::Ref<engine::GameObject>& o) {
-  const engine::GameObject* g = o.get();
-  return g && g->activeSelf();
-}
-}  // namespace
 
 void PetSelection::Connect(Parts parts) {
   holder_.reset(parts.selectionHolder);

@@ -5,23 +5,14 @@
 #include "engine/tween/builders.h"
 #include "engine/ui/button.h"
 #include "game/core/gameplay_controller.h"
+#include "game/core/shown.h"
 #include "game/data/game_configs_so.h"
 #include "game/data/preferences_manager.h"
+#include "game/data/stored_choices.h"
 #include "game/meta/shop_draw.h"
 #include "game/meta/shop_screen.h"
-#include "game/data/stored_choices.h"
 
 namespace petloom {
-
-namespace {
-void setShown(const engine::Ref<engine::GameObject>& o, bool on) {
-  if (engine::GameObject* g = o.get()) g->setActive(on);
-}
-bool shown(const engine::Ref<engine::GameObject>& o) {
-  const engine::GameObject* g = o.get();
-  return g && g->activeSelf();
-}
-}  // namespace
 
 void ShopSelection::Connect(Parts parts) {
   icon_.reset(parts.icon);
