@@ -18,6 +18,7 @@
 #include "game/data/preferences_manager.h"
 #include "game/data/wallet.h"
 #include "game/endgame/reward_grants.h"
+#include "game/endgame/rewarded_press.h"
 #include "game/runner/attach_item.h"
 #include "game/runner/player_controller.h"
 #include "game/services/ads_controller_extension.h"
@@ -96,8 +97,10 @@ void CompletePanel::Show() {
   PlayerController* runner = runner_.get();
   AttachItem* worn = runner ? runner->CurrentItem() : nullptr;
   const int wornId = worn ? worn->skinId : -1;
+  const int skip = skipItem_;
+  skipItem_ = -1;
   engine::GameObject* offer = itemObj_.get();
-  if (wornId >= 0 && PreferencesManager::IsSkinLocking(wornId)) {
+  if (wornId >= 0 && wornId != skip && PreferencesManager::IsSkinLocking(wornId)) {
     item_id = wornId;
     PreferencesManager::SetSkinCollected(wornId, true);
     if (auto* b = getItemButton_.get()) b->interactable = true;
@@ -197,12 +200,16 @@ void CompletePanel::OnClick_GetItem() {
   if (button && !button->interactable) return;
   if (button) button->interactable = false;
   engine::Ref<CompletePanel> self(this);
-  const bool showing = AdsControllerExtension::ShowReward(
+  // The button comes back when no advert could be shown or it closed without rewarding.
+  ShowRewardForPress(
+      *this,
       [self] {
         if (auto* p = self.get()) p->GrantItem();
       },
-      engine::Ref<engine::GameObject>(&gameObject()));
-  if (!showing && button) button->interactable = true;
+      [self] {
+        if (auto* p = self.get(); p && p->item_id != -1)
+          if (engine::Button* b = p->getItemButton_.get()) b->interactable = true;
+      });
 }
 
 void CompletePanel::GrantItem() {

@@ -67,6 +67,9 @@ class CompletePanel : public engine::Component {
   int WheelIndex() const { return _index; }
   int Direction() const { return direction_; }
   int ItemId() const { return item_id; }
+  // The next Show does not offer attach item `id` again: the collected-item popup just
+  // offered it in this visit (a player who closed that offer is not asked twice).
+  void SkipItemOffer(int id) { skipItem_ = id; }
   const std::vector<WheelInfo>& Wheel() const { return wheelInfos_; }
   // Sets the pointer's angle at once (tests, the swing).
   void SetPointerAngle(float degrees);
@@ -94,6 +97,7 @@ class CompletePanel : public engine::Component {
   int _index = 0;
   int direction_ = 1;
   int item_id = -1;
+  int skipItem_ = -1;
   bool warnedEmpty_ = false;
   engine::Tween titleTween_, offerTween_;
   engine::CallHandle showClaim_;

@@ -119,6 +119,7 @@ void EndgameHUDController::AfterChests() {
   SkinCollectedPopup* collected = skinCollectedPopup_.get();
   if (collected && id >= 0 && PreferencesManager::IsSkinLocking(id)) {
     PreferencesManager::SetSkinCollected(id, true);
+    if (CompletePanel* panel = completePanel_.get()) panel->SkipItemOffer(id);
     collected->Show(id);
     return;
   }

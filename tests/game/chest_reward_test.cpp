@@ -415,6 +415,22 @@ TEST_F(ChestTest, AnItemAdvertThatDoesNotRewardLeavesTheOfferOpenAndItsButtonBac
   EXPECT_TRUE(collected().AdsButton()->interactable);
 }
 
+TEST_F(ChestTest, AnItemOfferClosedWithoutBuyingIsNotOfferedAgainOnTheCompletePanel) {
+  auto& itemObj = w().create("Worn");
+  auto& worn = itemObj.addComponent<AttachItem>();
+  worn.skinId = 3;
+  PreferencesManager::SetSkinUnlock(3, true);
+  FinishWith(0, &worn);
+  ASSERT_TRUE(collected().IsShown());
+  ASSERT_NE(collected().CloseButton(), nullptr);
+  collected().CloseButton()->click();
+  world.runFor(0.7f);
+  ASSERT_TRUE(PanelShown());
+  ASSERT_NE(land.hud->Panel(), nullptr);
+  EXPECT_EQ(land.hud->Panel()->ItemId(), -1) << "the same item is not offered twice in one visit";
+  EXPECT_TRUE(PreferencesManager::IsSkinLocking(3));
+}
+
 // ---------------------------------------------------------------- content
 
 TEST(ChestContentTest, ShippedChestsPassAndBrokenSettingsAreNamed) {

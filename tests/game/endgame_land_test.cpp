@@ -406,17 +406,22 @@ TEST_F(LandTest, TheWornItemIsOfferedOnlyWhileLockedAndMarkedCollectedWhenOffere
     player().WearAttachItem(worn);
     Arrive();
     Finish();
+    // The collected-item popup offers it first; passing on it, the panel does not ask again.
+    EXPECT_EQ(land.hud->Collected()->IsShown(), c.offered);
     PassOnCollectedItem();
-    EXPECT_EQ(panel().ItemId(), c.offered ? 3 : -1);
+    EXPECT_EQ(panel().ItemId(), -1);
     EXPECT_EQ(PreferencesManager::IsSkinCollected(3), c.offered);
   }
-  // Watching the advert for it makes it owned and worn.
+  // The panel's own offer (a panel shown again for the same worn item): watching the
+  // advert for it makes it owned and worn.
   PreferencesManager::SetSkinUnlock(3, true);
   Rebuild();
   player().WearAttachItem(worn);
   Arrive();
   Finish();
   PassOnCollectedItem();
+  panel().Show();
+  ASSERT_EQ(panel().ItemId(), 3);
   RewardedReady();
   engine::Button* getItem = panel().gameObject().findDeep("GetItem")->getComponent<engine::Button>();
   ASSERT_NE(getItem, nullptr);
