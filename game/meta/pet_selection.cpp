@@ -11,6 +11,7 @@
 #include "game/data/game_configs_so.h"
 #include "game/data/preferences_manager.h"
 #include "game/data/stored_choices.h"
+#include "game/meta/game_icons.h"
 #include "game/meta/pet_select_panel.h"
 
 namespace petloom {
@@ -64,7 +65,9 @@ void PetSelection::OnRefresh() {
     const int form = pet->FormIndexOfLevel(pet->CurrentLevelPet());
     const BattlePetPictures* pictures = pictures_.get();
     const engine::RenderTargetId picture = pictures ? pictures->Picture(ID, form) : engine::RenderTargetId{};
-    if (picture.valid()) {
+    if (GameIcons::Show(*icon, IconKind::Pet, pet->petID, form)) {
+      if (engine::Text* letter = initial_.get()) letter->setText("");
+    } else if (picture.valid()) {
       icon->renderTarget = picture;
       icon->color = engine::Color(1.0f);
       if (engine::Text* letter = initial_.get()) letter->setText("");

@@ -1,5 +1,7 @@
 #include "game/meta/shop_icons.h"
 
+#include "game/meta/game_icons.h"
+
 #include <array>
 
 #include "engine/scene/game_object.h"
@@ -55,7 +57,20 @@ void ShopIcon::ShowSkinParts(bool on) {
   show(picture_, false);
 }
 
+// The game's picture of a skin or egg, where the icon atlas has one; the drawn parts
+// are the stand-in.
+bool ShopIcon::ShowPicture(IconKind kind, int id) {
+  if (!picture_ || !GameIcons::Show(*picture_, kind, id)) return false;
+  ShowSkinParts(false);
+  show(shell_, false);
+  show(spotA_, false);
+  show(spotB_, false);
+  show(picture_, true);
+  return true;
+}
+
 void ShopIcon::PaintSkin(int id) {
+  if (ShowPicture(IconKind::Skin, id)) return;
   ShowSkinParts(true);
   if (!body_) return;
   body_->color = SkinIconShirt(id);
@@ -68,6 +83,7 @@ void ShopIcon::PaintSkin(int id) {
 }
 
 void ShopIcon::PaintEgg(const PetSO* pet, engine::RenderTargetId picture) {
+  if (pet && ShowPicture(IconKind::Egg, pet->petID)) return;
   ShowSkinParts(false);
   if (!shell_) return;
   if (picture.valid()) {

@@ -4,6 +4,7 @@
 // colour with spots in the form colour, or the egg's model drawn into a picture when
 // the slot has one. One ShopIcon per slot, repainted when the slot changes tab; the
 // parts it does not use are hidden.
+#include "game/meta/game_icons.h"
 #include "engine/math/types.h"
 #include "engine/render/draw_list.h"
 
@@ -38,6 +39,7 @@ class ShopIcon {
   engine::Image* spotA_ = nullptr;
   engine::Image* spotB_ = nullptr;
   engine::Image* picture_ = nullptr;
+  bool ShowPicture(IconKind kind, int id);
 };
 
 }  // namespace petloom

@@ -149,20 +149,12 @@ ShopScreen& BuildShopScreen(engine::World& w, GameObject* parent, ShopScreenOpti
                          {width + 60, rows * (kSide + kGap) + 40});
   ui::image(board, ui::hex(0x5fa8e8), 40);
   auto& grid = ui::fill(w, board, "Grid", 30);
-  // Each egg slot always shows the same pet's egg: drawn once, at load, on a stage of
-  // its own (none without a renderer; the slot then draws its shapes).
-  engine::RenderWorld* rw = engine::RenderWorld::current();
-  const bool pictures = rw && rw->renderer();
+  // The slots show the game's icons of skins and eggs (drawn once at load for every
+  // screen); without a renderer a slot draws its own shapes.
   for (int i = 0; i < slots; ++i) {
     const int col = i % kColumns, row = i / kColumns;
     const vec2 at(col * (kSide + kGap) + kSide / 2, -(row * (kSide + kGap) + kSide / 2) + 10);
-    engine::RenderTargetId egg;
-    if (const PetSO* pet = cfg.Pet(i + ShopFirstId(ShopTab::Eggs)); pictures && pet && i < p.grid.eggSlots) {
-      auto& stage = w.create("ShopEggPicture", parent).addComponent<PetPictureStage>();
-      stage.Build();
-      egg = stage.Draw(*pet, PetPictureStage::kEgg);
-    }
-    p.selections.push_back(&shopSlot(w, grid, i, at, kSide, egg));
+    p.selections.push_back(&shopSlot(w, grid, i, at, kSide, engine::RenderTargetId{}));
   }
 
   auto& btns = ui::node(w, root, "Buttons", {0.5f, 0}, {0, 300}, {1000, 190});

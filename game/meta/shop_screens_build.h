@@ -28,8 +28,9 @@ struct PetSelectOptions {
   int sortingOrder = 61;
   int slots = 0;  // 0: one per follower pet of the catalogue
   PetSelectPanel::FollowerNest petFollowNest;
-  // Draws the pets' pictures for the slots (needs a renderer; none in headless runs).
-  bool drawPictures = true;
+  // Also draws a picture stage of its own for every pet form (the game's icon atlas
+  // already has them; one camera per form is slow to draw at load).
+  bool drawPictures = false;
   std::function<void()> onBack;  // after the close button hid the panel (the main HUD's back)
 };
 PetSelectPanel& BuildPetSelectPanel(engine::World& w, engine::GameObject* parent, PetSelectOptions options);
