@@ -1,5 +1,5 @@
-// The main screen's shop and pet selection in the real main scene, headless: the time
-// to open each (Show() and the frame that follows), and the frames of the shop while
+// The main screen's shop, pet selection and skin screen in the real main scene,
+// headless: the time to open each (Show() and the frame that follows), and the frames of the shop while
 // a draw over every egg plays, with their heap allocations (the draw's steps are the
 // only thing changing; what was bought was settled at the press).
 #include <benchmark/benchmark.h>
@@ -15,6 +15,7 @@
 #include "game/data/preferences_manager.h"
 #include "game/meta/pet_select_panel.h"
 #include "game/meta/shop_screen.h"
+#include "game/meta/skin_select_panel.h"
 #include "bench/bot_bench_support.h"
 #include "tests/support/alloc_counter.h"
 
@@ -71,6 +72,14 @@ void BM_OpenPetSelectPanel(benchmark::State& state) {
   timeOpening(state, *scene.rt, scene.o.fixedDt, [&] { panel->Show(); }, [&] { panel->Hide(); });
 }
 BENCHMARK(BM_OpenPetSelectPanel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_OpenSkinScreen(benchmark::State& state) {
+  MainScene scene;
+  auto* panel = findHidden<petloom::SkinSelectPanel>(scene.rt->engine().world());
+  if (!panel) return state.SkipWithError("the main scene has no skin screen");
+  timeOpening(state, *scene.rt, scene.o.fixedDt, [&] { panel->Show(); }, [&] { panel->Hide(); });
+}
+BENCHMARK(BM_OpenSkinScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void BM_ShopDrawFrame(benchmark::State& state) {
   MainScene scene;
