@@ -146,7 +146,8 @@ void MainHUDController::Init() {
 
 void MainHUDController::ShowInRunLayout(bool endgame) {
   if (LevelPanel* lp = levelPanel_.get()) lp->gameObject().setActive(false);
-  setActive(restartButton_, true);
+  // The run can be restarted; the land cannot (it ends through its finish).
+  setActive(restartButton_, !endgame);
   for (const Obj* b : {&settingButton_, &petSelectButton_, &monsterDexButton_, &arenaButton_, &dailyButton_,
                        &badgesButton_, &battleButton_, &privacyButton_, &tutorial5_})
     setActive(*b, false);

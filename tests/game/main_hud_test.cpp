@@ -360,7 +360,7 @@ TEST_F(MainHudTest, EachLayoutShowsItsButtons) {
     bool waiting, run, endgame;
   };
   const Row rows[] = {
-      {"RestartButton", false, true, true},     {"PetSelectButton", true, false, false},
+      {"RestartButton", false, true, false},    {"PetSelectButton", true, false, false},
       // The endgame keeps the skin and shop buttons as the run left them.
       {"SkinSelectButton", true, false, false}, {"ShopButton", true, false, false},
       {"BattleButton", true, false, false},     {"PrivacyButton", true, false, false},
