@@ -151,7 +151,9 @@ TEST_F(ChestTest, TheStoredKeysDecideWhetherThePopupShowsAndHowManyChestsOpen) {
     FinishWith(c.stored);
     EXPECT_EQ(chests().IsShown(), c.popup);
     EXPECT_EQ(PanelShown(), !c.popup);
-    if (c.stored < 0) EXPECT_TRUE(log.contains(engine::LogLevel::Warn, "player_key"));
+    if (c.stored < 0) {
+      EXPECT_TRUE(log.contains(engine::LogLevel::Warn, "player_key"));
+    }
     if (!c.popup) {
       EXPECT_EQ(Wallet::Keys(), c.keysLeft);
       continue;
@@ -300,7 +302,9 @@ TEST_F(ChestTest, ARewardPetMissingFromTheCatalogueIsWarnedAndPassedOver) {
     ASSERT_TRUE(chests().IsShown());
     EXPECT_TRUE(log.contains(engine::LogLevel::Warn, std::to_string(c.rewards.front())));
     EXPECT_EQ(chests().BestRewardType(), c.type);
-    if (c.type == RewardType::Pet) EXPECT_EQ(chests().BestRewardPrizeIndex(), saved.front());
+    if (c.type == RewardType::Pet) {
+      EXPECT_EQ(chests().BestRewardPrizeIndex(), saved.front());
+    }
     chests().OnClick_NoThanks();
     world.runFor(0.6f);
   }

@@ -104,7 +104,9 @@ TEST(LocalAdNetwork, ARewardedCardRewardsAtTheEndOfItsCountdownAndItsCloseForfei
     ASSERT_TRUE(net.Show(t));
     ASSERT_NE(net.ShownCard(), nullptr);
     net.Tick(2.0);
-    if (closeEarly) EXPECT_TRUE(net.PressClose());
+    if (closeEarly) {
+      EXPECT_TRUE(net.PressClose());
+    }
     for (int i = 0; i < 300; ++i) net.Tick(0.02);
     EXPECT_EQ(net.ShownCard(), nullptr);
     const std::vector<std::string> watched = {"r loaded", "r opened", "r reward", "r closed"};

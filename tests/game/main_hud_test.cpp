@@ -328,7 +328,9 @@ TEST_P(LevelStripCases, ShowsTheLevelItsNeighboursAndTheProgress) {
   auto fillOf = [&](std::size_t i) { return nodes[i]->find("Filter")->getComponent<engine::Image>()->fillAmount; };
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     EXPECT_EQ(nodes[i]->find("Text")->getComponent<engine::Text>()->text, c.nodes[i]);
-    if (static_cast<int>(i) < c.filledAtOnce) EXPECT_EQ(fillOf(i), 1.0f) << "node " << i;
+    if (static_cast<int>(i) < c.filledAtOnce) {
+      EXPECT_EQ(fillOf(i), 1.0f) << "node " << i;
+    }
   }
   const auto* bar = world.w().findPath("MainHUD/LevelPanel/Track")->getComponent<engine::ProgressBar>();
   EXPECT_NEAR(bar->value(), c.barFrom, 1e-5f);

@@ -55,7 +55,7 @@ TEST(NestHasWord, TagsAreNotWords) {
 TEST(NestCaptions, EveryWordOnTheNestsIsACaptionInEveryLanguage) {
   runner_test::World world;
   auto ui = std::make_unique<engine::UI>(*world.engine);
-  runner_test::TestPools pools = runner_test::AddTestPools(world.w());
+  [[maybe_unused]] runner_test::TestPools pools = runner_test::AddTestPools(world.w());  // the land takes its items from these
   RunnerSetup runner = BuildRunner(world.w(), nullptr, nullptr);
   LandSetup land = BuildEndgameLand(world.w(), nullptr, *runner.player);
   auto paths = world.straightPaths(2);

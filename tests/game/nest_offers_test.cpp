@@ -314,7 +314,9 @@ TEST_F(NestOffersTest, AnAcceptedOfferUpgradesOnceAfterTheAdvertAndIsOnDiskAtOnc
     EXPECT_EQ(pet().CurrentLevelHealthDragon(), c.healthLevel);
     EXPECT_EQ(OnDisk().currentLevelHealthPet, c.healthLevel) << "a reload sees what the advert paid for";
     EXPECT_EQ(instant().IsShown(), c.popupOpen);
-    if (c.popupOpen) EXPECT_EQ(instant().UpgradeInteractable(), c.pressable);
+    if (c.popupOpen) {
+      EXPECT_EQ(instant().UpgradeInteractable(), c.pressable);
+    }
     // The advert pays once even when its reward is reported again.
     if (c.advert == Advert::Rewards) {
       net.earn(AdFormat::Rewarded);

@@ -162,8 +162,12 @@ TEST_F(SafariTest, TheFirstTripIsFreeThenItCostsMoneyOrAnAdvertBelowThreeHundred
     EXPECT_EQ(PreferencesManager::Coin(), c.moneyAfter);
     EXPECT_EQ(shown.slowly - before, c.withMoney ? 1 : 0) << "the counter catches up after a money trip";
     EXPECT_EQ(portal().Teleporting(), c.trip);
-    if (c.free) EXPECT_TRUE(PreferencesManager::IsCompleteTut6()) << "the free trip is used up";
-    if (!c.trip) EXPECT_TRUE(popup().TakesPresses());
+    if (c.free) {
+      EXPECT_TRUE(PreferencesManager::IsCompleteTut6()) << "the free trip is used up";
+    }
+    if (!c.trip) {
+      EXPECT_TRUE(popup().TakesPresses());
+    }
     RunTrip();
     EXPECT_EQ(land.safari->IsShown(), c.trip);
   }
