@@ -5,6 +5,7 @@
 #include "game/core/advanced_observer.h"
 #include "game/core/game_events.h"
 #include "game/core/object_pools.h"
+#include "game/core/shown.h"
 #include "game/data/wallet.h"
 #include "game/endgame/base_interaction.h"
 #include "game/endgame/endgame_player_movement.h"
@@ -19,10 +20,6 @@ namespace petloom {
 
 namespace {
 
-void setGroup(const engine::Ref<engine::GameObject>& group, bool on) {
-  if (auto* g = group.get()) g->setActive(on);
-}
-
 // A shop without its popup cannot sell: it says so once and stays hidden.
 template <class Popup>
 bool keepPopup(engine::Component& shop, engine::Ref<Popup>& slot, Popup* popup,
@@ -31,7 +28,7 @@ bool keepPopup(engine::Component& shop, engine::Ref<Popup>& slot, Popup* popup,
   if (popup) return true;
   if (!warned) engine::Log::warnf("Shop \"{}\": no popup given; the shop stays hidden", shop.gameObject().name());
   warned = true;
-  setGroup(group, false);
+  setShown(group, false);
   return false;
 }
 
@@ -49,7 +46,7 @@ void ShopBuyItem::Connect(const Links& links) {
 
 void ShopBuyItem::Init(BuyItemPopup* buyItemPopup) {
   keepPopup(*this, _popup, buyItemPopup, group_, warnedNoPopup_);
-  setGroup(group_, false);
+  setShown(group_, false);
 }
 
 bool ShopBuyItem::IsOpen() const {
@@ -69,10 +66,10 @@ void ShopBuyItem::StartEndgame() {
       if (auto* s = self.get()) s->Buy(kind, cart);
     }, {});
   }
-  setGroup(group_, true);
+  setShown(group_, true);
 }
 
-void ShopBuyItem::FinishEndgame() { setGroup(group_, false); }
+void ShopBuyItem::FinishEndgame() { setShown(group_, false); }
 
 void ShopBuyItem::Buy(CartItemType kind, PlayerController& cart) {
   BuyItemPopup* popup = _popup.get();
@@ -138,7 +135,7 @@ void ShopExchangeItem::Connect(const Links& links) {
 }
 
 void ShopExchangeItem::Init(ExchangeFoodPopup* exchangeFoodPopup) {
-  setGroup(group_, false);
+  setShown(group_, false);
   if (!keepPopup(*this, _popup, exchangeFoodPopup, group_, warnedNoPopup_)) return;
   engine::Ref<ShopExchangeItem> self(this);
   for (int i = 0; i < kShopKinds; ++i) {
@@ -152,10 +149,10 @@ void ShopExchangeItem::Init(ExchangeFoodPopup* exchangeFoodPopup) {
 }
 
 void ShopExchangeItem::OnStartEndgame() {
-  if (_popup.get()) setGroup(group_, true);
+  if (_popup.get()) setShown(group_, true);
 }
 
-void ShopExchangeItem::FinishEndgame() { setGroup(group_, false); }
+void ShopExchangeItem::FinishEndgame() { setShown(group_, false); }
 
 void ShopExchangeItem::Exchange(CartItemType kind, PlayerController& cart) {
   engine::Ref<ShopExchangeItem> self(this);
@@ -191,7 +188,7 @@ void ShopSpeed::Connect(const Links& links) {
 }
 
 void ShopSpeed::Init(SpeedX3Popup* speedX3Popup) {
-  setGroup(group_, false);
+  setShown(group_, false);
   if (!keepPopup(*this, _popup, speedX3Popup, group_, warnedNoPopup_)) return;
   engine::Ref<ShopSpeed> self(this);
   if (BaseInteraction* area = area_.get())
@@ -201,10 +198,10 @@ void ShopSpeed::Init(SpeedX3Popup* speedX3Popup) {
 }
 
 void ShopSpeed::OnStartEndgame() {
-  if (_popup.get()) setGroup(group_, true);
+  if (_popup.get()) setShown(group_, true);
 }
 
-void ShopSpeed::FinishEndgame() { setGroup(group_, false); }
+void ShopSpeed::FinishEndgame() { setShown(group_, false); }
 
 void ShopSpeed::BuffSpeed(PlayerController&) {
   SpeedX3Popup* popup = _popup.get();
@@ -227,7 +224,7 @@ void ShopSpeed::BuffSpeed(PlayerController&) {
 void ShopSpeed::GrantBuff() {
   AnalyticsManager::PushEvenX3Speed();
   if (EndgamePlayerMovement* walk = movement_.get()) walk->SetStep(true);
-  setGroup(group_, false);
+  setShown(group_, false);
   if (SpeedX3Popup* popup = _popup.get()) popup->Close();
 }
 
@@ -239,7 +236,7 @@ void Shopx2Fruit::Connect(const Links& links) {
 }
 
 void Shopx2Fruit::Init(FoodX2Popup* foodX2Popup) {
-  setGroup(group_, false);
+  setShown(group_, false);
   if (!keepPopup(*this, _popup, foodX2Popup, group_, warnedNoPopup_)) return;
   engine::Ref<Shopx2Fruit> self(this);
   if (BaseInteraction* area = area_.get())
@@ -249,10 +246,10 @@ void Shopx2Fruit::Init(FoodX2Popup* foodX2Popup) {
 }
 
 void Shopx2Fruit::OnStartEndgame() {
-  if (_popup.get()) setGroup(group_, true);
+  if (_popup.get()) setShown(group_, true);
 }
 
-void Shopx2Fruit::FinishEndgame() { setGroup(group_, false); }
+void Shopx2Fruit::FinishEndgame() { setShown(group_, false); }
 
 void Shopx2Fruit::DoubleFruit(PlayerController& cart) {
   FoodX2Popup* popup = _popup.get();
@@ -279,7 +276,7 @@ void Shopx2Fruit::DoubleFruit(PlayerController& cart) {
 void Shopx2Fruit::GrantDouble(PlayerController& cart) {
   AnalyticsManager::PushEventX2Food();
   if (PlayerCartController* items = cartOf(cart)) items->DoubleItem();
-  setGroup(group_, false);
+  setShown(group_, false);
   if (FoodX2Popup* popup = _popup.get()) popup->Close();
 }
 

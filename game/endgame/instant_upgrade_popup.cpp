@@ -8,14 +8,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/battle/battle_text_icons.h"
+#include "game/core/shown.h"
 #include "game/endgame/nest_pet_portrait.h"
 
 namespace petloom {
 
 namespace {
-void show(engine::GameObject* o, bool on) {
-  if (o) o->setActive(on);
-}
 engine::GameObject* objectOf(engine::Text* t) { return t ? &t->gameObject() : nullptr; }
 // The row holding the two gain texts is the attack text's parent.
 engine::GameObject* rowOf(engine::Text* attack) { return attack ? attack->gameObject().parent() : nullptr; }
@@ -58,9 +56,9 @@ void InstantUpgradePopup::SetGain(engine::Text* text, std::string& kept, int bon
 
 void InstantUpgradePopup::Open(DragonSprite dragonSprite, Action action) {
   engine::Text* attack = attackText_.get();
-  show(rowOf(attack), false);
-  show(objectOf(attack), false);
-  show(objectOf(healthText_.get()), false);
+  setShown(rowOf(attack), false);
+  setShown(objectOf(attack), false);
+  setShown(objectOf(healthText_.get()), false);
   healthGain_.clear();
   attackGain_.clear();
   action_ = std::move(action);
@@ -92,13 +90,13 @@ void InstantUpgradePopup::ActivePopupUpgrade(DragonSprite dragonSprite, Action a
 
 void InstantUpgradePopup::ActivePopupUpgradeArmor(DragonSprite dragonSprite, int attributeBonus, Action action) {
   Open(dragonSprite, std::move(action));
-  show(rowOf(attackText_.get()), true);
+  setShown(rowOf(attackText_.get()), true);
   SetGain(healthText_.get(), healthGain_, attributeBonus, kHealthIconSprite);
 }
 
 void InstantUpgradePopup::ActivePopupUpgradeAttack(DragonSprite dragonSprite, int attributeBonus, Action action) {
   Open(dragonSprite, std::move(action));
-  show(rowOf(attackText_.get()), true);
+  setShown(rowOf(attackText_.get()), true);
   SetGain(attackText_.get(), attackGain_, attributeBonus, kAttackIconSprite);
 }
 

@@ -9,16 +9,11 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/tween/builders.h"
+#include "game/core/shown.h"
 #include "game/data/pet_so.h"
 #include "game/pets/pet_look.h"
 
 namespace petloom {
-
-namespace {
-void show(const engine::Ref<engine::GameObject>& o, bool on) {
-  if (auto* g = o.get()) g->setActive(on);
-}
-}  // namespace
 
 void BasePetController::Connect(const Links& links) {
   model_.reset(links.model);
@@ -64,8 +59,8 @@ void PetController::DoUpgradeAnimationComplete() {
   }
 }
 
-void PetController::SetHealth(bool hasArmor) { show(healthGlow_, hasArmor); }
-void PetController::SetPower(bool hasPower) { show(powerGlow_, hasPower); }
+void PetController::SetHealth(bool hasArmor) { setShown(healthGlow_, hasArmor); }
+void PetController::SetPower(bool hasPower) { setShown(powerGlow_, hasPower); }
 
 void EggController::DoEat() {
   ++eats_;

@@ -7,6 +7,7 @@
 #include "game/core/advanced_observer.h"
 #include "game/core/event_register.h"
 #include "game/core/fake_scene_loader.h"
+#include "game/core/shown.h"
 #include "game/data/game_configs_so.h"
 #include "game/data/pet_so.h"
 #include "game/data/preferences_manager.h"
@@ -21,10 +22,6 @@ namespace petloom {
 namespace {
 
 using Obj = engine::Ref<engine::GameObject>;
-
-void setActive(const Obj& o, bool on) {
-  if (engine::GameObject* g = o.get()) g->setActive(on);
-}
 
 // The starter pets are the first three of the catalogue.
 bool AnyStarterUnlocked() {
@@ -94,7 +91,7 @@ void MainHUDController::start() {
   for (const Obj* b : {&restartButton_, &settingButton_, &petSelectButton_, &monsterDexButton_, &arenaButton_,
                        &skinSelectButton_, &shopButton_, &removeAdsButton_, &dailyButton_, &badgesButton_,
                        &iapButton_, &battleButton_})
-    setActive(*b, false);
+    setShown(*b, false);
 }
 
 void MainHUDController::Init() {
@@ -121,24 +118,24 @@ void MainHUDController::Init() {
   _isHideUI = false;
   SetGroupsAlpha(1.0f);
 
-  setActive(restartButton_, false);
+  setShown(restartButton_, false);
   SetShown(settingButton_.get(), true, bool(screens_.openSettings));
   SetShown(petSelectButton_.get(), true, bool(screens_.openPets));
   SetShown(skinSelectButton_.get(), true, bool(screens_.openSkins));
   SetShown(shopButton_.get(), true, bool(screens_.openShop));
   SetShown(battleButton_.get(), true, bool(screens_.openBattle));
-  setActive(privacyButton_, true);
+  setShown(privacyButton_, true);
   if (KeyPanel* kp = keyPanel_.get()) kp->gameObject().setActive(false);
-  setActive(hideUIButton_, false);
+  setShown(hideUIButton_, false);
 
   SetShown(tutorial5_.get(), !PreferencesManager::IsCompleteTut5(), bool(screens_.openArena));
   SetShown(monsterDexButton_.get(), PreferencesManager::HasShowPokeButton(), bool(screens_.openMonsterDex));
   SetShown(badgesButton_.get(), PreferencesManager::HasShowBadgeButton(), bool(screens_.openBadges));
   SetShown(dailyButton_.get(), level > 0, bool(screens_.openDaily));
   SetShown(arenaButton_.get(), level > 3, bool(screens_.openArena));
-  setActive(notifyBadge_, PreferencesManager::NotifyBadge());
-  setActive(notifyMonsterDex_, PreferencesManager::NotifyDex());
-  setActive(notifyPet_, PreferencesManager::NotifyPet());
+  setShown(notifyBadge_, PreferencesManager::NotifyBadge());
+  setShown(notifyMonsterDex_, PreferencesManager::NotifyDex());
+  setShown(notifyPet_, PreferencesManager::NotifyPet());
 
   ShowIAPButton();
   CheckAdsState();
@@ -147,17 +144,17 @@ void MainHUDController::Init() {
 void MainHUDController::ShowInRunLayout(bool endgame) {
   if (LevelPanel* lp = levelPanel_.get()) lp->gameObject().setActive(false);
   // The run can be restarted; the land cannot (it ends through its finish).
-  setActive(restartButton_, !endgame);
+  setShown(restartButton_, !endgame);
   for (const Obj* b : {&settingButton_, &petSelectButton_, &monsterDexButton_, &arenaButton_, &dailyButton_,
                        &badgesButton_, &battleButton_, &privacyButton_, &tutorial5_})
-    setActive(*b, false);
+    setShown(*b, false);
   if (!endgame) {
-    setActive(skinSelectButton_, false);
-    setActive(shopButton_, false);
-    setActive(removeAdsButton_, false);
+    setShown(skinSelectButton_, false);
+    setShown(shopButton_, false);
+    setShown(removeAdsButton_, false);
     HideIAPButton();
   }
-  setActive(hideUIButton_, endgame);
+  setShown(hideUIButton_, endgame);
   if (KeyPanel* kp = keyPanel_.get()) {
     kp->gameObject().setActive(true);
     if (!endgame) kp->Init();
@@ -237,7 +234,7 @@ void MainHUDController::ShowIAPButton() {
   SetShown(iapButton_.get(), PreferencesManager::HasIAP() && running, bool(screens_.openSaleOffer));
 }
 
-void MainHUDController::HideIAPButton() { setActive(iapButton_, false); }
+void MainHUDController::HideIAPButton() { setShown(iapButton_, false); }
 
 void MainHUDController::ShowIAP() {
   if (screens_.openSaleOffer) screens_.openSaleOffer();
@@ -259,14 +256,14 @@ void MainHUDController::HideRowForScreen() {
   if (LevelPanel* lp = levelPanel_.get()) lp->gameObject().setActive(false);
   for (const Obj* b : {&petSelectButton_, &arenaButton_, &monsterDexButton_, &skinSelectButton_, &shopButton_,
                        &dailyButton_, &badgesButton_, &battleButton_, &tutorial5_})
-    setActive(*b, false);
+    setShown(*b, false);
 }
 
 void MainHUDController::OnPetButtonClick() {
   if (!screens_.openPets) return;
   PreferencesManager::SetNotifyPet(false);
-  setActive(notifyPet_, false);
-  setActive(tutorial5_, false);
+  setShown(notifyPet_, false);
+  setShown(tutorial5_, false);
   HideRowForScreen();
   screens_.openPets();
 }
@@ -299,19 +296,19 @@ void MainHUDController::OnBackButtonClick() {
 
 void MainHUDController::OnButtonClick_Arena() {
   PreferencesManager::SetIsCompleteTut5(true);
-  setActive(tutorial5_, false);
+  setShown(tutorial5_, false);
   if (screens_.openArena) screens_.openArena();
 }
 
 void MainHUDController::OnButtonClick_PokeDex() {
   PreferencesManager::SetNotifyDex(false);
-  setActive(notifyMonsterDex_, false);
+  setShown(notifyMonsterDex_, false);
   if (screens_.openMonsterDex) screens_.openMonsterDex();
 }
 
 void MainHUDController::OnButtonClick_Badge() {
   PreferencesManager::SetNotifyBadge(false);
-  setActive(notifyBadge_, false);
+  setShown(notifyBadge_, false);
   if (screens_.openBadges) screens_.openBadges();
 }
 

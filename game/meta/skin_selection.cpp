@@ -4,6 +4,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/core/gameplay_controller.h"
+#include "game/core/shown.h"
 #include "game/data/game_configs_so.h"
 #include "game/data/preferences_manager.h"
 #include "game/data/stored_choices.h"
@@ -17,13 +18,6 @@ namespace petloom {
 
 namespace {
 
-void show(const engine::Ref<engine::GameObject>& o, bool on) {
-  if (engine::GameObject* g = o.get()) g->setActive(on);
-}
-bool shown(const engine::Ref<engine::GameObject>& o) {
-  const engine::GameObject* g = o.get();
-  return g && g->activeSelf();
-}
 
 bool IsOwnedItem(int id) { return !PreferencesManager::IsSkinLocking(id); }
 
@@ -60,10 +54,10 @@ void SkinSelection::OnRefresh() {
 }
 
 void SkinSelection::ShowComingSoon() {
-  show(comingSoon, true);
-  show(selected, false);
-  show(locked, false);
-  show(ads, false);
+  setShown(comingSoon, true);
+  setShown(selected, false);
+  setShown(locked, false);
+  setShown(ads, false);
   if (engine::Image* i = icon.get()) i->gameObject().setActive(false);
   _canClick = false;
 }
@@ -84,12 +78,12 @@ void SkinSelection::RefreshCharacter() {
     ShowComingSoon();
     return;
   }
-  show(comingSoon, false);
+  setShown(comingSoon, false);
   const bool isLocked = !skin->skinData.IsUnlocked();
   const bool worn = ID == ValidCurrentSkin(*config_);
-  show(locked, isLocked);
-  show(ads, !worn);
-  show(selected, worn);
+  setShown(locked, isLocked);
+  setShown(ads, !worn);
+  setShown(selected, worn);
   SetIconLocked(isLocked);
   _canClick = !isLocked && !worn;
 }
@@ -99,12 +93,12 @@ void SkinSelection::RefreshAttachItem() {
     ShowComingSoon();
     return;
   }
-  show(comingSoon, false);
+  setShown(comingSoon, false);
   const bool collected = PreferencesManager::IsSkinCollected(ID);
   const bool worn = ID == ValidCurrentAttachSkin(*config_);
-  show(locked, !collected);
-  show(ads, collected && !IsOwnedItem(ID));
-  show(selected, worn);
+  setShown(locked, !collected);
+  setShown(ads, collected && !IsOwnedItem(ID));
+  setShown(selected, worn);
   SetIconLocked(!collected);
   _canClick = collected && !worn;
 }

@@ -17,6 +17,7 @@
 #include "game/data/slot_so.h"
 #include "game/data/wallet.h"
 #include "tests/support/alloc_counter.h"
+#include "tests/support/durable_recording_prefs.h"
 
 using namespace petloom;
 using PM = PreferencesManager;
@@ -328,26 +329,7 @@ TEST_F(PrefsTest, SpendingNeverGoesBelowZeroAndProductsSaturate) {
 
 namespace {
 
-// A memory store that remembers which keys were written durably.
-class DurableRecordingPrefs : public engine::Prefs {
- public:
-  std::vector<std::string> durableKeys;
-
- protected:
-  std::optional<Value> load(std::string_view key) override {
-    auto it = values_.find(key);
-    return it == values_.end() ? std::nullopt : std::optional<Value>(it->second);
-  }
-  void store(std::string_view key, const Value& value) override { values_.insert_or_assign(std::string(key), value); }
-  bool storeDurable(std::string_view key, const Value& value) override {
-    durableKeys.emplace_back(key);
-    store(key, value);
-    return true;
-  }
-
- private:
-  std::map<std::string, Value, std::less<>> values_;
-};
+using test_support::DurableRecordingPrefs;
 
 }  // namespace
 

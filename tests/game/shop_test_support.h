@@ -18,29 +18,11 @@
 #include "game/data/game_configs_so.h"
 #include "game/data/preferences_manager.h"
 #include "tests/game/runner_test_support.h"
+#include "tests/support/durable_recording_prefs.h"
 
 namespace shop_test {
 
-// A memory store that remembers which keys were written durably, in order.
-class DurableRecordingPrefs : public engine::Prefs {
- public:
-  std::vector<std::string> durableKeys;
-
- protected:
-  std::optional<Value> load(std::string_view key) override {
-    auto it = values_.find(key);
-    return it == values_.end() ? std::nullopt : std::optional<Value>(it->second);
-  }
-  void store(std::string_view key, const Value& value) override { values_.insert_or_assign(std::string(key), value); }
-  bool storeDurable(std::string_view key, const Value& value) override {
-    durableKeys.emplace_back(key);
-    store(key, value);
-    return true;
-  }
-
- private:
-  std::map<std::string, Value, std::less<>> values_;
-};
+using test_support::DurableRecordingPrefs;
 
 struct Catalogue {
   int skins = 6;         // skin 0 is owned from the start
