@@ -17,6 +17,7 @@
 #include "game/endgame/endgame_popups.h"
 #include "game/endgame/endgame_shops.h"
 #include "game/endgame/feed_interactions.h"
+#include "game/endgame/land_bot_choices.h"
 #include "game/endgame/land_triggers.h"
 #include "game/endgame/pet_follow_unacquire.h"
 #include "game/endgame/pet_nest_controller.h"
@@ -61,10 +62,14 @@ void LandAutoplay::Connect(const Links& links) {
 }
 
 bool LandAutoplay::WantsSpin() const {
-  const PokemonLuckySpin* spin = luckySpin_.get();
   const AdsController* ads = AdsController::instance();
-  return spin && !wheelGaveUp_ && wheelPrizes_ - wheelPrizesBase_ < wheelSpinsPerVisit && spin->PromptShown() && spin->SpinLeft() > 0 && !spin->IsSpinning() && spin->Area() &&
-         ads && ads->RewardedLoaded() && !ads->FullScreenShowing();
+  return WantsAnotherSpin() && !luckySpin_->IsSpinning() && ads && ads->RewardedLoaded() && !ads->FullScreenShowing();
+}
+
+bool LandAutoplay::WantsAnotherSpin() const {
+  const PokemonLuckySpin* spin = luckySpin_.get();
+  return spin && !wheelGaveUp_ && wheelPrizes_ - wheelPrizesBase_ < wheelSpinsPerVisit && spin->SpinLeft() > 0 &&
+         spin->PromptShown() && spin->Area();
 }
 
 bool LandAutoplay::CloseStrayOffer() {
@@ -86,6 +91,10 @@ bool LandAutoplay::CloseStrayOffer() {
   return true;
 }
 
+bool LandAutoplay::Pressable(const engine::Button* b) {
+  return b && b->interactable && b->gameObject().activeInHierarchy();
+}
+
 bool LandAutoplay::TendWheel() {
   PokemonLuckySpin* spin = luckySpin_.get();
   if (!spin) return true;
@@ -98,35 +107,48 @@ bool LandAutoplay::TendWheel() {
     return false;
   }
   auto press = [this](engine::Button* b) {
-    if (!b || !b->interactable || !b->gameObject().activeInHierarchy()) return;
+    if (!Pressable(b)) return;
     wheelHeld_.reset(b);
     Press(*b);
   };
-  LuckyWheelPrizePopup* prize = spin->PrizePopup();
-  if (prize && prize->IsShown()) {
-    if (!prize->IsAnimating()) press(wheelPrizeClaim_.get());
-    return false;
-  }
-  if (spin->IsSpinning()) return false;
-  LuckyWheelPopup* offer = spin->OfferPopup();
-  if (offer && offer->IsShown()) {
-    const AdsController* ads = AdsController::instance();
-    if (offer->IsAnimating() || (ads && ads->FullScreenShowing())) return false;
-    engine::Button* claim = wheelOfferClaim_.get();
-    if (!claim || !claim->interactable) return false;
-    if (offerPressed_) {
-      // The claim came back: the advert did not reward. Leave the wheel this visit.
+  const LuckyWheelPopup* offer = spin->OfferPopup();
+  const LuckyWheelPrizePopup* prize = spin->PrizePopup();
+  const AdsController* ads = AdsController::instance();
+  WheelScreen screen;
+  screen.prizeShown = prize && prize->IsShown();
+  screen.prizeAnimating = screen.prizeShown && prize->IsAnimating();
+  screen.spinning = spin->IsSpinning();
+  screen.offerShown = offer && offer->IsShown();
+  screen.offerAnimating = screen.offerShown && offer->IsAnimating();
+  screen.advertShowing = ads && ads->FullScreenShowing();
+  screen.advertReady = ads && ads->RewardedLoaded();
+  screen.claimEnabled = Pressable(wheelOfferClaim_.get());
+  screen.claimPressed = offerPressed_;
+  if (screen.offerShown && !screen.offerAnimating && !offerPressed_) offerWait_ += engine::Time::unscaledDeltaTime();
+  screen.advertWaitOver = offerWait_ >= advertWait;
+  // Given up and nothing of the wheel left on screen: this spin is over.
+  if (wheelGaveUp_ && !screen.offerShown && !screen.prizeShown && !screen.spinning) return true;
+  switch (NextWheelPress(screen)) {
+    case WheelPress::Wait:
+      return false;
+    case WheelPress::OfferClaim:
+      press(wheelOfferClaim_.get());
+      return false;
+    case WheelPress::PrizeClaim:
+      press(wheelPrizeClaim_.get());
+      return false;
+    case WheelPress::CloseOffer: {
+      // No advert came, or it did not reward: leave the wheel this visit.
       wheelGaveUp_ = true;
       engine::Button* close = wheelOfferClose_.get();
       if (!close) return true;
       press(close);
       return false;
     }
-    press(claim);
-    return false;
+    case WheelPress::SpinOver:
+      return true;
   }
-  // Neither popup shows and nothing turns: the prize was claimed, or the offer closed.
-  return offerPressed_ || wheelGaveUp_;
+  return false;
 }
 
 int LandAutoplay::DeliveredNow() const {
@@ -317,11 +339,13 @@ bool LandAutoplay::TendPopups() {
   }
   if (pointerDown_) return false;  // a press of the claim buttons
   popupLook_ += engine::Time::unscaledDeltaTime();
+  // True when the press went down.
   auto start = [this](engine::Button* b) {
-    if (!b || !b->interactable || !b->gameObject().activeInHierarchy() || popupLook_ < popupPause) return;
+    if (!Pressable(b) || popupLook_ < popupPause) return false;
     popupLook_ = 0.0f;
     pressing_.reset(b);
     Press(*b);
+    return true;
   };
   if (SkinCollectedPopup* offer = collected_.get(); offer && offer->IsShown()) {
     if (!offer->IsAnimating()) start(offer->CloseButton());
@@ -329,18 +353,37 @@ bool LandAutoplay::TendPopups() {
   }
   ChestRewardPopup* popup = chests_.get();
   if (!popup || !popup->IsShown()) return false;
-  if (popup->IsAnimating()) return true;
-  for (const auto& ref : popup->Items())
-    if (const BoxItem* box = ref.get(); box && box->Opening()) return true;  // let the chest open first
-  if (popup->HasKeyLeft()) {
-    for (const auto& ref : popup->Items())
-      if (BoxItem* box = ref.get(); box && box->CanOpen()) {
-        start(box->Button());
-        return true;
-      }
+  const AdsController* ads = AdsController::instance();
+  ChestScreen screen;
+  screen.animating = popup->IsAnimating();
+  BoxItem* closed = nullptr;
+  for (const auto& ref : popup->Items()) {
+    BoxItem* box = ref.get();
+    if (!box) continue;
+    if (box->Opening()) screen.chestOpening = true;
+    if (!closed && box->CanOpen()) closed = box;
   }
-  engine::Button* leave = popup->Shown(popup->NoThanksButton()) ? popup->NoThanksButton() : popup->CloseButton();
-  start(leave);
+  screen.keyLit = popup->HasKeyLeft();
+  screen.chestClosed = closed != nullptr;
+  screen.buyKeysEnabled = Pressable(popup->BuyKeyButton());
+  screen.advertShowing = ads && ads->FullScreenShowing();
+  screen.advertReady = ads && ads->RewardedLoaded();
+  screen.advertTaken = chestAdvertTaken_;
+  switch (NextChestPress(screen)) {
+    case ChestPress::Wait:
+      break;
+    case ChestPress::OpenChest:
+      start(closed->Button());
+      break;
+    case ChestPress::BuyKeys:
+      // Taken once a popup: the keys come when the advert rewards; if it does not, the
+      // bot leaves.
+      if (start(popup->BuyKeyButton())) chestAdvertTaken_ = true;
+      break;
+    case ChestPress::Leave:
+      start(popup->Shown(popup->NoThanksButton()) ? popup->NoThanksButton() : popup->CloseButton());
+      break;
+  }
   return true;
 }
 
@@ -356,6 +399,7 @@ void LandAutoplay::update() {
     nestVisits_ = 0;
     wheelGaveUp_ = false;
     offerPressed_ = false;
+    chestAdvertTaken_ = false;
     wheelPrizesBase_ = wheelPrizes_;
     fedBase_ = DeliveredNow();
     wonBase_ = WonNests();
@@ -402,6 +446,7 @@ void LandAutoplay::update() {
       // The wheel first: its food goes to the nests in the same visit.
       if (!c->Finished() && WantsSpin()) {
         offerPressed_ = false;
+        offerWait_ = 0.0f;
         Go(Step::ToWheel);
         break;
       }
@@ -507,8 +552,16 @@ void LandAutoplay::update() {
         break;
       }
       if (TendWheel()) {
-        if (offerPressed_ && !wheelGaveUp_) ++wheelPrizes_;
+        const bool won = offerPressed_ && !wheelGaveUp_;
+        if (won) ++wheelPrizes_;
         offerPressed_ = false;
+        offerWait_ = 0.0f;
+        // Another spin this level: the cart still stands on the pad, whose prompt came
+        // back after the claim, so the ring fills again and the offer reopens.
+        if (won && WantsAnotherSpin()) {
+          Go(Step::AtWheel);
+          break;
+        }
         Go(Step::Idle);
       }
       break;

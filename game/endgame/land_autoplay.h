@@ -5,7 +5,9 @@
 // the finish), pressing the popup's claim like a finger; then onto the finish pad.
 // With no finish pad (or when it cannot reach it) it presses the complete button.
 // After the finish, when the chest popup opens, it presses one unopened chest after
-// another while it has keys, then no thanks (it buys no keys with an advert); it
+// another while it has keys; when they are gone and the popup offers three keys for a
+// rewarded advert, it takes that offer once a popup if an advert is ready and opens
+// the chests the keys light; then no thanks (or close when every chest is open). It
 // closes the offer of a collected attach item. On the complete panel it presses the
 // multiplied claim and, when no advert comes of it, the plain one. It presses through the interface, so a button that is disabled
 // or hidden is not pressed.
@@ -19,12 +21,15 @@
 // part does not run; the level bot's battle player plays it). After the battle it goes
 // on with the eggs, the feeding and the finish; a trainer it lost to is fought again
 // only once its team has grown stronger than the one that lost.
-// Before anything else on the land it spins the lucky wheel, up to wheelSpinsPerVisit
-// times while spins are left and a rewarded advert is ready (the food it wins then
-// goes to the nests): it stands on the wheel's pad until the offer opens,
-// presses its claim, and after the spin presses the prize's claim. An offer whose
-// advert did not reward is closed and the wheel left for this visit; an offer that
-// opens when it does not want a spin is closed.
+// Before anything else on the land it spins the lucky wheel when a spin is left and a
+// rewarded advert is ready (the food it wins then goes to the nests): it stands on
+// the wheel's pad until the offer opens, presses its claim, and after the spin
+// presses the prize's claim. It stays on the pad for the level's next spin, up to
+// wheelSpinsPerVisit: the ring fills again, and it presses the claim once an advert
+// is ready (waiting advertWait seconds at most). It presses nothing while the wheel
+// turns or an advert shows (land_bot_choices.h). An offer whose advert did not reward
+// or never came is closed and the wheel left for this visit; an offer that opens when
+// it does not want a spin is closed.
 #include <vector>
 
 #include "engine/math/types.h"
@@ -94,9 +99,10 @@ class LandAutoplay : public engine::Component {
   int BattlesWon() const { return WonNests() - wonBase_; }
   // Nest visits per land visit before the bot goes on to the shop and the finish.
   int maxNestVisits = 12;
-  // Each spin costs an advert and the spin itself (about 11 s); one a visit keeps a
-  // level inside the headless run's time guard.
-  int wheelSpinsPerVisit = 1;
+  // Both spins of a level; each costs an advert and the spin itself (about 11 s).
+  int wheelSpinsPerVisit = 2;
+  // Seconds it waits at an open offer for a rewarded advert to load before leaving it.
+  float advertWait = 3.0f;
 
   void update() override;
   void onDisable() override;
@@ -131,12 +137,17 @@ class LandAutoplay : public engine::Component {
   engine::Ref<engine::Button> wheelOfferClaim_, wheelOfferClose_, wheelPrizeClaim_;
   // A spin is left, the station's prompt shows and a rewarded advert is ready.
   bool WantsSpin() const;
+  // A spin is left for this visit and the prompt shows again (the advert may still load).
+  bool WantsAnotherSpin() const;
+  static bool Pressable(const engine::Button* b);
   // One frame at the wheel; true when this spin is over (claimed or given up).
   bool TendWheel();
   // Presses the close of an offer the bot is not taking; true while one shows.
   bool CloseStrayOffer();
   bool wheelGaveUp_ = false;   // this visit: an advert did not reward
   bool offerPressed_ = false;  // the offer's claim was pressed for the spin under way
+  float offerWait_ = 0.0f;     // seconds the open offer has waited for an advert
+  bool chestAdvertTaken_ = false;  // this visit's chest popup: the three-keys advert was pressed
   int wheelPrizes_ = 0;
   int wheelPrizesBase_ = 0;  // prizes before this visit
   engine::Ref<engine::Button> wheelHeld_;  // the wheel's button a press went down on

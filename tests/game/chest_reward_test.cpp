@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <numeric>
@@ -68,7 +69,7 @@ class ChestTest : public ::testing::Test {
     ui = std::make_unique<engine::UI>(*world.engine);
     pools = runner_test::AddTestPools(w());
     runner = BuildRunner(w(), nullptr, nullptr);
-    land = BuildEndgameLand(w(), nullptr, *runner.player);
+    land = BuildEndgameLand(w(), nullptr, *runner.player, Options());
     land.root->transform().setPosition(engine::vec3(0, 0, 100));
     paths_ = world.straightPaths(2);
   }
@@ -80,6 +81,7 @@ class ChestTest : public ::testing::Test {
     fs::remove_all(dir_);
   }
 
+  virtual LandSetupOptions Options() const { return {}; }
   engine::World& w() { return world.w(); }
   void Frame() { world.engine->frame(1.0f / 60.0f); }
   ChestRewardPopup& chests() { return *land.hud->Chests(); }
@@ -433,6 +435,62 @@ TEST_F(ChestTest, AnItemOfferClosedWithoutBuyingIsNotOfferedAgainOnTheCompletePa
   ASSERT_NE(land.hud->Panel(), nullptr);
   EXPECT_EQ(land.hud->Panel()->ItemId(), -1) << "the same item is not offered twice in one visit";
   EXPECT_TRUE(PreferencesManager::IsSkinLocking(3));
+}
+
+// ---------------------------------------------------------------- the bot
+
+// The land bot at the chest popup, pressing through the real buttons.
+class ChestBotTest : public ChestTest {
+ protected:
+  LandSetupOptions Options() const override {
+    LandSetupOptions o;
+    o.autoplay = true;
+    return o;
+  }
+  bool RunUntil(const std::function<bool()>& done, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+  int Opened() { return static_cast<int>(chests().Items().size() - chests().UnopenChestIndexList().size()); }
+};
+
+TEST_F(ChestBotTest, AfterItsOwnKeysItTakesTheAdvertKeysOnceWhenAnAdvertIsReadyThenLeavesByNoThanks) {
+  ASSERT_NE(land.bot, nullptr);
+  enum class Advert { Watched, ClosedEarly, NotReady };
+  struct Case {
+    const char* name;
+    Advert advert;
+    int opened;
+  } cases[] = {
+      {"an advert ready and watched: three chests more", Advert::Watched, 6},
+      {"an advert closed before its reward", Advert::ClosedEarly, 3},
+      {"no advert ready", Advert::NotReady, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FinishWith(3);
+    ASSERT_TRUE(chests().IsShown());
+    if (c.advert != Advert::NotReady) RewardedReady();
+    const int shows = net.shows(AdFormat::Rewarded);
+    if (c.advert != Advert::NotReady) {
+      ASSERT_TRUE(RunUntil([&] { return net.shows(AdFormat::Rewarded) > shows; }, 20.0f)) << "the offer was not taken";
+      EXPECT_EQ(Opened(), 3) << "its own keys first";
+      EXPECT_EQ(Wallet::Keys(), 0);
+      world.runFor(1.0f);
+      EXPECT_EQ(net.shows(AdFormat::Rewarded), shows + 1) << "no press while the advert plays";
+      if (c.advert == Advert::Watched) net.earn(AdFormat::Rewarded);
+      net.close(AdFormat::Rewarded);
+      Frame();
+    }
+    const int showsAtTheChests = net.shows(AdFormat::Rewarded);
+    ASSERT_TRUE(RunUntil([&] { return !chests().IsShown(); }, 20.0f)) << "the bot never left the chests";
+    EXPECT_EQ(net.shows(AdFormat::Rewarded), showsAtTheChests) << "the offer is taken once a popup";
+    EXPECT_EQ(Opened(), c.opened);
+    EXPECT_EQ(Wallet::Keys(), 0) << "every key the popup lit was spent";
+  }
 }
 
 // ---------------------------------------------------------------- content

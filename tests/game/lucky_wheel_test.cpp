@@ -9,6 +9,7 @@
 
 #include "engine/camera/virtual_camera.h"
 #include "engine/device/rng.h"
+#include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/path/spline_path.h"
 #include "engine/scene/game_object.h"
@@ -29,6 +30,7 @@
 #include "game/runner/player_controller.h"
 #include "game/runner/runner_scene_setup.h"
 #include "game/runner/content_check.h"
+#include "game/services/ads_controller.h"
 #include "tests/game/ads_test_support.h"
 #include "tests/game/content_copy.h"
 #include "tests/game/runner_test_support.h"
@@ -413,33 +415,90 @@ class LuckyWheelBotTest : public LuckyWheelTest {
     options.autoplay = true;
     Build(options);
   }
+  // The wheel turns or an advert is on screen: no press of the bot may go down then.
+  bool Busy() {
+    const AdsController* a = AdsController::instance();
+    return spin().IsSpinning() || (a && a->FullScreenShowing());
+  }
+  // A press the bot puts down in a frame shows as a down in the next one; one that
+  // went down between two busy frames is counted.
+  void WatchedFrame() {
+    Frame();
+    if (engine::Input::mouseDownThisFrame() && busy_[0] && busy_[1]) ++pressesWhileBusy;
+    busy_[0] = busy_[1];
+    busy_[1] = Busy();
+  }
   // Runs frames until `done` or `seconds` pass; false on the timeout.
   bool RunUntil(const std::function<bool()>& done, float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
       if (done()) return true;
-      Frame();
+      WatchedFrame();
     }
     return done();
   }
+  // The bot buys the spin of `round` with a watched advert and claims its prize.
+  void BotSpins(int round) {
+    ASSERT_TRUE(RunUntil([&] { return RewardedOnScreen(); }, 15.0f)) << "the bot never bought spin " << round;
+    EXPECT_EQ(spin().SpinLeft(), 3 - round) << "not before the advert rewards";
+    RunUntil([] { return false; }, 1.0f);  // the advert plays a while
+    FinishRewarded();
+    EXPECT_EQ(spin().SpinLeft(), 2 - round);
+    ASSERT_TRUE(RunUntil([&] { return land.bot->WheelPrizes() == round; }, 10.0f)) << "prize " << round << " never claimed";
+  }
+  int pressesWhileBusy = 0;
+
+ private:
+  bool busy_[2] = {false, false};
 };
 
-TEST_F(LuckyWheelBotTest, SpinsOnceAVisitWhenAnAdvertIsReadyAndClosesTheOfferItDoesNotTake) {
+TEST_F(LuckyWheelBotTest, TakesBothSpinsOfALevelAndPressesNothingWhileTheWheelTurnsOrAnAdvertShows) {
   ASSERT_NE(land.bot, nullptr);
   RewardedReady();
   Arrive();
-  ASSERT_TRUE(RunUntil([&] { return RewardedOnScreen(); }, 15.0f)) << "the bot never bought a spin";
-  EXPECT_EQ(spin().SpinLeft(), 2) << "not before the advert rewards";
-  FinishRewarded();
+  int items = cart().TotalItemCount();
+  BotSpins(1);
+  EXPECT_GT(cart().TotalItemCount(), items);
+  items = cart().TotalItemCount();
+  // It stays on the pad: the offer opens again and waits for the next advert to load.
+  ASSERT_TRUE(RunUntil([&] { return offer().IsShown() && !offer().IsAnimating(); }, 4.0f));
+  RunUntil([] { return false; }, 1.0f);
+  EXPECT_TRUE(offer().IsShown()) << "it waits for the advert";
+  RewardedReady();
+  BotSpins(2);
+  EXPECT_GT(cart().TotalItemCount(), items);
+  EXPECT_EQ(spin().SpinLeft(), 0);
+  EXPECT_FALSE(spin().PromptShown()) << "no spin is left";
+  RunUntil([] { return false; }, 3.0f);
+  EXPECT_FALSE(offer().IsShown());
+  EXPECT_EQ(net.shows(AdFormat::Rewarded), 2) << "one advert a spin";
+  EXPECT_EQ(land.bot->WheelPrizes(), 2);
+  EXPECT_EQ(pressesWhileBusy, 0);
+}
+
+TEST_F(LuckyWheelBotTest, WhenTheNextAdvertDoesNotLoadItClosesTheOfferAndLeavesTheWheel) {
+  RewardedReady();
+  Arrive();
+  BotSpins(1);
+  ASSERT_TRUE(RunUntil([&] { return offer().IsShown(); }, 4.0f)) << "the ring fills again under the cart";
+  net.fail(AdFormat::Rewarded);
+  EXPECT_TRUE(RunUntil([&] { return !offer().IsShown(); }, 6.0f)) << "an offer without an advert is closed";
+  RunUntil([] { return false; }, 2.0f);
+  EXPECT_FALSE(offer().IsShown()) << "and not reopened";
   EXPECT_EQ(spin().SpinLeft(), 1);
-  const int before = cart().TotalItemCount();
-  ASSERT_TRUE(RunUntil([&] { return land.bot->WheelPrizes() == 1; }, 10.0f)) << "the prize was never claimed";
-  EXPECT_GT(cart().TotalItemCount(), before);
-  EXPECT_TRUE(FigureShown());
+  EXPECT_EQ(land.bot->WheelPrizes(), 1);
+  EXPECT_NE(land.bot->CurrentStep(), LandAutoplay::Step::AtWheel);
+}
+
+TEST_F(LuckyWheelBotTest, AnOfferItDoesNotWantIsClosed) {
+  land.bot->wheelSpinsPerVisit = 1;
+  RewardedReady();
+  Arrive();
+  BotSpins(1);
   // The cart still stands on the pad, so the offer opens again; the bot closes it.
   RunUntil([&] { return offer().IsShown(); }, 3.0f);
   EXPECT_TRUE(RunUntil([&] { return !offer().IsShown(); }, 3.0f)) << "an untaken offer would cover every button";
   EXPECT_EQ(spin().SpinLeft(), 1);
-  EXPECT_EQ(land.bot->WheelPrizes(), 1);
+  EXPECT_EQ(net.shows(AdFormat::Rewarded), 1);
 }
 
 TEST_F(LuckyWheelBotTest, WithoutAReadyAdvertTheBotLeavesTheWheel) {
