@@ -1,9 +1,9 @@
 #include "game/battle/battle_pet_icon.h"
 
 #include "engine/ui/image.h"
-#include "game/battle/battle_pet_pictures.h"
 #include "engine/ui/text.h"
 #include "game/data/pet_so.h"
+#include "game/meta/game_icons.h"
 #include "game/pets/pet_look.h"
 #include "game/scenes/ui_build.h"
 
@@ -24,14 +24,16 @@ engine::Color FormBackground(int form) {
 }
 
 void ShowPetIcon(engine::Image& disc, engine::Text& letter, const PetSO* pet, int form) {
-  const BattlePetPictures* pictures = BattlePetPictures::Current();
-  const engine::RenderTargetId picture = pet && pictures ? pictures->Picture(pet->petID, form) : engine::RenderTargetId{};
-  disc.renderTarget = picture;
-  if (picture.valid()) {
-    disc.color = engine::Color(1.0f);
+  ShowPetPicture(disc, letter, pet, IconKind::Pet, form);
+}
+
+void ShowPetPicture(engine::Image& disc, engine::Text& letter, const PetSO* pet, IconKind kind, int form) {
+  if (pet && GameIcons::Show(disc, kind, pet->petID, form)) {
     letter.setText("");
     return;
   }
+  disc.renderTarget = {};
+  disc.uv = engine::vec4(0.0f, 0.0f, 1.0f, 1.0f);
   disc.color = PetBodyColor(pet);
   if (pet && !pet->petName.empty())
     letter.setText(std::string_view(pet->petName).substr(0, 1));

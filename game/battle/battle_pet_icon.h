@@ -1,8 +1,10 @@
 #pragma once
-// A pet's picture on the battle screens: the pet's model in the form shown, drawn
-// once at load (BattlePetPictures). Without a picture (no renderer, a pet outside
-// the catalogue) it falls back to a disc in the pet's body colour with its initial.
+// A pet's picture on the battle screens and the land's popups: its cell in the game's
+// icon atlas (GameIcons, drawn once when the gameplay scene loads). Without a picture
+// (no icon service in this scene, no renderer, a pet outside the catalogue) it falls
+// back to a disc in the pet's body colour with its initial.
 #include "engine/math/types.h"
+#include "game/meta/game_icons.h"
 
 namespace engine {
 class Image;
@@ -19,5 +21,7 @@ engine::Color FormBackground(int form);
 // Shows pet `pet` in `form` in disc; the letter is the fallback's initial (hidden
 // with a picture). A missing pet shows a grey "?".
 void ShowPetIcon(engine::Image& disc, engine::Text& letter, const PetSO* pet, int form);
+// The same for a pet (kind Pet, in `form`) or its egg (kind Egg).
+void ShowPetPicture(engine::Image& disc, engine::Text& letter, const PetSO* pet, IconKind kind, int form);
 
 }  // namespace petloom

@@ -22,7 +22,6 @@
 #include "game/endgame/pet_follow_nest_controller.h"
 #include "game/endgame/pet_follow_path.h"
 #include "game/endgame/pet_follow_unacquire.h"
-#include "game/endgame/pet_picture_stage.h"
 #include "game/endgame/pet_unlock_popup.h"
 #include "game/pets/pet_look.h"
 #include "game/scenes/ui_build.h"
@@ -81,7 +80,7 @@ PetFollowNestController& BuildFollowNest(engine::World& w, GameObject& island, c
   return nest;
 }
 
-PetunlockPopup& BuildPetUnlockPopup(engine::World& w, GameObject& canvas, GameObject& land) {
+PetunlockPopup& BuildPetUnlockPopup(engine::World& w, GameObject& canvas) {
   auto& root = ui::fill(w, canvas, "PetunlockPopup");
   auto& popup = root.addComponent<PetunlockPopup>();
   popup.background.reset(&ui::image(ui::fill(w, root, "Background"), ui::hex(0x000000, 0.0f), 0, true));
@@ -106,9 +105,7 @@ PetunlockPopup& BuildPetUnlockPopup(engine::World& w, GameObject& canvas, GameOb
   ui::image(block, ui::hex(0x000000, 0.0f), 0, true);
   popup.blockPanel.reset(&block);
   block.setActive(false);
-  auto& stage = land.addComponent<PetPictureStage>();
-  stage.Build();
-  popup.Connect({&icon, &letter, &name, &close, &stage});
+  popup.Connect({&icon, &letter, &name, &close});
   root.setActive(false);
   return popup;
 }

@@ -25,9 +25,8 @@ class PlayerController;
 PetFollowNestController& BuildFollowNest(engine::World& w, engine::GameObject& island, const FollowNestSettings& place,
                                          float areaTime, PlayerController& runner);
 
-// The popup (hidden) on the land's screen canvas; its picture stage goes on `land`
-// (the land's root, which stays active).
-PetunlockPopup& BuildPetUnlockPopup(engine::World& w, engine::GameObject& canvas, engine::GameObject& land);
+// The popup (hidden) on the land's screen canvas; its picture is a cell of the game's icons.
+PetunlockPopup& BuildPetUnlockPopup(engine::World& w, engine::GameObject& canvas);
 
 // One roaming pet with its path (the path's waypoints are children of its own object,
 // beside the pet, under land). Null for an entry left out (see the top).

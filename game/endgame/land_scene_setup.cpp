@@ -633,7 +633,7 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
 
   std::vector<BaseInteraction*>& areas = out.areas;
   const LandPetsSettings& petPlaces = opt.pets ? *opt.pets : ShippedLandPetsSettings();
-  out.petUnlockPopup = &BuildPetUnlockPopup(w, *hud.root, root);
+  out.petUnlockPopup = &BuildPetUnlockPopup(w, *hud.root);
   std::set<int> roaming;  // pets placed so far
   EndgameController::Links cl;
   cl.endgameCamera = &endgameCamera;

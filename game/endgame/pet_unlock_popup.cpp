@@ -5,7 +5,6 @@
 #include "engine/ui/text.h"
 #include "game/battle/battle_pet_icon.h"
 #include "game/data/pet_so.h"
-#include "game/endgame/pet_picture_stage.h"
 #include "game/pets/pet_follow_look.h"
 
 namespace petloom {
@@ -15,7 +14,6 @@ void PetunlockPopup::Connect(const Links& links) {
   letter_.reset(links.iconLetter);
   nameText_.reset(links.nameText);
   close_.reset(links.closeButton);
-  picture_.reset(links.picture);
   if (auto* b = close_.get()) {
     engine::Ref<PetunlockPopup> self(this);
     closeHook_ = b->onClick.add([self] {
@@ -27,17 +25,9 @@ void PetunlockPopup::Connect(const Links& links) {
 void PetunlockPopup::Init(const PetSO& pet) {
   shown_ = &pet;
   const int form = PetFollowFormOf(pet);
-  PetPictureStage* stage = picture_.get();
-  const engine::RenderTargetId picture = stage ? stage->Draw(pet, form) : engine::RenderTargetId{};
   engine::Image* icon = icon_.get();
   engine::Text* letter = letter_.get();
-  if (icon && picture.valid()) {
-    icon->renderTarget = picture;
-    icon->color = engine::Color(1.0f);
-    if (letter) letter->setText("");
-  } else if (icon && letter) {
-    ShowPetIcon(*icon, *letter, &pet, form);
-  }
+  if (icon && letter) ShowPetIcon(*icon, *letter, &pet, form);
   if (auto* name = nameText_.get()) name->setText(pet.petName);
 }
 

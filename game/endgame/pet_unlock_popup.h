@@ -1,7 +1,7 @@
 #pragma once
-// The popup that tells the player a roaming pet is theirs now: its picture (drawn by
-// the land's picture stage; a disc in the pet's colour with its initial where nothing
-// can be drawn) and its name, and a close button (closing is all it does).
+// The popup that tells the player a roaming pet is theirs now: its picture (from the
+// game's icon atlas; a disc in the pet's colour with its initial where there is none)
+// and its name, and a close button (closing is all it does).
 #include "engine/scene/handle.h"
 #include "game/meta/base_popup.h"
 
@@ -13,7 +13,6 @@ class Text;
 
 namespace petloom {
 
-class PetPictureStage;
 class PetSO;
 
 class PetunlockPopup : public BasePopup {
@@ -23,7 +22,6 @@ class PetunlockPopup : public BasePopup {
     engine::Text* iconLetter = nullptr;  // the picture's stand-in initial
     engine::Text* nameText = nullptr;
     engine::Button* closeButton = nullptr;
-    PetPictureStage* picture = nullptr;  // draws the pet; none: a disc with its initial
   };
   void Connect(const Links& links);
 
@@ -39,7 +37,6 @@ class PetunlockPopup : public BasePopup {
   engine::Ref<engine::Text> letter_;
   engine::Ref<engine::Text> nameText_;
   engine::Ref<engine::Button> close_;
-  engine::Ref<PetPictureStage> picture_;
   int closeHook_ = 0;
   const PetSO* shown_ = nullptr;
 };

@@ -5,7 +5,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/battle/battle_pet_icon.h"
-#include "game/battle/battle_pet_pictures.h"
 #include "game/core/gameplay_controller.h"
 #include "game/core/shown.h"
 #include "game/data/game_configs_so.h"
@@ -23,7 +22,6 @@ void PetSelection::Connect(Parts parts) {
   locked_.reset(parts.locked);
   selected_.reset(parts.selected);
   comingSoon_.reset(parts.comingSoon);
-  pictures_.reset(parts.pictures);
   if (engine::Button* old = button_.get(); old && clickHook_) old->onClick.remove(clickHook_);
   button_.reset(parts.button);
   clickHook_ = 0;
@@ -63,17 +61,10 @@ void PetSelection::OnRefresh() {
   setShown(selected_, !isLocked && isCurrent);
   if (engine::Image* icon = icon_.get()) {
     const int form = pet->FormIndexOfLevel(pet->CurrentLevelPet());
-    const BattlePetPictures* pictures = pictures_.get();
-    const engine::RenderTargetId picture = pictures ? pictures->Picture(ID, form) : engine::RenderTargetId{};
-    if (GameIcons::Show(*icon, IconKind::Pet, pet->petID, form)) {
-      if (engine::Text* letter = initial_.get()) letter->setText("");
-    } else if (picture.valid()) {
-      icon->renderTarget = picture;
-      icon->color = engine::Color(1.0f);
-      if (engine::Text* letter = initial_.get()) letter->setText("");
-    } else if (engine::Text* letter = initial_.get()) {
+    if (engine::Text* letter = initial_.get())
       ShowPetIcon(*icon, *letter, pet, form);
-    }
+    else
+      GameIcons::Show(*icon, IconKind::Pet, pet->petID, form);
     icon->gameObject().setActive(!isLocked);
   }
   _canClick = !isLocked && !isCurrent;

@@ -21,8 +21,6 @@ class Text;
 
 namespace petloom {
 
-class BattlePetPictures;
-
 class PetSelection : public engine::Component {
  public:
   struct Parts {
@@ -33,7 +31,6 @@ class PetSelection : public engine::Component {
     engine::GameObject* selected = nullptr;
     engine::GameObject* comingSoon = nullptr;
     engine::Button* button = nullptr;  // presses run OnClickSelect
-    BattlePetPictures* pictures = nullptr;  // the pets' pictures; none: a disc with the initial
   };
   // Once, by the panel's builder.
   void Connect(Parts parts);
@@ -59,7 +56,6 @@ class PetSelection : public engine::Component {
   engine::Ref<engine::Image> icon_;
   engine::Ref<engine::Text> initial_;
   engine::Ref<engine::Button> button_;
-  engine::Ref<BattlePetPictures> pictures_;
   int clickHook_ = 0;
 };
 

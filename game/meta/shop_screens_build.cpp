@@ -9,10 +9,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/text.h"
-#include "game/battle/battle_pet_pictures.h"
 #include "game/battle/battle_text_icons.h"
 #include "game/data/game_configs_so.h"
-#include "game/endgame/pet_picture_stage.h"
 #include "game/meta/pet_selection.h"
 #include "game/meta/shop_selection.h"
 #include "game/scenes/ui_build.h"
@@ -190,16 +188,6 @@ PetSelectPanel& BuildPetSelectPanel(engine::World& w, GameObject* parent, PetSel
   auto& canvas = ui::canvas(w, "PetSelectHUD", options.sortingOrder, parent);
   auto& root = ui::fill(w, canvas, "PetSelectPanel");
   auto& panelComponent = root.addComponent<PetSelectPanel>();
-  // Drawn at load on an object that stays active (the panel is hidden until opened).
-  BattlePetPictures* pictures = nullptr;
-  if (options.drawPictures) {
-    engine::RenderWorld* rw = engine::RenderWorld::current();
-    if (rw && rw->renderer()) {
-      auto& holder = w.create("PetSelectPictures", parent);
-      pictures = &holder.addComponent<BattlePetPictures>();
-      pictures->Build(w, holder, cfg);
-    }
-  }
 
   const int followers = static_cast<int>(cfg.GetAllPetFollowIndex().size());
   const int slots = std::max(1, options.slots > 0 ? options.slots : followers);
@@ -249,7 +237,6 @@ PetSelectPanel& BuildPetSelectPanel(engine::World& w, GameObject* parent, PetSel
     sp.selected = &selected;
     comingSoonMark(w, holder, sp.comingSoon);
     sp.button = &button(holder);
-    sp.pictures = pictures;
     sel.Connect(sp);
     p.selections.push_back(&sel);
   }

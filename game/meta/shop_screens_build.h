@@ -11,8 +11,6 @@
 
 namespace petloom {
 
-class BattlePetPictures;
-
 struct ShopScreenOptions {
   int sortingOrder = 60;
   bool gridFromContent = true;  // the slots of assets/config/shop_screen.json
@@ -28,9 +26,6 @@ struct PetSelectOptions {
   int sortingOrder = 61;
   int slots = 0;  // 0: one per follower pet of the catalogue
   PetSelectPanel::FollowerNest petFollowNest;
-  // Also draws a picture stage of its own for every pet form (the game's icon atlas
-  // already has them; one camera per form is slow to draw at load).
-  bool drawPictures = false;
   std::function<void()> onBack;  // after the close button hid the panel (the main HUD's back)
 };
 PetSelectPanel& BuildPetSelectPanel(engine::World& w, engine::GameObject* parent, PetSelectOptions options);

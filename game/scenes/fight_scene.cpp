@@ -13,7 +13,7 @@
 #include "game/battle/battle_arena.h"
 #include "game/battle/battle_object_store.h"
 #include "game/battle/battle_opponent.h"
-#include "game/battle/battle_pet_pictures.h"
+#include "game/battle/battle_text_icons.h"
 #include "game/battle/battle_trainer_template.h"
 #include "game/battle/pokemon_camera.h"
 #include "game/battle/pokemon_canvas.h"
@@ -23,6 +23,7 @@
 #include "game/battle/pokemon_trainer.h"
 #include "game/battle/pokemon_turn_base.h"
 #include "game/battle/pvp_names.h"
+#include "engine/render/render_world.h"
 #include "game/data/game_configs_so.h"
 #include "game/scenes/fight_scene_ui.h"
 #include "game/scenes/ui_build.h"
@@ -138,9 +139,10 @@ void buildFightScene(engine::World& w, const engine::Scene&) {
       view(w, views, "BadgeCamera", vec3(-1.4f, 2.4f, -10.0f), vec3(-1.9f, 1.5f, -kStandZ - 2.6f), 36.0f),
   }});
 
-  // The pet pictures exist before the screens that show them are built.
-  camera.cullingMask &= ~(1u << BattlePetPictures::kStageLayer);
-  root.addComponent<BattlePetPictures>().Build(w, root, cfg);
+  // The battle texts' inline icons exist before the screens that show them are built;
+  // the pets' pictures come from the gameplay scene's icon atlas.
+  if (engine::RenderWorld* rw = engine::RenderWorld::current(); rw && rw->renderer())
+    RegisterBattleTextIcons(*rw->renderer());
 
   auto& gameplay = root.addComponent<PokemonGameplay>();
   auto& turnBase = root.addComponent<PokemonTurnBase>();

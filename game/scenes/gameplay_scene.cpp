@@ -10,7 +10,6 @@
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
 #include "engine/ui/canvas_group.h"
-#include "game/battle/battle_pet_pictures.h"
 #include "game/battle/battle_start_setup.h"
 #include "game/battle/pokemon_matching_screen.h"
 #include "game/core/gameplay_controller.h"
@@ -70,7 +69,6 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   camera.fov = 55.0f;
   // The icon stage is drawn by its own camera only.
   camera.cullingMask &= ~(1u << GameIcons::kStageLayer);
-  camera.cullingMask &= ~(1u << BattlePetPictures::kStageLayer);  // the pet pictures' stage
   cam.addComponent<engine::CameraBrain>().blendTime = 0.6f;
 
   // The runner first: its templates must exist before the level's pools fill.

@@ -1,5 +1,5 @@
-// The battle's pet pictures: one target per pet form drawn at load and then left
-// alone, shown on the choice cards and the enemy queue, released with the scene;
+// The battle's pet pictures: cells of the gameplay scene's icon atlas, shown on the
+// choice cards and the enemy queue, with no target or camera of the battle's own;
 // and the battle texts' icons, each with its own index.
 #include <gtest/gtest.h>
 
@@ -10,12 +10,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/battle/battle_exit.h"
-#include "game/battle/battle_pet_pictures.h"
 #include "game/battle/battle_text_icons.h"
 #include "game/battle/pokemon_choose_panel.h"
 #include "game/battle/pokemon_enemy_panel.h"
 #include "engine/ui/recycle_list.h"
 #include "game/data/pet_so.h"
+#include "game/meta/game_icons.h"
 #include "tests/game/battle_test_support.h"
 
 using namespace petloom;
@@ -27,61 +27,46 @@ const engine::Image& iconOf(engine::Component& card) {
   EXPECT_NE(icon, nullptr);
   return *icon->getComponent<engine::Image>();
 }
-std::size_t stageCameras() {
-  std::size_t n = 0;
-  for (const engine::Camera* c : engine::Camera::enabled())
-    if (c->rendersLayer(BattlePetPictures::kStageLayer) && c->target.valid()) ++n;
-  return n;
+// The icon shows the atlas cell of pet `id` in `form`.
+void expectAtlasCell(const engine::Image& icon, int id, int form) {
+  const GameIcons* icons = GameIcons::Current();
+  ASSERT_NE(icons, nullptr);
+  const GameIcons::Picture cell = icons->Icon(IconKind::Pet, id, form);
+  ASSERT_TRUE(cell.valid()) << id << " form " << form;
+  EXPECT_EQ(icon.renderTarget, cell.target) << id;
+  EXPECT_EQ(icon.uv, cell.uv) << id << " form " << form;
 }
 }  // namespace
 
-TEST_F(BattleTest, EveryPetFormHasItsOwnPictureDrawnOnceAndReleasedWithTheScene) {
+TEST_F(BattleTest, PetPicturesAreCellsOfTheGameplayScenesAtlasAndTheBattleMakesNoTarget) {
   engine::RenderWorld* rw = engine::RenderWorld::current();
   ASSERT_NE(rw, nullptr);
+  // The gameplay scene's icons, under its root as the scene builds them.
+  gameplayRoot->addComponent<GameIcons>().Build(world(), *gameplayRoot, cfg());
   const std::size_t targetsBefore = rw->renderTargetCount();
   openTrainer(4);
-  const BattlePetPictures* pictures = BattlePetPictures::Current();
-  ASSERT_NE(pictures, nullptr);
+  EXPECT_EQ(rw->renderTargetCount(), targetsBefore) << "no picture stage, no camera per form";
+  for (const engine::Camera* c : engine::Camera::enabled()) EXPECT_FALSE(c->target.valid()) << "no camera draws a picture";
 
-  std::set<std::uint16_t> seen;
-  std::size_t forms = 0;
-  for (const auto& pet : cfg().petDatas) {
-    const int n = static_cast<int>(pet->pokemonData.size());
-    for (int form = 0; form < n; ++form, ++forms) {
-      const engine::RenderTargetId t = pictures->Picture(pet->petID, form);
-      ASSERT_TRUE(t.valid()) << pet->petName << " form " << form;
-      EXPECT_EQ(rw->renderTargetSize(t), engine::ivec2(BattlePetPictures::kSide));
-      seen.insert(t.value);
-    }
-    EXPECT_EQ(pictures->Picture(pet->petID, n + 3).value, pictures->Picture(pet->petID, n - 1).value)
-        << "a form beyond the pet's shows its last";
-    EXPECT_EQ(pictures->Picture(pet->petID, -1).value, pictures->Picture(pet->petID, 0).value);
-  }
-  EXPECT_EQ(seen.size(), forms) << "no two forms share a picture";
-  EXPECT_FALSE(pictures->Picture(static_cast<int>(cfg().petDatas.size()), 0).valid());
-
-  // Drawn in the first frames, then the stage's cameras are off for the rest of the battle.
-  run(0.2f);
-  EXPECT_FALSE(pictures->Drawing());
-  EXPECT_EQ(stageCameras(), 0u);
-
-  // The cards and the enemy queue show the pictures of their pets' forms.
+  // The cards and the enemy queue show the cells of their pets' forms.
   fight({0, 1, 2});
   auto* panel = find<PokemonEnemyPanel>();
   ASSERT_NE(panel, nullptr);
+  ASSERT_FALSE(panel->Row().empty());
   for (PokemonEnemyQueueGUI* row : panel->Row()) {
     const PetSO* pet = cfg().Pet(row->id);
     ASSERT_NE(pet, nullptr);
-    EXPECT_EQ(iconOf(*row).renderTarget.value, pictures->Picture(row->id, pet->FormIndexOfLevel(row->level)).value);
+    expectAtlasCell(iconOf(*row), row->id, pet->FormIndexOfLevel(row->level));
   }
 
   BattleExit::Unload(SingletonSceneManager::BATTLE_LOSE);
   expectBackInMainScene();
-  EXPECT_EQ(BattlePetPictures::Current(), nullptr);
+  EXPECT_NE(GameIcons::Current(), nullptr) << "the atlas lives with the gameplay scene";
   EXPECT_EQ(rw->renderTargetCount(), targetsBefore);
 }
 
 TEST_F(BattleTest, CardNumbersCarryTheirOwnIcons) {
+  gameplayRoot->addComponent<GameIcons>().Build(world(), *gameplayRoot, cfg());
   openPvp();
   auto* versus = find<PokemonVersusScreen>();
   ASSERT_NE(versus, nullptr);
@@ -95,8 +80,7 @@ TEST_F(BattleTest, CardNumbersCarryTheirOwnIcons) {
   EXPECT_EQ(atk->text.rfind(BattleIconTag(kAttackIconSprite) + " ", 0), 0u) << atk->text;
   EXPECT_EQ(hp->text.rfind(BattleIconTag(kHealthIconSprite) + " ", 0), 0u) << hp->text;
   const PetSO* pet = cfg().Pet(card->id);
-  EXPECT_EQ(iconOf(*card).renderTarget.value,
-            BattlePetPictures::Current()->Picture(card->id, pet->FormIndexOfLevel(card->level)).value);
+  expectAtlasCell(iconOf(*card), card->id, pet->FormIndexOfLevel(card->level));
 }
 
 // Many pets: the choice panel scrolls rows of full-size cards instead of shrinking

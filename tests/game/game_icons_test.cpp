@@ -3,7 +3,9 @@
 // a stand-in colour where no picture exists, never an empty square.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -16,6 +18,11 @@
 #include "engine/scene/game_object.h"
 #include "engine/storage/memory_prefs.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/battle/battle_pet_icon.h"
+#include "game/endgame/nest_pet_portrait.h"
+#include "game/endgame/pet_unlock_popup.h"
+#include "game/pets/pet_follow_look.h"
 #include "game/data/game_configs_so.h"
 #include "game/meta/game_icons.h"
 
@@ -150,6 +157,71 @@ TEST_F(GameIconsTest, TheAtlasIsReleasedWithTheService) {
   frame();
   EXPECT_EQ(rw->renderTargetCount(), before);
   EXPECT_EQ(GameIcons::Current(), nullptr);
+}
+
+// The land's popups and the battle's icons show atlas cells when the icons exist, and
+// the stand-in (the pet's colour and its initial) without them.
+TEST_F(GameIconsTest, PopupsAndBattleIconsShowAtlasCellsOrTheStandIn) {
+  const PetSO& pet = *cfg().petDatas.front();
+  const PetSO& follower = *cfg().petDatas[static_cast<std::size_t>(cfg().GetAllPetFollowIndex().front())];
+  struct Shown {
+    engine::Image* image;
+    engine::Text* letter;
+  };
+  auto holder = [&](const char* name) -> Shown {
+    auto& o = world().create(name);
+    return {&o.addComponent<engine::Image>(), &o.addComponent<engine::Text>()};
+  };
+  struct Case {
+    const char* name;
+    IconKind kind;
+    const PetSO* pet;
+    int form;
+    std::function<void(const Shown&)> show;
+  };
+  const Case cases[] = {
+      {"nest popup, pet", IconKind::Pet, &pet, 1,
+       [&](const Shown& s) {
+         auto& p = s.image->gameObject().addComponent<NestPetPortrait>();
+         p.Build(*s.image, *s.letter);
+         p.Show(&pet, 1);
+       }},
+      {"nest popup, egg", IconKind::Egg, &pet, 0,
+       [&](const Shown& s) {
+         auto& p = s.image->gameObject().addComponent<NestPetPortrait>();
+         p.Build(*s.image, *s.letter);
+         p.Show(&pet, NestPetPortrait::kEgg);
+       }},
+      {"pet unlocked popup", IconKind::Pet, &follower, PetFollowFormOf(follower),
+       [&](const Shown& s) {
+         auto& p = s.image->gameObject().addComponent<PetunlockPopup>();
+         p.Connect({s.image, s.letter, nullptr, nullptr});
+         p.Init(follower);
+       }},
+      {"battle icon", IconKind::Pet, &pet, 2, [&](const Shown& s) { ShowPetIcon(*s.image, *s.letter, &pet, 2); }},
+  };
+  for (bool withIcons : {false, true}) {
+    GameIcons* icons = withIcons ? &Build() : nullptr;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (withIcons ? " with icons" : " without icons"));
+      const Shown s = holder(c.name);
+      s.letter->setText("x");
+      c.show(s);
+      if (icons) {
+        const GameIcons::Picture cell = icons->Icon(c.kind, c.pet->petID, c.form);
+        ASSERT_TRUE(cell.valid());
+        EXPECT_EQ(s.image->renderTarget, cell.target);
+        EXPECT_EQ(s.image->uv, cell.uv);
+        EXPECT_LT(s.image->uv.z - s.image->uv.x, 1.0f) << "one cell, not the whole atlas";
+        EXPECT_EQ(s.image->color, engine::Color(1.0f));
+        EXPECT_EQ(s.letter->text, "");
+      } else {
+        EXPECT_FALSE(s.image->renderTarget.valid());
+        EXPECT_EQ(s.image->color, GameIcons::FallbackColor(c.kind, c.pet->petID));
+        EXPECT_EQ(s.letter->text, c.pet->petName.substr(0, 1)) << "the stand-in's initial";
+      }
+    }
+  }
 }
 
 }  // namespace

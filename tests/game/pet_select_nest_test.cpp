@@ -63,7 +63,6 @@ class PetSelectNestTest : public ::testing::Test {
     ASSERT_NE(land.followNest, nullptr);
 
     PetSelectOptions o;
-    o.drawPictures = false;
     engine::Ref<PetFollowNestController> nest(land.followNest);
     o.petFollowNest.StartSelectPetFollow = [nest] { nest->StartSelectPetFollow(); };
     o.petFollowNest.StopSelectPetFollow = [nest] { nest->StopSelectPetFollow(); };

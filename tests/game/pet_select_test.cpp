@@ -35,7 +35,6 @@ class PetSelectTest : public shop_test::ShopFixture {
   void Build(int slots = 0) {
     PetSelectOptions o;
     o.slots = slots;
-    o.drawPictures = false;
     o.petFollowNest.StartSelectPetFollow = [this] { nestCalls.push_back("start"); };
     o.petFollowNest.StopSelectPetFollow = [this] { nestCalls.push_back("stop"); };
     panel = &BuildPetSelectPanel(world.w(), nullptr, o);
