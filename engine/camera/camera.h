@@ -27,6 +27,8 @@ class Camera : public Component {
   // none = it is not drawn by itself (the main camera sets the screen's view).
   RenderTargetId target;
   Color targetClear{0.0f};  // the target's colour where nothing is drawn
+  // The renderer times this camera's target pass and logs it (see TargetView::timed).
+  bool timeTargetPass = false;
   // Draws into target (of that size in pixels) from now on; an invalid id clears both.
   void setTarget(RenderTargetId id, ivec2 size) {
     target = id;

@@ -49,6 +49,9 @@ struct TargetView {
   TextureId target;
   CameraParams camera;
   Color clear{0.0f};  // the target starts each frame as this colour (transparent by default)
+  // The renderer measures this view's own drawing (it waits for the GPU before and
+  // after it, so only for one-off views) and logs it once per frame it is drawn.
+  bool timed = false;
 };
 
 // A scissor rectangle in screen pixels (x, y, width, height; origin bottom-left).

@@ -100,7 +100,7 @@ void RenderWorld::addTargetViews() {
     if (!cam->target.valid() || !cam->isActiveAndEnabled()) continue;
     const TextureId tex = renderTargetTexture(cam->target);
     if (!tex.valid()) continue;
-    list_.targetViews.push_back({tex, cam->params(), cam->targetClear});
+    list_.targetViews.push_back({tex, cam->params(), cam->targetClear, cam->timeTargetPass});
   }
 }
 

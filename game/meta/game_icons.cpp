@@ -219,6 +219,7 @@ void GameIcons::Build(engine::World& w, engine::GameObject& parent, const GameCo
   cam.farClip = 2.0f * kCameraDistance;
   cam.cullingMask = 1u << kStageLayer;
   cam.targetClear = engine::Color(0.0f, 0.0f, 0.0f, 0.0f);
+  cam.timeTargetPass = true;  // drawn once: the log gives the pass's own cost
   if (rw) {
     atlas_ = rw->createRenderTarget(columns_ * kSide, columns_ * kSide);
     cam.setTarget(atlas_, rw->renderTargetSize(atlas_));

@@ -1,6 +1,7 @@
 #include "engine/render/backend/gl_renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -340,6 +341,9 @@ void GlRenderer::drawTargetViews(const DrawList& list) {
     for (const Target& c : targets_)
       if (c.texture == v.target && c.fbo) t = &c;
     if (!t) continue;
+    // A timed view starts with an idle GPU and ends when its pixels are written.
+    if (v.timed) glFinish();
+    const auto started = std::chrono::steady_clock::now();
     glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
     glViewport(0, 0, t->width, t->height);
     glDepthMask(GL_TRUE);
@@ -347,6 +351,11 @@ void GlRenderer::drawTargetViews(const DrawList& list) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawView(list, v.camera, true);
     ++stats_.targetViews;
+    if (v.timed) {
+      glFinish();
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+      Log::infof("render: timed target pass of {} x {} drawn in {:.1f} ms", t->width, t->height, ms);
+    }
   }
 }
 
