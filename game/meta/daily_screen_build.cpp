@@ -87,9 +87,9 @@ DailyScreen::DayCell dayCell(engine::World& w, GameObject& strip, int day, float
   auto& label = ui::node(w, face, "Label", {0.5f, 1}, {0, -28}, {124, 40});
   ui::captioned(ui::text(label, "", 28, ui::hex(kInk)), "daily_day");
   ui::text(ui::node(w, face, "Number", {0.5f, 1}, {0, -62}, {124, 40}), std::to_string(day), 36, ui::hex(kInk));
-  auto& icon = ui::node(w, face, "Icon", {0.5f, 0.5f}, {0, -18}, {70, 70});
-  cell.icon = &ui::image(icon, ui::hex(0xffc629), 35);
-  cell.amount = &ui::text(ui::node(w, face, "Amount", {0.5f, 0}, {0, 24}, {124, 40}), "", 32, ui::hex(0xffffff), 4,
+  auto& icon = ui::node(w, face, "Icon", {0.5f, 0.5f}, {0, -10}, {62, 62});
+  cell.icon = &ui::image(icon, ui::hex(0xffc629), 31);
+  cell.amount = &ui::text(ui::node(w, face, "Amount", {0.5f, 0}, {0, 20}, {124, 36}), "", 30, ui::hex(0xffffff), 4,
                           ui::hex(kInk));
   auto& done = ui::fill(w, o, "Done");
   ui::image(done, ui::hex(0x2a2350, 0.45f), 24);
