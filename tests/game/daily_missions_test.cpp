@@ -21,7 +21,9 @@
 #include "game/data/mission_daily_so.h"
 #include "game/data/preferences_manager.h"
 #include "game/data/wallet.h"
+#include "game/meta/daily_autoplay.h"
 #include "game/meta/daily_content_check.h"
+#include "game/runner/autoplay_bot.h"
 #include "game/meta/daily_progress.h"
 #include "game/meta/daily_reward_days.h"
 #include "game/meta/daily_rewards_service.h"
@@ -369,6 +371,29 @@ TEST_F(DailyScreenTest, PlayTimeCountsWholeMinutesAcrossFrames) {
   AdvancedObserver::TriggerEvent(IngameEvent(IngameEventType::RestartGame));
   run(55.0f);
   EXPECT_EQ(MissionDailySO::GetMission(6), 3) << "a restart keeps the part of a minute played";
+}
+
+TEST_F(DailyScreenTest, TheBotClaimsOncePerVisitAndKeepsTheHoldBeforeIt) {
+  Build("[" + Mission(0, "WIN_LEVEL", 1) + "," + Mission(1, "WATCH_ADS", 1) + "]");
+  auto& botObject = world.w().create("AutoplayBot");
+  botObject.setActive(false);  // only its start hook is used here
+  AutoplayBot& bot = botObject.addComponent<AutoplayBot>();
+  int held = 0;
+  bot.holdBeforeStart = [&held] { return ++held == 1; };  // what was connected before: holds once
+  auto& claimer = world.w().create("DailyAutoplay").addComponent<DailyAutoplay>();
+  claimer.Connect(*daily.screen, bot);
+  MissionDailySO::Instance().UpdateMission("WIN_LEVEL", 1);
+  const int coins = PM::Coin();
+  EXPECT_TRUE(bot.holdBeforeStart()) << "the earlier hold still decides";
+  EXPECT_EQ(claimer.Claims(), 2) << "today's reward and the finished mission";
+  EXPECT_EQ(PM::Coin(), coins + ShippedDailyRewardDays().Day(1).RewardAmount + 50);
+  EXPECT_FALSE(daily.screen->gameObject().activeSelf()) << "back on the main screen";
+  MissionDailySO::Instance().UpdateMission("WATCH_ADS", 1);
+  EXPECT_FALSE(bot.holdBeforeStart());
+  EXPECT_EQ(claimer.Claims(), 2) << "the same visit claims nothing more";
+  AdvancedObserver::TriggerEvent(IngameEvent(IngameEventType::StartGame));
+  bot.holdBeforeStart();
+  EXPECT_EQ(claimer.Claims(), 3) << "the next visit claims what was finished meanwhile";
 }
 
 }  // namespace
