@@ -52,11 +52,12 @@ void BM_OpenDailyScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenDailyScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
+// Frames of the main screen, with the daily screen open (range 1) or closed (0).
 void BM_DailyScreenOpenFrame(benchmark::State& state) {
   MainScene scene;
   if (!scene.daily) return state.SkipWithError("the main scene has no daily screen");
   const float dt = scene.o.fixedDt;
-  scene.daily->Show();
+  if (state.range(0)) scene.daily->Show();
   for (int i = 0; i < 30; ++i) scene.rt->engine().frame(dt);  // its buttons' pulses have started
   double frames = 0, allocs = 0;
   for (auto _ : state) {
@@ -67,7 +68,7 @@ void BM_DailyScreenOpenFrame(benchmark::State& state) {
   }
   state.counters["allocs_per_frame"] = frames > 0 ? allocs / frames : 0.0;
 }
-BENCHMARK(BM_DailyScreenOpenFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_DailyScreenOpenFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 }  // namespace
 BENCHMARK_MAIN();
