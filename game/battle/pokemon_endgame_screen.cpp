@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/data/mission_daily_so.h"
 #include "game/battle/battle_exit.h"
 #include "game/battle/battle_pet_icon.h"
 #include "game/battle/battle_text_icons.h"
@@ -55,6 +56,7 @@ void PokemonWinPanel::Init(const Parts& parts) {
 void PokemonWinPanel::onEnable() {
   if (!parts_) return;
   AnalyticsManager::LogEvent(nestBattle(parts_->gameplay) ? "Win_Battle_Trainer" : "Win_Battle_Pet");
+  if (nestBattle(parts_->gameplay)) MissionDailySO::Instance().UpdateMission(MissionDailySO::WIN_TRAINER, 1);
   const bool free = PreferencesManager::FreeSpinCount() <= 0;
   parts_->freeBtn.setActive(free);
   parts_->adsBtn.setActive(!free);

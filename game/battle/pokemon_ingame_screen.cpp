@@ -4,6 +4,7 @@
 #include "engine/tween/builders.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_node.h"
+#include "game/data/mission_daily_so.h"
 #include "game/battle/battle_exit.h"
 #include "game/battle/object_pool.h"
 #include "game/battle/pokemon_effect_pool.h"
@@ -148,6 +149,7 @@ void PokemonIngameScreen::SpecialAttack() {
   ForceHideAttackPanel();
   g.damageBonus = 3.0f;
   g.SetRangeAttack(2.0f);
+  MissionDailySO::Instance().UpdateMission(MissionDailySO::X3_ATTACK, 1);
 }
 
 void PokemonIngameScreen::OnClick_SpecialAttack() {

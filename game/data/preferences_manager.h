@@ -53,6 +53,14 @@ class PreferencesManager {
   static constexpr std::string_view CACHED_SLOT = "CACHED_SLOT_";
   // Text key of the sale-offer deadline (round-trip local date-time text).
   static constexpr std::string_view IAP_TIME = "IAP_TIME";
+  // The daily screen's own keys (game/meta/daily_progress.h): the local calendar day
+  // (days since 0001-01-01) of the last mission reset, each mission's claimed flag
+  // (+ Id), the login reward's last claimed day of the seven (0 before any) and the
+  // calendar day it was claimed on.
+  static constexpr std::string_view DAILY_MISSION_DAY = "DAILY_MISSION_DAY";
+  static constexpr std::string_view DAILY_MISSION_CLAIMED = "DAILY_MISSION_CLAIMED_";
+  static constexpr std::string_view DAILY_REWARD_DAY = "DAILY_REWARD_DAY";
+  static constexpr std::string_view DAILY_REWARD_LAST_DATE = "DAILY_REWARD_LAST_DATE";
 
   static constexpr int DEFAULT_PVP_RANKING = 9399;
 

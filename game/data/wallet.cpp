@@ -43,6 +43,12 @@ int Wallet::AddKeys(std::int64_t delta) {
   return next;
 }
 
+int Wallet::AddKeysGranted(std::int64_t delta) {
+  const int next = SaturatingAdd(Keys(), delta);
+  PreferencesManager::SetIntDurable(PreferencesManager::KEY_KEY_PREF, next);
+  return next;
+}
+
 bool Wallet::TrySpendKeys(std::int64_t count) {
   if (count < 0 || count > Keys()) return false;
   AddKeys(-count);

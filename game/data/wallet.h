@@ -39,6 +39,8 @@ class Wallet {
   // Keys (the stored "player_key"); a stored negative reads as 0.
   static int Keys();
   static int AddKeys(std::int64_t delta);
+  // Keys a player earned (a claimed reward): AddKeys with the durable write.
+  static int AddKeysGranted(std::int64_t delta);
   static bool TrySpendKeys(std::int64_t count);
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/log/log.h"
 #include "engine/scene/game_object.h"
+#include "game/data/mission_daily_so.h"
 #include "game/core/advanced_observer.h"
 #include "game/core/game_events.h"
 #include "game/core/object_pools.h"
@@ -108,6 +109,7 @@ void ShopBuyItem::Claim(CartItemType kind, PlayerController& cart) {
 }
 
 void ShopBuyItem::GiveItems(CartItemType kind, PlayerController& cart) {
+  MissionDailySO::Instance().CountFoodBought(kind);
   PlayerCartController* items = cartOf(cart);
   auto* pool = SingletonDynamicObjectPool::Instance();
   const engine::vec3 at = shopPosition_.get() ? shopPosition_->transform().position()
@@ -176,6 +178,7 @@ void ShopExchangeItem::Claim(CartItemType kind, PlayerController& cart) {
   const engine::vec3 from = shopTransform_.get() ? shopTransform_->transform().position()
                                                  : gameObject().transform().position();
   if (PlayerCartController* items = cartOf(cart)) items->ConvertItemToItem(kind, from);
+  MissionDailySO::Instance().CountFoodExchanged(kind);
   if (ExchangeFoodPopup* popup = _popup.get()) popup->Close();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/time/time.h"
 #include "engine/tween/builders.h"
 #include "engine/ui/text.h"
+#include "game/data/mission_daily_so.h"
 #include "game/battle/battle_text_icons.h"
 #include "game/core/advanced_observer.h"
 #include "game/core/behaviour_extension.h"
@@ -860,6 +861,7 @@ void PetNestController::GrantInstant(Delivery kind) {
     if (popup) popup->ClosePopup();
     return;
   }
+  MissionDailySO::Instance().UpdateMission(MissionDailySO::UPGRADE_INSTANT, 1);
   // The step is saved inside the level-up, before its celebration shows it.
   switch (kind) {
     case Delivery::Feed:

@@ -252,7 +252,7 @@ MainHud BuildMainHud(World& w, GameObject* parent, MainHUDController::Screens sc
   auto arena = rowButton(w, canvas, "ArenaButton", topRight, vec2(-100, first + step), ui::hex(0xd9573b), Glyph::Arena,
                          "hud_arena", call(&MainHUDController::OnButtonClick_Arena));
   auto daily = rowButton(w, canvas, "DailyButton", topRight, vec2(-100, first + 2 * step), ui::hex(0x35b0a8),
-                         Glyph::Daily, "hud_daily", call(&MainHUDController::OnButtonClick_Daily));
+                         Glyph::Daily, "hud_daily", call(&MainHUDController::OnButtonClick_Daily), true);
   auto sale = rowButton(w, canvas, "IAPButton", topRight, vec2(-100, first + 3 * step), ui::hex(0xff6f61),
                         Glyph::Sale, "hud_sale", call(&MainHUDController::ShowIAP));
   auto noAds = rowButton(w, canvas, "RemoveAdsButton", topRight, vec2(-100, first + 4 * step), ui::hex(0x8a93a6),
@@ -286,6 +286,8 @@ MainHud BuildMainHud(World& w, GameObject* parent, MainHUDController::Screens sc
   parts.notifyPet = pets.dot;
   parts.notifyMonsterDex = dex.dot;
   parts.notifyBadge = badges.dot;
+  out.dailyDot = daily.dot;  // lit by the daily-rewards service
+  if (daily.dot) daily.dot->setActive(false);
   parts.fakeSceneLoader = &buildLoadingCover(w, parent, opt.loadingSortingOrder);
   controller.Connect(parts, std::move(screens), opt.settings.privacyUrl);
   return out;

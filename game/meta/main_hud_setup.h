@@ -36,6 +36,7 @@ struct MainHud {
   LevelPanel* level = nullptr;
   UIEffectPool* coinPool = nullptr;
   engine::GameObject* root = nullptr;
+  engine::GameObject* dailyDot = nullptr;  // the daily button's notice dot, hidden until lit
 };
 
 // The coin icon of the interface-effect pool ("UIEffect/Money").

@@ -32,6 +32,7 @@
 #include "game/meta/main_hud_settings.h"
 #include "game/meta/skin_content_check.h"
 #include "game/meta/chest_settings.h"
+#include "game/meta/daily_content_check.h"
 #include "game/services/ads_content_check.h"
 
 namespace petloom {
@@ -449,6 +450,7 @@ int checkContentIn(const fs::path& assets, const RunnerLevelSettings& scene, std
   CheckLandContent(assets, out);
   CheckMainHudContent(assets, out);
   CheckLuckyWheelContent(assets, out);
+  CheckDailyContent(assets, out);
 
   int count = 0;
   for (auto& line : out) {

@@ -22,6 +22,9 @@
 #include "game/runner/level_scene_setup.h"
 #include "game/runner/monster_scene_setup.h"
 #include "game/runner/road_objects_setup.h"
+#include "game/meta/daily_rewards_service.h"
+#include "game/meta/daily_screen_build.h"
+#include "game/meta/daily_autoplay.h"
 #include "game/meta/game_icons.h"
 #include "game/meta/ingame_hud.h"
 #include "game/meta/main_hud_setup.h"
@@ -178,6 +181,9 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   screens.openShop = [shopRef] { if (auto* s = shopRef.get()) s->Show(); };
   engine::Ref<PetSelectPanel> petsRef(&pets);
   screens.openPets = [petsRef] { if (auto* p = petsRef.get()) p->Show(); };
+  // The daily screen (missions and the login reward) and the service that keeps them.
+  DailyScreens daily = BuildDailyScreens(w, &gameplay);
+  screens.openDaily = daily.open;
   MainHudSetupOptions hudOptions;
   hudOptions.settings = ShippedMainHudSettings();
   hudOptions.gameplayGroup = &ingameCanvas.addComponent<engine::CanvasGroup>();
@@ -186,6 +192,8 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   engine::Ref<MainHUDController> hudRef(hud.controller);
   skins.onBack = [hudRef] { if (auto* h = hudRef.get()) h->OnBackButtonClick(); };
   *backToHud = skins.onBack;
+  daily.service->Connect({hud.dailyDot});
+  if (runner.bot) w.create("DailyAutoplay", &gameplay).addComponent<DailyAutoplay>().Connect(*daily.screen, *runner.bot);
 }
 
 }  // namespace petloom

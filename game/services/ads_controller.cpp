@@ -6,6 +6,7 @@
 #include "engine/log/log.h"
 #include "engine/log/trace.h"
 #include "engine/time/time.h"
+#include "game/data/mission_daily_so.h"
 #include "game/data/preferences_manager.h"
 #include "game/services/ad_poster.h"
 #include "game/services/app_open_ad_manager.h"
@@ -343,6 +344,7 @@ void AdsController::GrantReward() {
     return;
   }
   traceAdvert("rewarded", "rewarded");
+  MissionDailySO::Instance().UpdateMission(MissionDailySO::WATCH_ADS, 1);
   pending.reward();
 }
 

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Json wrapped = engine::Json::object();
     wrapped["jsonData"] = std::string(text);
     asset.Load(wrapped, "MissionDailySO.json");
-    for (const auto& m : asset.missions) fuzz::keep(static_cast<size_t>(MissionDailySO::GetMission(m.Id)));
+    for (const auto& m : asset.missionDailies) fuzz::keep(static_cast<size_t>(MissionDailySO::GetMission(m.Id)));
   }
   return 0;
 }

@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& s : cfg.skinDatas) fuzz::keep(s && s->skinData.IsUnlocked());
   for (const auto& s : cfg.slotDatas) if (s) fuzz::keep(s->IsSlotUnlock(), s->CurrentAdsHave());
   for (const auto& n : cfg.nestDatas) fuzz::keep(n && n->HasUnlockNest());
-  for (const auto& m : MissionDailySO::Instance().missions) fuzz::keep(MissionDailySO::GetMission(m.Id));
+  for (const auto& m : MissionDailySO::Instance().missionDailies) fuzz::keep(MissionDailySO::GetMission(m.Id));
 
   // Money arithmetic on whatever was stored: never negative, never wrapped.
   const int coin = Wallet::AddCoin(in.remaining_bytes() == 0 ? 2000000000 : 1);

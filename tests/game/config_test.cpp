@@ -236,7 +236,7 @@ TEST_F(Config, ShippedContentLoadsWithoutProblems) {
   EXPECT_EQ(&cfg, &GameConfigsSO::Instance()) << "loaded once and cached";
   const auto problems = CheckCatalogueRules(cfg);
   EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems.front());
-  EXPECT_EQ(MissionDailySO::Instance().missions.size(), 6u);
+  EXPECT_EQ(MissionDailySO::Instance().missionDailies.size(), 8u);
 }
 
 TEST_F(Config, BrokenCatalogueEntriesAreNamed) {
