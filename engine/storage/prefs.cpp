@@ -50,6 +50,13 @@ bool Prefs::setIntDurable(std::string_view key, int value) {
   return durable;
 }
 
+bool Prefs::setIntsDurable(std::span<const IntWrite> writes) {
+  for (const IntWrite& w : writes) forgetReport(w.key);
+  const bool durable = storeTogetherDurable(writes);
+  for (const IntWrite& w : writes) tracePref(w.key, w.value);
+  return durable;
+}
+
 std::string Prefs::getString(std::string_view key, std::string_view def) {
   auto v = load(key);
   if (!v) return std::string(def);

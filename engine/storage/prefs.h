@@ -16,8 +16,9 @@
 // default with one warning naming the key; the warning is not repeated while the key
 // holds the same thing (reportOnce serves callers that replace a value too).
 // Every write is traced as kind "pref" with its key and value.
-#include <optional>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <map>
 #include <string>
 #include <string_view>
@@ -36,6 +37,14 @@ class Prefs {
   void setInt(std::string_view key, int value);
   // Like setInt, and on disk against a power cut when it returns true.
   bool setIntDurable(std::string_view key, int value);
+  // Several integers that only make sense together (a reward and the mark that it was
+  // paid): one transaction, so after a kill or a power cut either every one is stored
+  // or none is; durable like setIntDurable when it returns true.
+  struct IntWrite {
+    std::string_view key;
+    int value;
+  };
+  bool setIntsDurable(std::span<const IntWrite> writes);
   std::string getString(std::string_view key, std::string_view def);
   void setString(std::string_view key, std::string_view value);
   bool hasKey(std::string_view key);
@@ -57,6 +66,12 @@ class Prefs {
   // as store does and return true.
   virtual bool storeDurable(std::string_view key, const Value& value) {
     store(key, value);
+    return true;
+  }
+  // Stores every write in one transaction and makes it survive a power cut; backends
+  // without a disk store each and return true.
+  virtual bool storeTogetherDurable(std::span<const IntWrite> writes) {
+    for (const IntWrite& w : writes) store(w.key, Value(w.value));
     return true;
   }
 

@@ -28,6 +28,10 @@ int PM::GetInt(std::string_view key, int def) { return engine::prefs().getInt(ke
 void PM::SetInt(std::string_view key, int value) { engine::prefs().setInt(key, value); }
 bool PM::SetIntDurable(std::string_view key, int value) { return engine::prefs().setIntDurable(key, value); }
 
+bool PM::SetIntsDurable(std::span<const engine::Prefs::IntWrite> writes) {
+  return engine::prefs().setIntsDurable(writes);
+}
+
 // Deliberately clamped on read as well as on write: a damaged store never hands out a negative count.
 #define PETLOOM_CLAMPED_INT(Name, KEY, DEF)                          \
   int PM::Name() { return ReadAtLeast(KEY, DEF, 0); }                \

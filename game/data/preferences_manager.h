@@ -4,9 +4,11 @@
 // Nothing is cached here: each getter reads the store and each setter writes it at once
 // (the store itself keeps every value in memory, so a read costs a lookup).
 // Booleans are stored as 1/0 and read true only for exactly 1.
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "engine/storage/prefs.h"
 #include "game/data/pref_key.h"
 
 namespace petloom {
@@ -164,6 +166,8 @@ class PreferencesManager {
   static void SetInt(std::string_view key, int value);
   // For what grants something paid or watched for (purchases, advert rewards, unlocks):
   // on disk against a power cut when it returns true; show the grant after it.
+  // Keys that must be stored together (a reward and its claimed mark): all or none.
+  static bool SetIntsDurable(std::span<const engine::Prefs::IntWrite> writes);
   static bool SetIntDurable(std::string_view key, int value);
   // The stored value, or `floor` when it is lower (warned once per key until written).
   static int ReadAtLeast(std::string_view key, int def, int floor);

@@ -23,17 +23,11 @@ int LocalDayNumber(const engine::Clock& clock) {
 
 bool IsPayableReward(std::string_view type) { return type == "coin" || type == "key"; }
 
-bool PayReward(std::string_view type, int amount) {
-  if (amount < 1) return false;
-  if (type == "coin") {
-    Wallet::AddCoinGranted(amount);
-    return true;
-  }
-  if (type == "key") {
-    Wallet::AddKeysGranted(amount);
-    return true;
-  }
-  return false;
+std::optional<engine::Prefs::IntWrite> RewardWrite(std::string_view type, int amount) {
+  if (amount < 1) return std::nullopt;
+  if (type == "coin") return engine::Prefs::IntWrite{PM::COIN_KEY_PREF, Wallet::SaturatingAdd(Wallet::Coin(), amount)};
+  if (type == "key") return engine::Prefs::IntWrite{PM::KEY_KEY_PREF, Wallet::SaturatingAdd(Wallet::Keys(), amount)};
+  return std::nullopt;
 }
 
 // ---- missions ----
@@ -64,8 +58,13 @@ bool MissionClaimable(const MissionDailyData& m) {
 bool ClaimMission(MissionDailySO& missions, const MissionDailyData& m, int today) {
   EnsureMissionDay(missions, today);
   if (!MissionClaimable(m)) return false;
-  if (!PayReward(m.RewardType, m.RewardAmount)) return false;
-  PM::SetIntDurable(PM::KeyWithId(PM::DAILY_MISSION_CLAIMED, m.Id), 1);
+  const auto reward = RewardWrite(m.RewardType, m.RewardAmount);
+  if (!reward) return false;
+  // The reward and its claimed mark are stored as one, so a kill between them can
+  // neither lose the reward nor leave it to be paid again.
+  const PrefKey claimed = PM::KeyWithId(PM::DAILY_MISSION_CLAIMED, m.Id);
+  const engine::Prefs::IntWrite writes[] = {*reward, {claimed, 1}};
+  PM::SetIntsDurable(writes);
   return true;
 }
 
@@ -120,8 +119,11 @@ bool ClaimLoginReward(const DailyRewardDays& days, int today) {
   const LoginRewardState s = LoginReward(today);
   if (!s.claimable) return false;
   const DailyRewardDay& reward = days.Day(s.todayDay);
-  if (!PayReward(reward.RewardType, reward.RewardAmount)) return false;
-  PM::SetIntDurable(PM::DAILY_REWARD_DAY, today * 8 + s.todayDay);
+  const auto pay = RewardWrite(reward.RewardType, reward.RewardAmount);
+  if (!pay) return false;
+  // Paid and marked as one write (see ClaimMission).
+  const engine::Prefs::IntWrite writes[] = {*pay, {PM::DAILY_REWARD_DAY, today * 8 + s.todayDay}};
+  PM::SetIntsDurable(writes);
   if (s.todayDay == 1) AnalyticsManager::PushEventClaimRewardDay1();
   else if (s.todayDay == 3) AnalyticsManager::PushEventClaimRewardDay3();
   else if (s.todayDay == 7) AnalyticsManager::PushEventClaimRewardDay7();

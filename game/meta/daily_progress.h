@@ -15,20 +15,23 @@
 //   A mission is offered when its kind is one of the twelve, its Request is at least
 //     1 and its reward can be paid ("coin" or "key", amount at least 1); others are
 //     never finished and never paid.
-//   ClaimMission pays once: only a finished, unclaimed mission; the reward is written
-//     durably, then the claimed flag "DAILY_MISSION_CLAIMED_" + Id durably. A second
-//     call (a fast double tap) finds the flag and pays nothing. A kill between the two
-//     writes leaves that one mission claimable again: the player never loses a reward.
+//   ClaimMission pays once: only a finished, unclaimed mission; the new total and the
+//     claimed flag "DAILY_MISSION_CLAIMED_" + Id are one durable write, so a kill
+//     leaves either both or neither. A second call (a fast double tap) finds the flag
+//     and pays nothing.
 //   HAS_PET holds the number of owned pets; HAS_PET3 the owned pets whose level
 //     (currentLevelPet, evolution steps) is 3 or more. Both are set, never added.
 // Login reward:
 //   One claim per calendar day, days 1..7 in turn; the claim after day 7 is day 1
 //   again. A day missed does not start the week over: the next claim is the next day.
 //   Stored as one number, "DAILY_REWARD_DAY" = calendar day of the last claim * 8 +
-//   its day of the seven (0 before any), written durably after the reward, so the day
-//   and its date can never disagree. Claiming days 1, 3 and 7 sends their analytics
+//   its day of the seven (0 before any), so the day and its date can never disagree;
+//   written with the reward's new total as one durable write. Claiming days 1, 3 and 7 sends their analytics
 //   event.
+#include <optional>
 #include <string_view>
+
+#include "engine/storage/prefs.h"
 
 namespace engine {
 class Clock;
@@ -46,8 +49,9 @@ int LocalDayNumber(const engine::Clock& clock);
 
 // "coin" (money) or "key".
 bool IsPayableReward(std::string_view type);
-// Pays `amount` (at least 1) of `type` with the durable write; false when it cannot.
-bool PayReward(std::string_view type, int amount);
+// The stored total after paying `amount` (at least 1) of `type`, as a write to make
+// together with the mark that it was paid; none when it cannot be paid.
+std::optional<engine::Prefs::IntWrite> RewardWrite(std::string_view type, int amount);
 
 // ---- missions ----
 // True when it reset the list.

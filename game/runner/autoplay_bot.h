@@ -47,7 +47,9 @@ class AutoplayBot : public engine::Component, public EventListener<IngameEvent> 
   float lookInterval = 1.0f / 30.0f;  // seconds between looks ahead (a player's eye is not faster)
   float maxSideSpeed = 12.0f;        // sideways units per second it asks for
   float lossRestartDelay = 1.5f;     // seconds after a loss before pressing restart
-  float finishRestartTimeout = 90.0f; // seconds after the end of the track before restarting itself
+  // Seconds of land time (battles not counted) after the end of the track before it
+  // restarts by itself: a visit with two wheel spins, chests and several nests takes minutes.
+  float finishRestartTimeout = 240.0f;
   int levelsToPlay = 0;              // 0: the command line's --levels
   bool quitWhenDone = true;
 

@@ -295,6 +295,34 @@ TEST_F(StoreFaults, DurableWriteIsInTheFileItselfNotOnlyInTheJournal) {
   EXPECT_EQ(store->getInt("level", 0), 2);
 }
 
+TEST_F(StoreFaults, KeysWrittenTogetherAreInTheFileTogetherOrNotAtAll) {
+  seedProgress();
+  const Prefs::IntWrite claim[] = {{"coin", 440}, {"DAILY_MISSION_CLAIMED_3", 1}};
+  {
+    auto store = openSqlitePrefs(db_);
+    // The second row is refused: the first, already written inside the set, goes too.
+    int rows = 0;
+    setSqliteFailureHook([&rows](SqliteStep s) { return s == SqliteStep::Write && ++rows == 2; });
+    LogCapture capture;
+    EXPECT_FALSE(store->setIntsDurable(claim));
+    EXPECT_TRUE(store->readOnly());
+    EXPECT_EQ(store->getInt("coin", 0), 440);  // this session still shows what was paid
+  }
+  setSqliteFailureHook(nullptr);
+  {
+    auto store = openSqlitePrefs(db_);
+    EXPECT_EQ(store->getInt("coin", 0), 140);
+    EXPECT_EQ(store->getInt("DAILY_MISSION_CLAIMED_3", 0), 0);
+    ASSERT_TRUE(store->setIntsDurable(claim));
+  }
+  // A power cut keeps at worst the file without its journal: both are in it.
+  const fs::path copy = dir_ / "copy.sqlite";
+  fs::copy_file(db_, copy);
+  auto kept = openSqlitePrefs(copy);
+  EXPECT_EQ(kept->getInt("coin", 0), 440);
+  EXPECT_EQ(kept->getInt("DAILY_MISSION_CLAIMED_3", 0), 1);
+}
+
 // ---- One copy per data folder -----------------------------------------------------------
 
 TEST_F(StoreFaults, SecondLockOnAFolderIsRefusedUntilTheFirstGoes) {

@@ -2,6 +2,7 @@
 // A memory store for tests that remembers which keys were written durably, in order.
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,11 @@ class DurableRecordingPrefs : public engine::Prefs {
   bool storeDurable(std::string_view key, const Value& value) override {
     durableKeys.emplace_back(key);
     store(key, value);
+    return true;
+  }
+  // Keys written together are recorded in their order too.
+  bool storeTogetherDurable(std::span<const IntWrite> writes) override {
+    for (const IntWrite& w : writes) storeDurable(w.key, Value(w.value));
     return true;
   }
 

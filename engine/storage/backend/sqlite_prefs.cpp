@@ -116,6 +116,34 @@ class SqlitePrefs final : public Prefs {
 
   bool storeDurable(std::string_view key, const Value& value) override {
     store(key, value);
+    return checkpoint(key);
+  }
+
+  bool storeTogetherDurable(std::span<const IntWrite> writes) override {
+    if (writes.empty()) return true;
+    const bool began = !readOnly_ && sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!readOnly_ && !began) stopSaving(std::string("starting a transaction failed: ") + sqlite3_errmsg(db_));
+    // Inside the transaction a failed row turns the store read-only; the rows written
+    // before it are rolled back with it, so the file never holds part of the set.
+    for (const IntWrite& w : writes) store(w.key, Value(w.value));
+    if (!began) return false;
+    if (readOnly_) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      return false;
+    }
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      const std::string why = sqlite3_errmsg(db_);
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      stopSaving("committing key '" + std::string(writes.front().key) + "' and the keys written with it failed: " +
+                 why);
+      return false;
+    }
+    return checkpoint(writes.front().key);
+  }
+
+ private:
+  // Makes what is committed survive a power cut.
+  bool checkpoint(std::string_view key) {
     if (readOnly_) return false;
     // A full checkpoint syncs the journal, copies it into the file and syncs the file.
     int logFrames = 0;
@@ -127,7 +155,6 @@ class SqlitePrefs final : public Prefs {
     return false;
   }
 
- private:
   bool upsert(std::string_view key, const Value& value) {
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (const int* i = std::get_if<int>(&value)) {
