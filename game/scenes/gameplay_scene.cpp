@@ -23,6 +23,7 @@
 #include "game/runner/level_scene_setup.h"
 #include "game/runner/monster_scene_setup.h"
 #include "game/runner/road_objects_setup.h"
+#include "game/meta/first_monster_popup_build.h"
 #include "game/meta/game_icons.h"
 #include "game/meta/ingame_hud.h"
 #include "game/meta/main_hud_setup.h"
@@ -180,6 +181,18 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   screens.openShop = [shopRef] { if (auto* s = shopRef.get()) s->Show(); };
   engine::Ref<PetSelectPanel> petsRef(&pets);
   screens.openPets = [petsRef] { if (auto* p = petsRef.get()) p->Show(); };
+  {
+    // The first-pet choice, until the player has one.
+    FirstMonsterPopupOptions first;
+    if (land.followNest) {
+      engine::Ref<PetFollowNestController> nest(land.followNest);
+      first.petFollowNest.StartSelectPetFollow = [nest] { if (auto* n = nest.get()) n->StartSelectPetFollow(); };
+      first.petFollowNest.StopSelectPetFollow = [nest] { if (auto* n = nest.get()) n->StopSelectPetFollow(); };
+    }
+    first.bot = runner.bot;
+    engine::Ref<FirstMonsterPopup> firstRef(&BuildFirstMonsterPopup(w, &gameplay, std::move(first)));
+    screens.openFirstMonster = [firstRef] { if (auto* f = firstRef.get()) f->gameObject().setActive(true); };
+  }
   MainHudSetupOptions hudOptions;
   hudOptions.settings = ShippedMainHudSettings();
   hudOptions.gameplayGroup = &ingameCanvas.addComponent<engine::CanvasGroup>();
