@@ -19,8 +19,8 @@ namespace {
 using engine::GameObject;
 using engine::vec3;
 
-constexpr float kPointerHeight = 2.4f;  // the pointer's tip above the area
-constexpr float kCaptionWidth = 4.2f;   // metres across a caption
+constexpr float kPointerHeight = 2.8f;  // the pointer's tip above the area
+constexpr float kCaptionWidth = 7.0f;   // metres across a caption
 
 GameObject& worldHint(engine::World& w, GameObject& landRoot, const char* name, std::string_view caption,
                       const std::vector<GameObject*>& targets) {
@@ -28,17 +28,17 @@ GameObject& worldHint(engine::World& w, GameObject& landRoot, const char* name, 
   auto& marker = w.create("Marker", &o);
   marker.transform().setLocalPosition(vec3(0, kPointerHeight, 0));
   engine::Color yellow = ui::hex(0xffd54f);
-  auto& tip = engine::spawnPrimitive(w, &marker, "Pointer", "cone", vec3(0, 0.45f, 0), vec3(0.7f, 0.9f, 0.7f), yellow,
+  auto& tip = engine::spawnPrimitive(w, &marker, "Pointer", "cone", vec3(0, 0.8f, 0), vec3(1.3f, 1.6f, 1.3f), yellow,
                                      vec3(180, 0, 0));
   if (auto* r = tip.getComponent<engine::ModelRenderer>()) {
     r->material().emissive = true;
     r->material().emission = ui::hex(0x8a6d00);
   }
-  auto& board = ui::worldPanel(w, marker, "Caption", {640.0f, 210.0f}, kCaptionWidth / 640.0f, 3);
-  board.transform().setLocalPosition(vec3(0, 1.7f, 0));
+  auto& board = ui::worldPanel(w, marker, "Caption", {640.0f, 200.0f}, kCaptionWidth / 640.0f, 3);
+  board.transform().setLocalPosition(vec3(0, 2.8f, 0));
   ui::image(ui::fill(w, board, "Back"), ui::hex(0x3b2a5c, 0.85f), 60);
   // Two lines at most in every language.
-  ui::captioned(ui::text(ui::fill(w, board, "Text", 18), "", 40, ui::hex(0xffffff), 4, ui::hex(0x1b1035)), caption)
+  ui::captioned(ui::text(ui::fill(w, board, "Text", 16), "", 50, ui::hex(0xffffff), 4, ui::hex(0x1b1035)), caption)
       .wrap = true;
   auto& hint = o.addComponent<LandHint>();
   LandHint::Parts p;

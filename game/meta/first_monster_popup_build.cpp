@@ -33,7 +33,7 @@ FirstMonsterPopup& BuildFirstMonsterPopup(engine::World& w, GameObject* parent, 
   // Clear, but it takes the touches: the run cannot start behind the choice.
   ui::image(ui::fill(w, root, "Backdrop"), ui::hex(0x000000, 0.0f), 0, true);
 
-  auto& panel = ui::node(w, root, "Panel", {0.5f, 0.0f}, {0, 330}, {3 * kCard + 2 * kGap + 80, 620});
+  auto& panel = ui::node(w, root, "Panel", {0.5f, 0.0f}, {0, 580}, {3 * kCard + 2 * kGap + 80, 760});  // clear of the banner
   ui::image(panel, ui::hex(0xfff4e0, 0.96f), 50);
   ui::captioned(ui::text(ui::node(w, panel, "Title", {0.5f, 1.0f}, {0, -70}, {960, 110}), "", 64, ui::hex(0xffffff), 6,
                          ui::hex(kInk)),
@@ -44,7 +44,7 @@ FirstMonsterPopup& BuildFirstMonsterPopup(engine::World& w, GameObject* parent, 
   engine::Ref<FirstMonsterPopup> self(&popup);
   for (int i = 0; i < 3; ++i) {
     const float x = (i - 1) * (kCard + kGap);
-    auto& card = ui::node(w, panel, "Starter" + std::to_string(i), {0.5f, 0.5f}, {x, 20}, {kCard, kCard + 40});
+    auto& card = ui::node(w, panel, "Starter" + std::to_string(i), {0.5f, 0.5f}, {x, 30}, {kCard, kCard + 40});
     ui::image(card, ui::hex(0xffffff), 34, true);
     auto& selected = ui::fill(w, card, "Selected", -8);
     ui::image(selected, ui::hex(0x4caf50, 0.45f), 40);
@@ -70,7 +70,7 @@ FirstMonsterPopup& BuildFirstMonsterPopup(engine::World& w, GameObject* parent, 
     cards[static_cast<std::size_t>(i)] = &b;
   }
 
-  auto& confirmNode = ui::node(w, panel, "Confirm", {0.5f, 0.0f}, {0, -60}, {420, 130});
+  auto& confirmNode = ui::node(w, panel, "Confirm", {0.5f, 0.0f}, {0, 110}, {420, 130});
   ui::image(confirmNode, ui::hex(0x4caf50), 60, true);
   ui::captioned(ui::text(ui::fill(w, confirmNode, "Label"), "", 60, ui::hex(0xffffff), 5, ui::hex(0x1f5a22)),
                 "first_pet_confirm");

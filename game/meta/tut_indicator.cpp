@@ -78,7 +78,7 @@ engine::TextureId stripes() {
 engine::ModelRenderer& BuildTutArrow(engine::World& w, engine::GameObject& parent, TutIndicator*& out) {
   auto& o = w.create("TutIndicator", &parent);
   auto& strip = w.create("Strip", &o);
-  strip.transform().setLocalPosition(engine::vec3(0.0f, 0.06f, 0.0f));  // over the floor
+  strip.transform().setLocalPosition(engine::vec3(0.0f, 0.12f, 0.0f));  // over the floor and the pads
   strip.transform().setLocalScale(engine::vec3(1.0f, 1.0f, 0.9f));
   auto& mesh = strip.addComponent<engine::ModelRenderer>();
   engine::Material m;
