@@ -1,5 +1,6 @@
 // The catalogue records that keep a flag or counter of their own in the preference store.
 #include "game/data/nest_so.h"
+#include "game/data/pet_so.h"
 #include "game/data/preferences_manager.h"
 #include "game/data/skin_so.h"
 #include "game/data/slot_so.h"
@@ -10,6 +11,11 @@ using PM = PreferencesManager;
 
 bool NestSO::HasUnlockNest() const { return PM::GetBool(PrefKey(NEST_UNLOCK_PREF, id), trainerSO == nullptr); }
 void NestSO::SetHasUnlockNest(bool value) const { PM::SetBool(PrefKey(NEST_UNLOCK_PREF, id), value); }
+
+bool PetSO::CountsUnlockDefault() const {
+  if (!isUnlockDefault) return false;
+  return petID < 0 || petID >= STARTER_PETS || PM::FirstMonsterId() < 0;
+}
 
 bool SlotSO::IsSlotUnlock() const { return PM::GetBool(PM::KeyWithId(IS_SLOT_UNLOCK, slotID), isUnlockDefault); }
 void SlotSO::SetIsSlotUnlock(bool value) const { PM::SetBool(PM::KeyWithId(IS_SLOT_UNLOCK, slotID), value); }

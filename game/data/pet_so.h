@@ -85,6 +85,8 @@ class PetSO {
   static constexpr std::string_view PET_FILE_NAME = "Pets";
   // Upgrade steps the bonus tables can express.
   static constexpr int MAX_UPGRADE_STEPS = 10;
+  // Catalogue indexes 0 .. STARTER_PETS-1: the pets offered as the first pet.
+  static constexpr int STARTER_PETS = 3;
   // Stands for an empty egg time: the earliest time, so such an egg is ready at once.
   static constexpr engine::DateTime DEFAULT_EGG_OPEN_TIME{};
 
@@ -116,7 +118,11 @@ class PetSO {
   void SetCurrentLevelHealthDragon(int v) { currentPetData.currentLevelHealthPet = v; }
   int CurrentLevelAttackDragon() const { return currentPetData.currentLevelAttackPet; }
   void SetCurrentLevelAttackDragon(int v) { currentPetData.currentLevelAttackPet = v; }
-  bool IsPetUnlock() const { return isUnlockDefault || currentPetData.isPetUnlock; }
+  // Owned: the saved unlock flag, or isUnlockDefault. For the three starters
+  // (STARTER_PETS) isUnlockDefault counts only until the first pet is chosen
+  // (FirstMonsterId >= 0); from then on only the saved flag says which one is owned.
+  bool IsPetUnlock() const { return CountsUnlockDefault() || currentPetData.isPetUnlock; }
+  bool CountsUnlockDefault() const;
   void SetIsPetUnlock(bool v) { currentPetData.isPetUnlock = v; }
   bool CanUseBattle() const { return IsPetUnlock() && (isPetFollow || currentPetData.currentLevelPet > 0); }
 

@@ -16,6 +16,7 @@
 #include "game/endgame/endgame_hud_controller.h"
 #include "game/endgame/endgame_land.h"
 #include "game/endgame/endgame_player_movement.h"
+#include "game/endgame/endgame_tutorials.h"
 #include "game/endgame/pet_follow_nest_controller.h"
 #include "game/endgame/pet_nest_controller.h"
 #include "game/endgame/reward_grants.h"
@@ -54,6 +55,7 @@ void EndgameController::Connect(const Links& links) {
   confetti_[1].reset(links.confettiStartEndgameParticles1);
   confetti_[2].reset(links.confettiStartEndgameParticles2);
   movement_.reset(links.movement);
+  tutorials_.reset(links.endgameTutorials);
   for (std::size_t i = 0; i < nests_.size(); ++i) nests_[i].reset(links.nestControllers[i]);
 
   if (EndgameHUDController* hud = _hud.get()) {
@@ -135,6 +137,7 @@ void EndgameController::InitEndgame(LevelRunner& runner) {
     }
   }
   if (EndgameHUDController* hud = _hud.get()) hud->Init();
+  if (EndgameTutorials* tutorials = tutorials_.get()) tutorials->Init();
   SetCamera(endgameCamera_.get(), false);
   // Every island camera, 4 and 5 too: one left on from a rise cut short would hold the view.
   for (int n = 2; n <= 5; ++n) SetCamera(LandCamera(n), false);
@@ -211,6 +214,7 @@ void EndgameController::StartEndgame() {
     if (EndgameLand* land = Land(n); land && IslandUnlocked(n)) land->StartEndgame();
   for (int n = 1; n <= 5; ++n)
     if (EndgamePetNestController* nests = Nests(n); nests && IslandUnlocked(n)) nests->StartEndgame();
+  if (EndgameTutorials* tutorials = tutorials_.get()) tutorials->StartEndgame();
   SetCamera(endgameCamera_.get(), true);
 }
 
@@ -298,6 +302,10 @@ void EndgameController::FinishEndgameEvent() {
   for (int n = 1; n <= 5; ++n)
     if (EndgamePetNestController* nests = Nests(n)) nests->FinishEndgame();
   if (runner) runner->FinishEndgame();
+  if (EndgameTutorials* tutorials = tutorials_.get()) {
+    tutorials->OnFinishReached();
+    tutorials->FinishEndgame();
+  }
 
   BehaviourExtension::Cancel(panelCall_);
   panelCall_ = BehaviourExtension::CallWithDelayTime(*this, Constants::MAIN_ENDGAME_DELAY_PANEL, [this] {

@@ -35,6 +35,7 @@ class EndgameLand;
 class EndgamePetNestController;
 class EndgamePlayerMovement;
 class EndgameSafariLand;
+class EndgameTutorials;
 class InstantUpgradePopup;
 class PetFollowNestController;
 class PlayerController;
@@ -67,6 +68,7 @@ class EndgameController : public engine::Component, public LevelEndgame {
     PetFollowNestController* petFollowNestController = nullptr;  // on land1
     InstantUpgradePopup* instantUpgradePopup = nullptr;  // the nests' shared offers, for the follower nest
     EggUnlockPopup* eggUnlockPopup = nullptr;
+    EndgameTutorials* endgameTutorials = nullptr;  // the land's hints for a new player
   };
   void Connect(const Links& links);
 
@@ -104,6 +106,7 @@ class EndgameController : public engine::Component, public LevelEndgame {
   EndgameHUDController* Hud() const { return _hud.get(); }
   EndgameLand* Land(int island) const;  // 1..5
   EndgameSafariLand* Safari() const { return safari_.get(); }
+  EndgameTutorials* Tutorials() const { return tutorials_.get(); }
   PetFollowNestController* FollowNest() const { return followNest_.get(); }
   engine::VirtualCamera* EndgameCamera() const { return endgameCamera_.get(); }
   engine::VirtualCamera* LandCamera(int island) const;  // 2..5
@@ -131,6 +134,7 @@ class EndgameController : public engine::Component, public LevelEndgame {
   EggUnlockPopup* eggPopup_ = nullptr;
   std::array<engine::Ref<engine::GameObject>, 3> confetti_{};  // finish, arrival 1, arrival 2
   engine::Ref<EndgamePlayerMovement> movement_;
+  engine::Ref<EndgameTutorials> tutorials_;
   std::array<engine::Ref<EndgamePetNestController>, 5> nests_{};
   EndgamePetNestController* Nests(int island) const;
   engine::Ref<PlayerController> runner_;

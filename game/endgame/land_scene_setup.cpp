@@ -28,11 +28,14 @@
 #include "game/endgame/endgame_popups.h"
 #include "game/endgame/endgame_shops.h"
 #include "game/endgame/endgame_time_counter.h"
+#include "game/endgame/feed_interactions.h"
 #include "game/endgame/land_autoplay.h"
 #include "game/endgame/land_pets_setup.h"
 #include "game/endgame/land_triggers.h"
+#include "game/endgame/land_tutorial_setup.h"
 #include "game/endgame/nest_popups_setup.h"
 #include "game/endgame/nest_scene_setup.h"
+#include "game/endgame/pet_follow_nest_controller.h"
 #include "game/endgame/pet_nest_controller.h"
 #include "game/endgame/safari_portals.h"
 #include "game/endgame/egg_unlock_popup.h"
@@ -843,6 +846,30 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
 
   // The high-ground view over every island.
   cl.inspectLandCamera = &landCamera(w, root, "InspectLandCamera", vec3(0, 70, -40), IslandCentre(3), 30);
+
+  // The hints for a new player, over the areas they teach.
+  {
+    LandTutorialTargets tt;
+    std::vector<PetNestController*> nests;
+    if (out.followNest) nests.push_back(out.followNest);
+    nests.insert(nests.end(), out.nests.begin(), out.nests.end());
+    auto add = [](std::vector<GameObject*>& to, engine::Component* area) {
+      if (area) to.push_back(&area->gameObject());
+    };
+    for (PetNestController* nest : nests) {
+      add(tt.feed, nest->FoodArea());
+      add(tt.upgrade, nest->AttackArea());
+      add(tt.upgrade, nest->ArmorArea());
+      add(tt.fight, nest->FightArea());
+    }
+    add(tt.finish, out.finish);
+    if (engine::Button* complete = hud.controller->CompleteButton()) {
+      tt.hudCanvas = complete->gameObject().parent();
+      tt.completeButton = complete->gameObject().getComponent<engine::RectNode>();
+    }
+    tt.runner = &runner.gameObject();
+    cl.endgameTutorials = BuildLandTutorials(w, root, tt).tutorials;
+  }
 
   controller.Connect(cl);
   out.controller = &controller;

@@ -31,6 +31,7 @@
 #include "game/endgame/egg_unlock_popup.h"
 #include "game/endgame/endgame_time_counter.h"
 #include "game/endgame/feed_interactions.h"
+#include "game/endgame/land_lessons.h"
 #include "game/endgame/instant_upgrade_popup.h"
 #include "game/endgame/nest_bonus.h"
 #include "game/endgame/nest_pet_portrait.h"
@@ -401,6 +402,7 @@ void PetNestController::StartFight(PlayerController&) {
       [self] { if (auto* n = self.get()) n->OnFightLose(); },
       [self] { if (auto* n = self.get()) n->OnFightLose(); });
   fightPending_ = loading;
+  if (loading) LandLessons::Raise(LandLesson::Fight);
 }
 
 void PetNestController::ClearFight(PlayerController&) {}
@@ -533,6 +535,7 @@ bool PetNestController::StartDelivery(Delivery kind, PlayerController& cart) {
   wait_ = 0.0f;
   passActive_ = true;
   if (kind == Delivery::Feed) fire(onStart_);
+  LandLessons::Raise(kind == Delivery::Feed ? LandLesson::Feed : LandLesson::Upgrade);
   if (AtMax(kind)) {
     passActive_ = false;
     if (kind != Delivery::Feed && !_isUpgrade) OfferInstant(kind);

@@ -25,6 +25,7 @@
 #include "game/meta/daily_rewards_service.h"
 #include "game/meta/daily_screen_build.h"
 #include "game/meta/daily_autoplay.h"
+#include "game/meta/first_monster_popup_build.h"
 #include "game/meta/game_icons.h"
 #include "game/meta/ingame_hud.h"
 #include "game/meta/main_hud_setup.h"
@@ -184,6 +185,18 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   // The daily screen (missions and the login reward) and the service that keeps them.
   DailyScreens daily = BuildDailyScreens(w, &gameplay);
   screens.openDaily = daily.open;
+  {
+    // The first-pet choice, until the player has one.
+    FirstMonsterPopupOptions first;
+    if (land.followNest) {
+      engine::Ref<PetFollowNestController> nest(land.followNest);
+      first.petFollowNest.StartSelectPetFollow = [nest] { if (auto* n = nest.get()) n->StartSelectPetFollow(); };
+      first.petFollowNest.StopSelectPetFollow = [nest] { if (auto* n = nest.get()) n->StopSelectPetFollow(); };
+    }
+    first.bot = runner.bot;
+    engine::Ref<FirstMonsterPopup> firstRef(&BuildFirstMonsterPopup(w, &gameplay, std::move(first)));
+    screens.openFirstMonster = [firstRef] { if (auto* f = firstRef.get()) f->gameObject().setActive(true); };
+  }
   MainHudSetupOptions hudOptions;
   hudOptions.settings = ShippedMainHudSettings();
   hudOptions.gameplayGroup = &ingameCanvas.addComponent<engine::CanvasGroup>();

@@ -3,11 +3,17 @@
 // brings the row back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/scene/game_object.h"
+#include "engine/storage/files.h"
 #include "engine/ui/button.h"
+#include "game/data/game_configs_so.h"
+#include "game/data/preferences_manager.h"
+#include "game/meta/first_monster_popup.h"
 #include "game/meta/main_hud_controller.h"
 #include "game/meta/pet_select_panel.h"
 #include "game/meta/shop_screen.h"
@@ -22,7 +28,9 @@ namespace {
 struct MainScreenButtonsTest : ::testing::Test {
   runner_test::World world;
   static void SetUpTestSuite() { registerScenes(); }
-  void SetUp() override {
+  // A player who chose a first pet in an earlier session, unless `fresh`.
+  void Load(bool fresh = false) {
+    if (!fresh) PreferencesManager::SetFirstMonsterId(0);
     world.engine->scenes().loadScene("GameplayScene");
     step(5);
   }
@@ -46,6 +54,7 @@ struct MainScreenButtonsTest : ::testing::Test {
 };
 
 TEST_F(MainScreenButtonsTest, EachScreenButtonOpensItsScreenAndItsCloseBringsTheRowBack) {
+  Load();
   auto* hud = world.w().findFirst<MainHUDController>();
   ASSERT_NE(hud, nullptr);
   struct Case {
@@ -74,6 +83,39 @@ TEST_F(MainScreenButtonsTest, EachScreenButtonOpensItsScreenAndItsCloseBringsThe
     EXPECT_FALSE(c.screen->activeInHierarchy());
     EXPECT_TRUE(open->gameObject().activeInHierarchy()) << "closing the screen brings the row back";
   }
+}
+
+TEST_F(MainScreenButtonsTest, ANewPlayerSeesOnlyTheFirstPetChoiceUntilConfirmed) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("petloom-firstpet-hud-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  engine::files::setDataDir(dir);
+  Load(/*fresh=*/true);
+  auto* hud = world.w().findFirst<MainHUDController>();
+  std::vector<FirstMonsterPopup*> popups;
+  world.w().findAll(popups, true);
+  ASSERT_EQ(popups.size(), 1u);
+  FirstMonsterPopup* popup = popups.front();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->gameObject().activeInHierarchy());
+  const char* row[] = {"ShopButton", "PetSelectButton", "SkinSelectButton"};
+  for (const char* name : row) {
+    engine::Button* b = button(hud->gameObject(), name);
+    ASSERT_NE(b, nullptr) << name;
+    EXPECT_FALSE(b->gameObject().activeInHierarchy()) << name << " hides while the choice is open";
+  }
+  button(popup->gameObject(), "Starter0")->click();
+  button(popup->gameObject(), "Confirm")->click();
+  step(60);
+  EXPECT_FALSE(popup->gameObject().activeInHierarchy());
+  EXPECT_EQ(PreferencesManager::FirstMonsterId(), 0);
+  for (const char* name : row)
+    EXPECT_TRUE(button(hud->gameObject(), name)->gameObject().activeInHierarchy()) << name << " is back";
+  for (auto& p : GameConfigsSO::Instance().petDatas)
+    if (p) p->currentPetData = {};
+  engine::files::setDataDir({});
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

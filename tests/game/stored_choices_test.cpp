@@ -58,6 +58,9 @@ TEST_F(StoredPetFollowTest, ABadChoiceFallsBackToTheFirstPetWhenItCanFollowElseT
     SCOPED_TRACE(c.name);
     PreferencesManager::SetCurrentPetFollow(c.stored);
     PreferencesManager::SetFirstMonsterId(c.first);
+    // A first pet was kept with its own unlock flag (a starter's default stops
+    // counting once a first pet is chosen).
+    for (auto& p : config.petDatas) p->SetIsPetUnlock(p->petID == c.first && p->isUnlockDefault);
     engine::LogCapture log;
     EXPECT_EQ(ValidCurrentPetFollow(config), c.expected);
     if (c.warning) {

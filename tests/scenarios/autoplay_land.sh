@@ -22,6 +22,9 @@ for e in trace:
     if kind(e, "IngameEvent", "RestartGame"):
         runs.append(cur)
         cur = []
+# The first pet's confirm restarts the level before the first run: no run there.
+while runs and not any(kind(e, "IngameEvent", "StartGame") for e in runs[0]):
+    runs.pop(0)
 finished = [l for l in lines if l["result"] == "finished"]
 assert finished, "the bot finished no level"
 for n, run in enumerate(runs[:len(lines)]):
