@@ -19,10 +19,20 @@ void Button::release() {
 
 void Button::onPointerUp(const PointerEvent&) { release(); }
 
+Signal<Button&>& Button::anyClick() {
+  static Signal<Button&> signal;
+  return signal;
+}
+
+void Button::click() {
+  onClick.invoke();
+  anyClick().invoke(*this);
+}
+
 void Button::onPointerClick(const PointerEvent&) {
   if (!interactable) return;
   ++clicks_;
-  onClick.invoke();
+  click();
 }
 
 void Button::onDisable() {

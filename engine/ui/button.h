@@ -2,6 +2,8 @@
 // A pressable widget: onClick runs when a pointer is released over the button that
 // it pressed (interactable buttons only), or when click() is called from code.
 // While pressed the object's scale is multiplied by pressedScale.
+// anyClick() runs after the button's own listeners for every click of every button, so
+// feedback common to all buttons (a click sound) is hung in one place.
 #include "engine/math/types.h"
 #include "engine/scene/component.h"
 #include "engine/ui/pointer_handler.h"
@@ -20,7 +22,8 @@ class Button : public Component, public PointerHandler {
   explicit Button(std::function<void()> fn) { onClick.add(std::move(fn)); }
 
   // Runs the click listeners now, whatever the pointer and interactable state.
-  void click() { onClick.invoke(); }
+  void click();
+  static Signal<Button&>& anyClick();
   bool isPressed() const { return pressCount_ > 0; }
   int clickCount() const { return clicks_; }
 

@@ -1,16 +1,14 @@
 #include "game/battle/pokemon_camera.h"
 
 #include "engine/camera/virtual_camera.h"
-#include "engine/device/haptics.h"
 #include "engine/scene/game_object.h"
 #include "engine/tween/builders.h"
 #include "game/core/behaviour_extension.h"
-#include "game/data/preferences_manager.h"
+#include "game/audio/vibration_extension.h"
 
 namespace petloom {
 
 namespace {
-constexpr int kAttackVibrationMs = 40;
 constexpr float kShakeSeconds = 0.3f;
 }  // namespace
 
@@ -33,7 +31,7 @@ void PokemonCamera::Set(View v) {
 }
 
 void PokemonCamera::Shake(float frequency) {
-  if (PreferencesManager::Vibration()) engine::haptics().vibrate(kAttackVibrationMs);
+  VibrationExtension::VibAttackMonster();
   for (View v : {SkillPlayer, SkillEnemy, SkillSpecial}) {
     engine::VirtualCamera* c = cameras_[v].get();
     if (!c) continue;

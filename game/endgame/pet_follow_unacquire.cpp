@@ -149,6 +149,7 @@ void PetFollowUnacquire::OnWinPet() {
   if (!pet->SaveData())
     engine::Log::warnf("PetFollowUnacquire \"{}\": pet {} was won but could not be saved", gameObject().name(),
                        pet->petID);
+  AdvancedObserver::TriggerEvent(AudioMainEvent(AudioMainEventType::UnlockDragon, true));
   if (_onWinPet) _onWinPet(*pet);
 }
 

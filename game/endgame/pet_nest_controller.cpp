@@ -375,6 +375,7 @@ void PetNestController::OpenEgg() {
   pet->SetIsPetUnlock(true);
   SaveRecord();  // a close right after opening keeps the pet
   if (engine::ParticleEffect* fx = unlockEffect_.get()) fx->restart();
+  AdvancedObserver::TriggerEvent(AudioMainEvent(AudioMainEventType::UnlockDragon, true));
   UnsubscribeEgg();
   _canUnlockEgg = true;
   ConfigDisplay();

@@ -1,4 +1,6 @@
 #include "game/runner/content_check.h"
+
+#include "game/audio/audio_scene_setup.h"
 #include "game/endgame/land_content_check.h"
 #include "game/endgame/land_pets_check.h"
 #include "game/meta/lucky_wheel_settings.h"
@@ -451,6 +453,7 @@ int checkContentIn(const fs::path& assets, const RunnerLevelSettings& scene, std
   CheckMainHudContent(assets, out);
   CheckLuckyWheelContent(assets, out);
   CheckDailyContent(assets, out);
+  CheckSoundContent(assets, out);
 
   int count = 0;
   for (auto& line : out) {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/device/haptics.h"
 #include "engine/log/log.h"
 #include "engine/path/spline_path.h"
 #include "engine/physics/body.h"
@@ -32,6 +31,7 @@
 #include "game/runner/player_tween_animation.h"
 #include "game/runner/road_items/road_feedback.h"
 #include "game/data/stored_choices.h"
+#include "game/audio/vibration_extension.h"
 
 
 namespace petloom {
@@ -39,8 +39,6 @@ namespace petloom {
 namespace {
 
 constexpr float kHolderTweenTime = 0.2f;
-constexpr int kVibEatFruitsMs = 12;
-constexpr int kVibEatMoneyMs = 10;
 
 // For the optional parts.
 template <class C>
@@ -60,10 +58,6 @@ float checkedSeconds(float value, const char* what, const engine::GameObject& wh
 }  // namespace
 
 PlayerController::PlayerController() { _interactionList.reserve(8); }
-
-void PlayerController::Vibrate(int milliseconds) {
-  if (PreferencesManager::Vibration()) engine::haptics().vibrate(milliseconds);
-}
 
 // ---------------------------------------------------------------- contacts
 
@@ -313,7 +307,7 @@ void PlayerController::RemoveAllEffect() {
 void PlayerController::DoDeath() {
   if (isDead_) return;
   isDead_ = true;
-  road_feedback::VibHitObstacle();
+  VibrationExtension::VibHitObstacle();
   // Ending a jump as well puts the runner back on the road under the death effect.
   RemoveAllEffect();
   StopRun();
@@ -392,12 +386,12 @@ void PlayerController::RemoveInteraction(BaseInteraction* interaction) {
 
 void PlayerController::OnCollideWithFruit(CartItem& item) {
   if (item.isInCart) return;
-  Vibrate(kVibEatFruitsMs);
+  VibrationExtension::VibEatFruits();
   playerCartController->AddItemToCart(item);
 }
 
 void PlayerController::OnCollideWithMoney(Money& money) {
-  Vibrate(kVibEatMoneyMs);
+  VibrationExtension::VibEatMoney();
   if (!_isMagnetize) {
     money.CollectMoney();
     return;

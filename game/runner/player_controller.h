@@ -147,7 +147,6 @@ class PlayerController : public engine::Component,
  private:
   void Dispatch(engine::Volume& other, bool enter);
   void HookVolume(engine::Volume& v);
-  static void Vibrate(int milliseconds);
 
   std::vector<BaseInteraction*> _interactionList;
   engine::CallHandle _coMagnetize;

@@ -3,8 +3,6 @@
 #include <string>
 
 #include "engine/anim/animator.h"
-#include "engine/audio/audio.h"
-#include "engine/audio/audio_source.h"
 #include "engine/fx/particle_effect.h"
 #include "engine/physics/body.h"
 #include "engine/physics/volume.h"
@@ -14,7 +12,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/text.h"
-#include "game/core/event_register.h"
 #include "game/core/game_events.h"
 #include "game/core/localization_data.h"
 #include "game/core/localization_text.h"
@@ -46,51 +43,6 @@ using engine::GameObject;
 using engine::vec2;
 using engine::vec3;
 using engine::World;
-
-// The runner's own sound cues for what happens on the road: pops when food lands,
-// coins, the jump whoosh and the landing thud.
-class RunnerSoundCues : public engine::Component, public EventListener<AudioMainEvent> {
- public:
-  explicit RunnerSoundCues(engine::AudioSource& source) : source_(&source) {}
-  // Renders the clips before the first run, so a cue never synthesizes mid-level.
-  void awake() override {
-    if (auto* audio = engine::Audio::current())
-      for (const char* name : {"pop", "coin", "whoosh", "thud", "hit"}) audio->clip(name);
-  }
-  void onEnable() override { EventRegister::EventStartListening<AudioMainEvent>(this); }
-  void onDisable() override { EventRegister::EventStopListening<AudioMainEvent>(this); }
-  void OnEvent(AudioMainEvent e) override {
-    switch (e.audioEventType) {
-      case AudioMainEventType::EatFruit:
-      case AudioMainEventType::EatItem:
-        Play("pop");
-        break;
-      case AudioMainEventType::EatCoin:
-        Play("coin");
-        break;
-      case AudioMainEventType::StartFly:
-        Play("whoosh");
-        break;
-      case AudioMainEventType::GroundLand:
-        Play("thud");
-        break;
-      case AudioMainEventType::Hit:
-        Play("hit");
-        break;
-      default:
-        break;
-    }
-  }
-
- private:
-  void Play(std::string_view clip) {
-    auto* s = source_.get();
-    auto* audio = engine::Audio::current();
-    if (!s || !audio) return;
-    if (auto c = audio->clip(clip)) s->playOneShot(c);
-  }
-  engine::Ref<engine::AudioSource> source_;
-};
 
 GameObject& effect(World& w, GameObject& parent, const char* name, const char* fx, vec3 pos, bool startOn = false) {
   auto& o = w.create(name, &parent);
@@ -255,10 +207,9 @@ void wirePlayer(RunnerBuild& b) {
   });
 }
 
-// The runner's sound cues, and a burst of particles each time an item lands in the cart.
+// A burst of particles each time an item lands in the cart (its sound is the scene's
+// sound router's).
 void addCues(RunnerBuild& b) {
-  auto& sound = b.root->addComponent<engine::AudioSource>();
-  b.root->addComponent<RunnerSoundCues>(sound);
   engine::Ref<PlayerCartEffect> fxRef(b.effects);
   b.cart->onItemStacked = [fxRef](CartItem&) {
     if (auto* fx = fxRef.get()) fx->ActiveCollectEffect();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_source.h"
+#include "game/audio/audio_scene_setup.h"
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_brain.h"
 #include "engine/camera/virtual_camera.h"
@@ -120,6 +121,8 @@ void buildFightScene(engine::World& w, const engine::Scene&) {
   bgMusic.setVolume(0.5f);
   auto& audioSource = fxObj.addComponent<engine::AudioSource>();
   PokemonEffectPool& effectPool = fxObj.addComponent<PokemonEffectPool>();
+  // The arena effects' router; the battle's own sounds above stay in its effect store.
+  BuildAudioArenaController(w, &root);
 
   // Cameras: the render camera follows the live view.
   auto& camObj = w.create("Fight Camera", &root);

@@ -10,6 +10,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
 #include "engine/ui/canvas_group.h"
+#include "game/audio/audio_scene_setup.h"
 #include "game/battle/battle_start_setup.h"
 #include "game/battle/pokemon_matching_screen.h"
 #include "game/core/gameplay_controller.h"
@@ -82,6 +83,8 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   // The run's HUD hides with the gameplay while a battle is up.
   auto& ingameCanvas = ui::canvas(w, "IngameHUD", runnerOptions.hudSortingOrder, &gameplay);
   RunnerSetup runner = BuildRunner(w, &gameplay, &ingameCanvas, runnerOptions);
+  // The run's and the land's sounds; silent with the gameplay while a battle is up.
+  BuildAudioMainController(w, &gameplay);
   InstallRoadObjects();
   MonsterSceneSetup monsters = BuildMonstersAndPet(w, &gameplay, *runner.player);
   if (monsters.pet) runner.player->InitMonsterFollowToCart(*monsters.pet, monsters.petData);

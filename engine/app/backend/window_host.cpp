@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/app/application.h"
+#include "engine/app/backend/sdl_rumble_haptics.h"
 #include "engine/app/backend/sdl_url_opener.h"
 #include "engine/app/backend/sdl_window.h"
 #include "engine/audio/audio.h"
@@ -67,6 +68,7 @@ struct WindowLoop {
   Engine& engine;
   const Options& options;
   SdlWindow window;
+  SdlRumbleHaptics rumble;
   std::unique_ptr<Renderer> renderer;
   RenderWorld* rw = nullptr;
   std::vector<WindowEvent> events;
@@ -94,6 +96,7 @@ bool openWindow(WindowLoop& loop) {
   loop.rw = RenderWorld::current();
   if (loop.rw) loop.rw->setRenderer(loop.renderer.get());
   if (Audio* audio = Audio::current()) audio->setBackend(SdlMixerBackend::create());
+  setHaptics(&loop.rumble);
 
   loop.events.reserve(64);
   loop.size = loop.window.drawableSize();
@@ -161,6 +164,8 @@ void closeWindow(WindowLoop& loop) {
   if (loop.textInputActive) SDL_StopTextInput();
   if (loop.rw) loop.rw->setRenderer(nullptr);
   if (Audio* audio = Audio::current()) audio->setBackend(nullptr);
+  setHaptics(nullptr);
+  loop.rumble.shutdown();
   loop.renderer.reset();
   loop.window.close();
 }

@@ -6,6 +6,7 @@
 #include "game/runner/level_controller.h"
 #include "game/runner/player_controller.h"
 #include "game/runner/road_items/road_feedback.h"
+#include "game/audio/vibration_extension.h"
 
 namespace petloom {
 
@@ -26,7 +27,7 @@ void GateSwitchItem::OnCollideWithPlayerCart(PlayerController& cart) {
   if (hasCollide) return;
   const engine::vec3 centre = cart.Parts().cartCollider.transform().position();
   if (!TakesCartAt(centre)) return;  // the neighbouring gate takes this cart
-  road_feedback::VibLastHit();
+  VibrationExtension::VibLastHit();
   if (EnumInRange(itemSwitch))
     LevelController::ChangeDynamicItemMode(itemSwitch);
   else

@@ -4,6 +4,7 @@
 #include "engine/tween/builders.h"
 #include "game/runner/player_controller.h"
 #include "game/runner/road_items/road_feedback.h"
+#include "game/audio/vibration_extension.h"
 
 namespace petloom {
 
@@ -14,7 +15,7 @@ void JumpPad::Init(float moduleJump) {
 
 void JumpPad::OnCollideWithPlayerCart(PlayerController& cart) {
   if (hasCollide) return;
-  road_feedback::VibHitObstacle();
+  VibrationExtension::VibHitObstacle();
   cart.DoJump(moduleDistanceJump);
   hasCollide = true;
   if (engine::GameObject* model = padModel.get()) {

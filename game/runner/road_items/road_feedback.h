@@ -1,6 +1,6 @@
 #pragma once
 // What touching a road object does to the runner, shared by the road objects: the
-// vibration pulses and the common obstacle hit.
+// common obstacle hit.
 #include "game/core/game_events.h"
 
 namespace petloom {
@@ -9,12 +9,7 @@ class PlayerController;
 
 namespace road_feedback {
 
-inline constexpr int kObstacleVibrationMs = 20;
 inline constexpr int kKnockOffCount = 3;
-
-// A 20 ms pulse when vibration is switched on in the settings.
-void VibHitObstacle();
-void VibLastHit();
 
 void Raise(const AudioMainEvent& sound);
 
