@@ -53,6 +53,10 @@ class PreferencesManager {
   static constexpr std::string_view CACHED_SLOT = "CACHED_SLOT_";
   // Text key of the sale-offer deadline (round-trip local date-time text).
   static constexpr std::string_view IAP_TIME = "IAP_TIME";
+  // Text key of the language the player picked ("fr"; "en" for English); empty: the system's.
+  static constexpr std::string_view LANGUAGE = "LANGUAGE";
+  // Camera shakes and confetti calmed (1) or as authored (0, the default).
+  static constexpr std::string_view REDUCED_MOTION = "REDUCED_MOTION";
 
   static constexpr int DEFAULT_PVP_RANKING = 9399;
 
@@ -146,6 +150,11 @@ class PreferencesManager {
   // The sale-offer deadline text; empty when never written.
   static std::string IapTime();
   static void SetIapTime(std::string_view text);
+  // The picked language's code; empty when the player never picked one.
+  static std::string PlayerLanguage();
+  static void SetPlayerLanguage(std::string_view code);
+  static bool ReducedMotion();
+  static void SetReducedMotion(bool value);
 
   // Shared helpers for the records that wrap keys of their own.
   // prefix + id in plain decimal; held without allocating (see pref_key.h).
