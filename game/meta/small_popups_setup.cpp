@@ -125,8 +125,8 @@ SettingPopup::Switch toggle(World& w, GameObject& row, std::function<void()> onT
 GameObject& settingRow(World& w, GameObject& panel, const char* name, float y, const char* caption) {
   auto& row = ui::node(w, panel, name, {0.5f, 1.0f}, {0, y}, {780, 120});
   ui::image(row, ui::hex(0xf1ecfa), 40);
-  auto& label = ui::node(w, row, "Label", {0.0f, 0.5f}, {250, 0}, {440, 100});
-  ui::captioned(ui::text(label, "", 54, kInk, 0), caption);
+  auto& label = ui::node(w, row, "Label", {0.0f, 0.5f}, {290, 0}, {520, 100});
+  ui::captioned(ui::text(label, "", 48, kInk, 0), caption);
   return row;
 }
 

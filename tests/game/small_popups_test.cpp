@@ -105,6 +105,7 @@ TEST_F(SmallPopupsTest, RatingStoresOnlyAboveTheThirdStar) {
 TEST_F(SmallPopupsTest, AStarTapStopsThePulsesAndKeepsTheCloseButtonHidden) {
   // Untouched, the close button shows once every star has pulsed.
   openRate();
+  EXPECT_NEAR(popups.rate->background->color.a, BasePopup::BACKGROUND_ALPHA, 1e-3);
   EXPECT_FALSE(shown("RatePopup/Panel/CloseButton"));
   run(5 * 0.55f + 1.1f);
   EXPECT_TRUE(shown("RatePopup/Panel/CloseButton"));
