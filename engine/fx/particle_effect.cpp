@@ -147,12 +147,12 @@ void ParticleEffect::simulate(float dt) {
       (glm::length(vec3(world[0])) + glm::length(vec3(world[1])) + glm::length(vec3(world[2]))) / 3.0f;
 
   if (burstPending_) {
-    emit(d.count, world, scale);
+    emit(static_cast<int>(static_cast<float>(d.count) * countScale_ + 0.5f), world, scale);
     burstPending_ = false;
   }
   if (d.rate > 0.0f) {
     const float active = d.loop ? dt : std::clamp(d.duration - cycleTime_, 0.0f, dt);
-    rateCarry_ += d.rate * active;
+    rateCarry_ += d.rate * active * countScale_;
     const int n = static_cast<int>(rateCarry_);
     rateCarry_ -= static_cast<float>(n);
     emit(n, world, scale);

@@ -64,6 +64,11 @@ class ParticleEffect : public Component {
   int capacity() const { return static_cast<int>(pool_.size()); }
   std::span<const Particle> particles() const { return {pool_.data(), static_cast<std::size_t>(alive_)}; }
 
+  // Multiplies how many particles each burst and each second of emission throw (0..1;
+  // e.g. a calmer burst for players who asked for less motion). Capacity is unchanged.
+  void setCountScale(float s) { countScale_ = s > 0.0f ? (s < 1.0f ? s : 1.0f) : 0.0f; }
+  float countScale() const { return countScale_; }
+
   // Multiplies every particle's colour (e.g. one effect asset in several colours).
   void setTint(Color c) { tint_ = c; }
   Color tint() const { return tint_; }
@@ -93,6 +98,7 @@ class ParticleEffect : public Component {
   bool playOnEnable_ = true;
   float cycleTime_ = 0.0f;
   float rateCarry_ = 0.0f;
+  float countScale_ = 1.0f;
   Color tint_{1.0f};
   Particles* service_ = nullptr;
   int serviceIndex_ = -1;

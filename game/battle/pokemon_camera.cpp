@@ -5,6 +5,8 @@
 #include "engine/tween/builders.h"
 #include "game/core/behaviour_extension.h"
 #include "game/audio/vibration_extension.h"
+#include "game/core/reduced_motion.h"
+#include "game/data/preferences_manager.h"
 
 namespace petloom {
 
@@ -36,7 +38,7 @@ void PokemonCamera::Shake(float frequency) {
     engine::VirtualCamera* c = cameras_[v].get();
     if (!c) continue;
     c->noise.frequencyGain = frequency;
-    c->noise.amplitudeGain = frequency;
+    c->noise.amplitudeGain = frequency * ShakeScale();
     engine::tw::killTarget(&c->noise);
     engine::tw::to([c] { return c->noise.amplitudeGain; }, [c](float g) { c->noise.amplitudeGain = g; }, 0.0f,
                    kShakeSeconds)

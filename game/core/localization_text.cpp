@@ -9,6 +9,11 @@ namespace petloom {
 
 void LocalizationText::start() {
   text = gameObject().getComponent<engine::Text>();
+  Apply();
+}
+
+void LocalizationText::Apply() {
+  if (!text) text = gameObject().getComponent<engine::Text>();
   if (!text) return;
   if (!textData) {
     engine::Log::warnf("{}: LocalizationText has no caption asset; the text is left as it is", gameObject().name());

@@ -1,7 +1,7 @@
 #pragma once
-// Writes a caption into the text widget on the same object, once, at start-up, in
-// the device's language. A later change of language shows when the screen is made
-// again.
+// Writes a caption into the text widget on the same object at start-up, in the
+// language the game shows; Apply() writes it again after the player picks another
+// language (see game/core/player_language.h).
 #include <memory>
 
 #include "engine/scene/component.h"
@@ -22,6 +22,8 @@ class LocalizationText : public engine::Component {
   explicit LocalizationText(std::shared_ptr<const LocalizationData> data) : textData(std::move(data)) {}
 
   void start() override;
+  // Writes the caption in the current language (finds the widget if start has not run).
+  void Apply();
 };
 
 }  // namespace petloom

@@ -99,5 +99,9 @@ void PM::SetCachedSlot(int id, int val) { SetInt(KeyWithId(CACHED_SLOT, id), val
 
 std::string PM::IapTime() { return engine::prefs().getString(IAP_TIME, ""); }
 void PM::SetIapTime(std::string_view text) { engine::prefs().setString(IAP_TIME, text); }
+std::string PM::PlayerLanguage() { return engine::prefs().getString(LANGUAGE, ""); }
+void PM::SetPlayerLanguage(std::string_view code) { engine::prefs().setString(LANGUAGE, code); }
+bool PM::ReducedMotion() { return GetBool(REDUCED_MOTION, false); }
+void PM::SetReducedMotion(bool value) { SetBool(REDUCED_MOTION, value); }
 
 }  // namespace petloom

@@ -63,6 +63,10 @@ class PreferencesManager {
   static constexpr std::string_view DAILY_MISSION_CLAIMED = "DAILY_MISSION_CLAIMED_";
   static constexpr std::string_view DAILY_REWARD_DAY = "DAILY_REWARD_DAY";
   static constexpr std::string_view DAILY_REWARD_LAST_DATE = "DAILY_REWARD_LAST_DATE";
+  // Text key of the language the player picked ("fr"; "en" for English); empty: the system's.
+  static constexpr std::string_view LANGUAGE = "LANGUAGE";
+  // Camera shakes and confetti calmed (1) or as authored (0, the default).
+  static constexpr std::string_view REDUCED_MOTION = "REDUCED_MOTION";
 
   static constexpr int DEFAULT_PVP_RANKING = 9399;
 
@@ -156,6 +160,11 @@ class PreferencesManager {
   // The sale-offer deadline text; empty when never written.
   static std::string IapTime();
   static void SetIapTime(std::string_view text);
+  // The picked language's code; empty when the player never picked one.
+  static std::string PlayerLanguage();
+  static void SetPlayerLanguage(std::string_view code);
+  static bool ReducedMotion();
+  static void SetReducedMotion(bool value);
 
   // Shared helpers for the records that wrap keys of their own.
   // prefix + id in plain decimal; held without allocating (see pref_key.h).

@@ -1,6 +1,7 @@
 #include "game/endgame/endgame_controller.h"
 
 #include "engine/camera/virtual_camera.h"
+#include "engine/fx/particle_effect.h"
 #include "engine/log/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
@@ -8,6 +9,7 @@
 #include "game/core/advanced_observer.h"
 #include "game/core/behaviour_extension.h"
 #include "game/core/game_events.h"
+#include "game/core/reduced_motion.h"
 #include "game/core/shown.h"
 #include "game/data/constants.h"
 #include "game/data/preferences_manager.h"
@@ -36,6 +38,13 @@ engine::vec3 buttonPosition(engine::Button* b) {
     return {c.x, c.y, 0.0f};
   }
   return b->gameObject().transform().position();
+}
+
+// Shows a confetti burst, thinned out for a player who asked for less motion.
+void ShowConfetti(engine::GameObject* o) {
+  if (!o) return;
+  if (auto* fx = o->getComponent<engine::ParticleEffect>()) fx->setCountScale(ConfettiScale());
+  setShown(o, true);
 }
 }  // namespace
 
@@ -171,8 +180,8 @@ void EndgameController::PreStartEndgame() {
   if (arriving_ || inVisit_ || finished_) return;
   arriving_ = true;
   AdvancedObserver::TriggerEvent(AudioMainEvent(AudioMainEventType::Finish, false));
-  setShown(confetti_[1].get(), true);
-  setShown(confetti_[2].get(), true);
+  ShowConfetti(confetti_[1].get());
+  ShowConfetti(confetti_[2].get());
   PlayerController* runner = runner_.get();
   if (!runner) {
     StartEndgame();
@@ -281,7 +290,7 @@ void EndgameController::FinishEndgameEvent() {
   inVisit_ = false;
   finishBlock_ = NormalState::Take();
   if (EndgameHUDController* hud = _hud.get()) hud->FinishEndgame();
-  setShown(confetti_[0].get(), true);
+  ShowConfetti(confetti_[0].get());
 
   PlayerController* runner = runner_.get();
   PlayerCartController* cart = runner ? &runner->Parts().playerCartController : nullptr;

@@ -14,6 +14,7 @@
 #include "engine/ui/ui_tweens.h"
 #include "game/core/behaviour_extension.h"
 #include "game/core/localization_data.h"
+#include "game/core/reduced_motion.h"
 #include "game/data/pet_so.h"
 #include "game/meta/reward_icons.h"
 
@@ -155,7 +156,8 @@ void BoxItem::Shake() {
   if (!rect) return;
   // A shake still running ends where it started, so shakes never drift the chest.
   shake_.complete();
-  shake_ = engine::tw::shakeAnchor(*rect, kShakeTime, kShakeStrength, kShakeVibrato, kShakeRandomness, true);
+  shake_ = engine::tw::shakeAnchor(*rect, kShakeTime, kShakeStrength * ShakeScale(), kShakeVibrato, kShakeRandomness,
+                                   true);
 }
 
 void BoxItem::TryOpen() { Shake(); }

@@ -32,6 +32,7 @@
 #include "game/runner/module_templates.h"
 #include "game/data/constants.h"
 #include "game/meta/main_hud_settings.h"
+#include "game/meta/small_popups_settings.h"
 #include "game/meta/skin_content_check.h"
 #include "game/meta/chest_settings.h"
 #include "game/meta/daily_content_check.h"
@@ -451,6 +452,7 @@ int checkContentIn(const fs::path& assets, const RunnerLevelSettings& scene, std
   CheckAdsContent(assets, out);
   CheckLandContent(assets, out);
   CheckMainHudContent(assets, out);
+  CheckSmallPopupsContent(assets, out);
   CheckLuckyWheelContent(assets, out);
   CheckDailyContent(assets, out);
   CheckSoundContent(assets, out);

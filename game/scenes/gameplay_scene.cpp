@@ -6,10 +6,12 @@
 #include "engine/camera/camera_brain.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/device/rng.h"
+#include "engine/log/log.h"
 #include "engine/render/model_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
 #include "engine/ui/canvas_group.h"
+#include "game/audio/audio_routers.h"
 #include "game/audio/audio_scene_setup.h"
 #include "game/battle/battle_start_setup.h"
 #include "game/battle/pokemon_matching_screen.h"
@@ -30,6 +32,13 @@
 #include "game/meta/game_icons.h"
 #include "game/meta/ingame_hud.h"
 #include "game/meta/main_hud_setup.h"
+#include "game/core/player_language.h"
+#include "game/meta/cheat_popup.h"
+#include "game/meta/level_panel.h"
+#include "game/meta/rate_autoplay.h"
+#include "game/meta/rate_popup.h"
+#include "game/meta/setting_popup.h"
+#include "game/meta/small_popups_setup.h"
 #include "game/meta/skin_select_panel.h"
 #include "game/meta/shop_autoplay.h"
 #include "game/meta/shop_screens_build.h"
@@ -63,6 +72,8 @@ engine::VirtualCamera& viewpoint(engine::World& w, GameObject& parent, const cha
 }  // namespace
 
 void buildGameplayScene(engine::World& w, const engine::Scene&) {
+  // The player's own language choice, before any caption is written.
+  ApplyStoredLanguage(!gameOptions().lang.empty());
   // Everything that must not be seen or updated while a battle is up lives under
   // this root; the scene manager hides it for the battle.
   auto& gameplay = w.create("Gameplay");
@@ -200,6 +211,22 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
     engine::Ref<FirstMonsterPopup> firstRef(&BuildFirstMonsterPopup(w, &gameplay, std::move(first)));
     screens.openFirstMonster = [firstRef] { if (auto* f = firstRef.get()) f->gameObject().setActive(true); };
   }
+  // The rate, settings and (debug builds) developer popups. A sound switch in the
+  // settings re-applies the setting to every live sound router, so it is heard at once.
+  auto afterLanguage = std::make_shared<std::function<void()>>();
+  SmallPopupsOptions popupOptions;
+  popupOptions.settings = ShippedSmallPopupsSettings();
+  popupOptions.onSoundChanged = [] { AudioRouters::ChangeSoundVolumnAll(); };
+  popupOptions.onLanguageChanged = [&w, afterLanguage](engine::Language l) {
+    ChoosePlayerLanguage(l, w);
+    if (*afterLanguage) (*afterLanguage)();
+  };
+  SmallPopups popups = BuildSmallPopups(w, &gameplay, std::move(popupOptions));
+  engine::Ref<RatePopup> rateRef(popups.rate);
+  screens.openRate = [rateRef] { if (auto* p = rateRef.get(); p && !p->IsShown()) p->Show(); };
+  engine::Ref<SettingPopup> settingsRef(popups.settings);
+  screens.openSettings = [settingsRef] { if (auto* p = settingsRef.get(); p && !p->IsShown()) p->Show(); };
+  if (runner.bot) w.create("RateAutoplay", &gameplay).addComponent<RateAutoplay>().Connect(*popups.rate, *runner.bot);
   MainHudSetupOptions hudOptions;
   hudOptions.settings = ShippedMainHudSettings();
   hudOptions.gameplayGroup = &ingameCanvas.addComponent<engine::CanvasGroup>();
@@ -210,6 +237,16 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   *backToHud = skins.onBack;
   daily.service->Connect({hud.dailyDot});
   if (runner.bot) w.create("DailyAutoplay", &gameplay).addComponent<DailyAutoplay>().Connect(*daily.screen, *runner.bot);
+  // The level label is written from its caption and the level; a new language rewrites it.
+  engine::Ref<LevelPanel> levelRef(hud.level);
+  *afterLanguage = [levelRef] { if (auto* l = levelRef.get()) l->Init(); };
+#if PETLOOM_DEVELOPER_TOOLS
+  // Five quick taps on the level ribbon open the developer popup.
+  if (GameObject* ribbon = w.findPath("Gameplay/MainHUD/LevelPanel/Ribbon"))
+    AddDeveloperGesture(w, *ribbon, *popups.cheat);
+  else
+    engine::Log::warn("gameplay: no level ribbon; the developer popup has no way in");
+#endif
 }
 
 }  // namespace petloom
