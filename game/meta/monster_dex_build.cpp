@@ -142,8 +142,8 @@ MonsterDex& BuildMonsterDexScreen(engine::World& w, GameObject* parent, MonsterD
   fx.setPlayOnEnable(false);
   p.unlockEffect = &fx;
   auto& camObj = w.create("MonsterDexCamera", &spawn);
-  camObj.transform().setLocalPosition(vec3(0.0f, 1.35f, 3.4f));
-  camObj.transform().setLocalEulerAngles(vec3(12.0f, 180.0f, 0.0f));
+  camObj.transform().setLocalPosition(vec3(0.0f, 1.5f, 3.8f));
+  camObj.transform().setLocalEulerAngles(vec3(14.0f, 180.0f, 0.0f));
   auto& cam = camObj.addComponent<engine::Camera>();
   cam.fov = 34.0f;
   cam.nearClip = 0.1f;
