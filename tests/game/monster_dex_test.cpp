@@ -19,6 +19,7 @@
 #include "game/meta/monster_item_dex.h"
 #include "game/pets/pet_look.h"
 #include "tests/game/shop_test_support.h"
+#include "tests/support/alloc_counter.h"
 
 using namespace petloom;
 
@@ -184,6 +185,22 @@ TEST_F(DexScreenTest, TheModelTurnsWhileShown) {
   run(1.0f);
   const float turned = m->transform().localEulerAngles().y - before;
   EXPECT_NEAR(std::fmod(turned + 360.0f, 360.0f), MonsterDex::kTurnDegreesPerSecond, 3.0f);
+}
+
+TEST_F(DexScreenTest, TurningAndSelectingBetweenReachedFormsAllocateNothing) {
+  Own(1, 2);
+  Build();
+  Open();
+  for (int e : {3, 4, 5, 0, 3}) dex->OnSelectPet(e);  // each model and text shown once
+  run(0.5f);
+  const auto before = alloc_counter::count();
+  for (int i = 0; i < 3; ++i)
+    for (int e : {3, 4, 5, 0}) {
+      dex->OnSelectPet(e);
+      world.engine->frame(1.0f / 60.0f);
+    }
+  EXPECT_EQ(alloc_counter::count() - before, 0u);
+  EXPECT_EQ(dex->Selected(), 0);
 }
 
 TEST_F(DexScreenTest, AFormWithoutAModelShowsTheStandInWarnedOnceAndCheckedByContent) {
