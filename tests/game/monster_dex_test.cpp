@@ -203,6 +203,21 @@ TEST_F(DexScreenTest, TurningAndSelectingBetweenReachedFormsAllocateNothing) {
   EXPECT_EQ(dex->Selected(), 0);
 }
 
+TEST_F(DexScreenTest, TheUnlockPresentationPulsesTheSilhouetteThenRevealsEntry1) {
+  Build();
+  Open();
+  dex->UnlockMonster();
+  EXPECT_EQ(dex->Selected(), 1);
+  EXPECT_TRUE(dex->SilhouetteShown());
+  EXPECT_EQ(dex->currentPet(), nullptr);
+  run(0.6f);
+  EXPECT_TRUE(dex->SilhouetteShown()) << "still pulsing";
+  run(0.8f);
+  EXPECT_FALSE(dex->SilhouetteShown());
+  EXPECT_EQ(dex->currentPet(), dex->ModelOf(1));
+  EXPECT_EQ(shownName(), "Pet0") << "entry 1 is the second form of pet 0";
+}
+
 TEST_F(DexScreenTest, AFormWithoutAModelShowsTheStandInWarnedOnceAndCheckedByContent) {
   cfg().Pet(1)->pokemons[2].clear();  // names no model
   // A body plan with nothing at form 1: form 1 of every pet has no figure.
