@@ -5,6 +5,8 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/device/screen.h"
+#include "engine/ui/canvas_scale.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/text.h"
@@ -68,6 +70,10 @@ void DexScroll::ScrollTo(float offset) {
     if (auto* node = c->getComponent<engine::RectNode>()) node->anchoredPosition.y = offset_;
 }
 
-void DexScroll::onDrag(const engine::PointerEvent& e) { ScrollTo(offset_ + e.delta.y); }
+void DexScroll::onDrag(const engine::PointerEvent& e) {
+  // The pointer moves in screen pixels, the content in canvas units.
+  const float scale = engine::CanvasScale::factor(engine::Screen::width(), engine::Screen::height());
+  ScrollTo(offset_ + (scale > 1e-6f ? e.delta.y / scale : e.delta.y));
+}
 
 }  // namespace petloom
