@@ -5,6 +5,7 @@
 #include "game/endgame/land_pets_check.h"
 #include "game/meta/lucky_wheel_settings.h"
 #include "game/meta/shop_grid_sizes.h"
+#include "game/meta/monster_dex_entries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -361,6 +362,7 @@ int checkContentIn(const fs::path& assets, const RunnerLevelSettings& scene, std
     const bool haveLooks = LoadPetLooksIn(assets, looks, out);
     if (whole && haveLooks)
       for (auto& p : CheckCatalogueRules(cfg, looks)) out.push_back(std::move(p));
+    if (whole && haveLooks) CheckMonsterDexContent(cfg, looks, out);
     CheckBattleContent(cfg, assets, out);
     if (whole) CheckLandPetsContent(cfg, assets, out);
     CheckSkinContent(cfg, out);

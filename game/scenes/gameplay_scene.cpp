@@ -42,6 +42,7 @@
 #include "game/meta/skin_select_panel.h"
 #include "game/meta/shop_autoplay.h"
 #include "game/meta/shop_screens_build.h"
+#include "game/meta/monster_dex_build.h"
 #include "game/runner/player_controller.h"
 #include "game/runner/runner_scene_setup.h"
 #include "game/scenes/game_options.h"
@@ -227,6 +228,11 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   engine::Ref<SettingPopup> settingsRef(popups.settings);
   screens.openSettings = [settingsRef] { if (auto* p = settingsRef.get(); p && !p->IsShown()) p->Show(); };
   if (runner.bot) w.create("RateAutoplay", &gameplay).addComponent<RateAutoplay>().Connect(*popups.rate, *runner.bot);
+  // The monster dex: built after the icons, whose atlas its list shows.
+  MonsterDexOptions dexOptions;
+  dexOptions.onBack = back;
+  engine::Ref<MonsterDex> dexRef(&BuildMonsterDexScreen(w, &gameplay, std::move(dexOptions)));
+  screens.openMonsterDex = [dexRef] { if (auto* d = dexRef.get()) d->Show(); };
   MainHudSetupOptions hudOptions;
   hudOptions.settings = ShippedMainHudSettings();
   hudOptions.gameplayGroup = &ingameCanvas.addComponent<engine::CanvasGroup>();
