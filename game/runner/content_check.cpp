@@ -31,6 +31,7 @@
 #include "game/data/constants.h"
 #include "game/meta/main_hud_settings.h"
 #include "game/meta/skin_content_check.h"
+#include "game/meta/badge_list.h"
 #include "game/meta/chest_settings.h"
 #include "game/services/ads_content_check.h"
 
@@ -360,6 +361,7 @@ int checkContentIn(const fs::path& assets, const RunnerLevelSettings& scene, std
     CheckBattleContent(cfg, assets, out);
     if (whole) CheckLandPetsContent(cfg, assets, out);
     CheckSkinContent(cfg, out);
+    CheckBadgeContent(assets, cfg, out);
     if (whole) CheckShopGridContent(assets, cfg, out);
   } else {
     out.push_back(std::string("config/GameConfigsSO.json : ") +

@@ -140,12 +140,20 @@ void buildFightScene(engine::World& w, const engine::Scene&) {
 
   // The pet pictures exist before the screens that show them are built.
   camera.cullingMask &= ~(1u << BattlePetPictures::kStageLayer);
+  camera.cullingMask &= ~(1u << kBadgeStageLayer);  // the badge screen's set
   root.addComponent<BattlePetPictures>().Build(w, root, cfg);
 
   auto& gameplay = root.addComponent<PokemonGameplay>();
   auto& turnBase = root.addComponent<PokemonTurnBase>();
 
-  PokemonCanvas& canvas = BuildFightInterface(w, gameplay, store, cfg);
+  // A won badge first turns in the arena before the badge view, beside the player's trainer.
+  auto& awardSpot = w.create("BadgeAwardSpot", &root);
+  awardSpot.transform().setLocalPosition(vec3(-1.8f, 0.6f, -7.2f));
+  awardSpot.transform().setLocalEulerAngles(vec3(0.0f, 0.0f, 0.0f));
+  BadgeScreenOptions badgeOptions;
+  badgeOptions.awardSpot = &awardSpot;
+  badgeOptions.worldParent = &root;
+  PokemonCanvas& canvas = BuildFightInterface(w, gameplay, store, cfg, badgeOptions);
 
   gameplay.Init(PokemonGameplay::Parts{store, turnBase, pokemonPool, effectPool, pokemonCamera, canvas, cfg,
                                        engine::Rng::gameplay(), floorRenderer, ArenaFloors(), PvpNames()});

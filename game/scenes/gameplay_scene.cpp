@@ -23,6 +23,8 @@
 #include "game/runner/level_scene_setup.h"
 #include "game/runner/monster_scene_setup.h"
 #include "game/runner/road_objects_setup.h"
+#include "game/meta/badge_screen_build.h"
+#include "game/meta/badges_controller.h"
 #include "game/meta/game_icons.h"
 #include "game/meta/ingame_hud.h"
 #include "game/meta/main_hud_setup.h"
@@ -71,6 +73,7 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   // The icon stage is drawn by its own camera only.
   camera.cullingMask &= ~(1u << GameIcons::kStageLayer);
   camera.cullingMask &= ~(1u << BattlePetPictures::kStageLayer);  // the pet pictures' stage
+  camera.cullingMask &= ~(1u << kBadgeStageLayer);                // the badge screen's set
   cam.addComponent<engine::CameraBrain>().blendTime = 0.6f;
 
   // The runner first: its templates must exist before the level's pools fill.
@@ -180,6 +183,14 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   screens.openShop = [shopRef] { if (auto* s = shopRef.get()) s->Show(); };
   engine::Ref<PetSelectPanel> petsRef(&pets);
   screens.openPets = [petsRef] { if (auto* p = petsRef.get()) p->Show(); };
+  {
+    // The badge collection over the main scene; the award comes in the battle's copy of it.
+    BadgeScreenOptions badgeOptions;
+    badgeOptions.worldParent = &gameplay;
+    auto& badgeCanvas = ui::canvas(w, "BadgesCanvas", 42, &gameplay);
+    engine::Ref<BadgesController> badgesRef(&BuildBadgeScreen(w, badgeCanvas, badgeOptions));
+    screens.openBadges = [badgesRef] { if (auto* b = badgesRef.get()) b->Open(); };
+  }
   MainHudSetupOptions hudOptions;
   hudOptions.settings = ShippedMainHudSettings();
   hudOptions.gameplayGroup = &ingameCanvas.addComponent<engine::CanvasGroup>();
