@@ -24,8 +24,9 @@ using engine::vec3;
 
 // Far from the level, the arena and the picture stages of the other screens.
 const vec3 kStageOrigin{3000.0f, -400.0f, -3000.0f};
-constexpr float kCameraZ = -7.0f;
-constexpr float kShowZ = -3.0f;
+// The set's light travels towards -Z: the camera stands on +Z looking back, the badges face it.
+constexpr float kCameraZ = 7.0f;
+constexpr float kShowZ = 3.0f;
 constexpr int kColumns = 4;
 constexpr float kColumnStep = 1.25f;
 constexpr float kRowStep = 1.35f;
@@ -62,11 +63,12 @@ BadgesController& BuildBadgeScreen(engine::World& w, engine::GameObject& uiParen
   for (int i = 0; i < n; ++i) {
     const int row = i / kColumns;
     const int inRow = std::min(kColumns, n - row * kColumns);
-    const float x = (static_cast<float>(i % kColumns) - 0.5f * static_cast<float>(inRow - 1)) * kColumnStep;
+    // Seen from +Z, world -X is the picture's right: badge 0 comes first on the left.
+    const float x = (0.5f * static_cast<float>(inRow - 1) - static_cast<float>(i % kColumns)) * kColumnStep;
     const float y = (0.5f * static_cast<float>(rows - 1) - static_cast<float>(row)) * kRowStep;
     auto& b = w.create("Badge " + std::to_string(i), &badgesParent);
     b.transform().setLocalPosition(vec3(x, y, 0.0f));
-    BuildBadgeFigure(w, b, looks[static_cast<std::size_t>(i)]);
+    BuildBadgeFigure(w, b, looks[static_cast<std::size_t>(i)]).transform().setLocalEulerAngles(vec3(0, 180, 0));
     badges.push_back(&b.addComponent<Badges>());
   }
   auto& showPoint = w.create("ShowPoint", &stage);
@@ -76,6 +78,7 @@ BadgesController& BuildBadgeScreen(engine::World& w, engine::GameObject& uiParen
 
   auto& camObj = w.create("BadgeStageCamera", &stage);
   camObj.transform().setLocalPosition(vec3(0.0f, 0.0f, kCameraZ));
+  camObj.transform().setLocalEulerAngles(vec3(0.0f, 180.0f, 0.0f));
   auto& cam = camObj.addComponent<engine::Camera>();
   cam.fov = 40.0f;
   cam.nearClip = 0.1f;

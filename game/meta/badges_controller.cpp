@@ -58,6 +58,9 @@ void BadgesController::onDisable() {
   StopMotion();
   PutBadgesHome();
   parts_->stage.setActive(false);
+  // The award copy goes with the screen, so nothing of it stays in the view behind.
+  if (GameObject* copy = copy_.get()) gameObject().world().destroy(*copy);
+  copy_.reset();
 }
 
 int BadgesController::CollectedCount() const {

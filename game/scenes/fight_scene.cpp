@@ -146,10 +146,11 @@ void buildFightScene(engine::World& w, const engine::Scene&) {
   auto& gameplay = root.addComponent<PokemonGameplay>();
   auto& turnBase = root.addComponent<PokemonTurnBase>();
 
-  // A won badge first turns in the arena before the badge view, beside the player's trainer.
+  // A won badge first turns in the arena between the badge view and the player's trainer,
+  // scaled to fit the close view.
   auto& awardSpot = w.create("BadgeAwardSpot", &root);
-  awardSpot.transform().setLocalPosition(vec3(-1.8f, 0.6f, -7.2f));
-  awardSpot.transform().setLocalEulerAngles(vec3(0.0f, 0.0f, 0.0f));
+  awardSpot.transform().setLocalPosition(vec3(-1.5f, 1.3f, -7.8f));
+  awardSpot.transform().setLocalScale(vec3(0.55f));
   BadgeScreenOptions badgeOptions;
   badgeOptions.awardSpot = &awardSpot;
   badgeOptions.worldParent = &root;
