@@ -80,6 +80,21 @@ void BM_BadgeScreenOpenFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BadgeScreenOpenFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
+// The same main scene with the screen closed: what the scene itself allocates.
+void BM_MainSceneFrameScreenClosed(benchmark::State& state) {
+  MainScene scene;
+  scene.frames(30);
+  double frames = 0, allocs = 0;
+  for (auto _ : state) {
+    const std::uint64_t a0 = alloc_counter::heapCount();
+    scene.rt->engine().frame(scene.o.fixedDt);
+    allocs += static_cast<double>(alloc_counter::heapCount() - a0);
+    frames += 1;
+  }
+  state.counters["allocs_per_frame"] = frames > 0 ? allocs / frames : 0.0;
+}
+BENCHMARK(BM_MainSceneFrameScreenClosed)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
 void BM_BadgeCeremonyFrame(benchmark::State& state) {
   MainScene scene;
   if (!scene.badges) return state.SkipWithError("the main scene has no badge screen");
