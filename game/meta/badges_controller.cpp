@@ -159,6 +159,11 @@ void BadgesController::Show() {
   Badges* badge = parts_->badges[static_cast<std::size_t>(curBadgeIndex)];
   if (!badge) return;
   GameObject& obj = badge->gameObject();
+  // A second Show() starts over from the badge's own place, not from mid-flight.
+  tw::killTarget(&obj);
+  const std::size_t at = static_cast<std::size_t>(curBadgeIndex);
+  if (at < homes_.size()) obj.transform().setLocalPosition(homes_[at]);
+  obj.transform().setLocalEulerAngles(vec3(0.0f));
   const vec3 home = obj.transform().position();
   RefreshTextProgress();
   obj.transform().setPosition(parts_->showPoint.transform().position());
