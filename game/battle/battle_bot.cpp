@@ -12,6 +12,7 @@
 #include "game/battle/battle_launcher.h"
 #include "game/battle/pokemon_choose_panel.h"
 #include "game/battle/pokemon_endgame_screen.h"
+#include "game/meta/badges_controller.h"
 #include "game/battle/pokemon_fake_leaderboard.h"
 #include "game/battle/pokemon_gameplay.h"
 #include "game/battle/pokemon_ingame_screen.h"
@@ -90,6 +91,8 @@ void BattleBot::FindScreens(PokemonGameplay& g) {
   screens_.lose.reset(firstOf<PokemonLosePanel>(w));
   screens_.board.reset(firstOf<PokemonFakeLeaderboard>(w));
   screens_.winPvp.reset(w.findPath("PokemonCanvas/EndgameScreen/WinPvpPanel"));
+  engine::GameObject* badgeScreen = w.findPath("PokemonCanvas/BadgeScreen");
+  screens_.badges.reset(badgeScreen ? badgeScreen->getComponent<BadgesController>() : nullptr);
 }
 
 void BattleBot::Play(PokemonGameplay& g) {
@@ -97,6 +100,11 @@ void BattleBot::Play(PokemonGameplay& g) {
   current_.turns = g.Turns();
   if (g.Result() != PokemonGameplay::Outcome::Running) current_.won = g.Result() == PokemonGameplay::Outcome::Won;
 
+  if (auto* badges = shown(screens_.badges)) {
+    // The ceremony plays to its end; the bot closes when a player could.
+    if (badges->CloseShown()) badges->OnClose();
+    return;
+  }
   if (auto* chooser = shown(screens_.chooser)) {
     auto* versus = screens_.versus.get();
     if (chooser->Choosable().empty()) {

@@ -2,7 +2,8 @@
 // The bot that plays battles (--autoplay with --battle). It takes its strongest pets,
 // presses the timing bar with a skill (the fraction of presses aimed at the middle
 // element, the rest at one of the others, drawn from its own random stream so the
-// game's draws never shift), takes the free triple damage, claims plainly unless a
+// game's draws never shift), takes the free triple damage, closes the badge screen
+// once its close button shows after a trainer win, claims plainly unless a
 // multiplied claim is free, and goes home after a loss.
 // With a launcher (--battle) it opens its battles itself, writes one line per battle
 //   {"battle": "pvp", "result": "won" | "lost", "turns": T, "frames": F, "ranking": R}
@@ -21,6 +22,7 @@
 
 namespace petloom {
 
+class BadgesController;
 class BattleLauncher;
 class PokemonChoosePanel;
 class PokemonEndgameScreen;
@@ -77,6 +79,7 @@ class BattleBot : public engine::Component {
     engine::Ref<PokemonLosePanel> lose;
     engine::Ref<PokemonFakeLeaderboard> board;
     engine::Ref<engine::GameObject> winPvp;
+    engine::Ref<BadgesController> badges;
   };
   void FindScreens(PokemonGameplay& g);
   Screens screens_;

@@ -7,6 +7,7 @@
 #include "game/battle/pokemon_enemy_panel.h"
 #include "game/battle/pokemon_ingame_screen.h"
 #include "game/battle/pokemon_versus_screen.h"
+#include "game/meta/badges_controller.h"
 
 namespace petloom {
 
@@ -50,11 +51,8 @@ void PokemonCanvas::ShowRevivedScreen() {
 }
 
 void PokemonCanvas::ShowBadge(int badgeID, std::function<void()> onClosed) {
-  // The badge screen is a hand-over: until it exists it closes at once.
   ++badgesShown_;
-  (void)badgeID;
-  parts_->badgeScreen.setActive(false);
-  if (onClosed) onClosed();
+  parts_->badgesController.StartShowBadge(badgeID, std::move(onClosed));
 }
 
 }  // namespace petloom

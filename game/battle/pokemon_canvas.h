@@ -13,6 +13,7 @@ class GameObject;
 
 namespace petloom {
 
+class BadgesController;
 class PokemonEndgameScreen;
 class PokemonIngameScreen;
 class PokemonVersusScreen;
@@ -24,6 +25,7 @@ class PokemonCanvas : public engine::Component, public BattleScreens {
     PokemonEndgameScreen& endgameScreen;
     PokemonVersusScreen& versusScreen;
     engine::GameObject& badgeScreen;
+    BadgesController& badgesController;  // on badgeScreen
     engine::CanvasGroup& canvasGroup;
   };
   void Init(const Parts& parts);
@@ -42,6 +44,7 @@ class PokemonCanvas : public engine::Component, public BattleScreens {
   bool HasPokemon() const override;
   void ShowRevivedScreen() override;
   void ShowEndgameScreen(bool win) override;
+  // Opens the award ceremony of the badge screen; its close runs onClosed.
   void ShowBadge(int badgeID, std::function<void()> onClosed) override;
 
   int BadgesShown() const { return badgesShown_; }

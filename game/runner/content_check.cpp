@@ -35,6 +35,7 @@
 #include "game/meta/main_hud_settings.h"
 #include "game/meta/small_popups_settings.h"
 #include "game/meta/skin_content_check.h"
+#include "game/meta/badge_list.h"
 #include "game/meta/chest_settings.h"
 #include "game/meta/daily_content_check.h"
 #include "game/services/ads_content_check.h"
@@ -366,6 +367,7 @@ int checkContentIn(const fs::path& assets, const RunnerLevelSettings& scene, std
     CheckBattleContent(cfg, assets, out);
     if (whole) CheckLandPetsContent(cfg, assets, out);
     CheckSkinContent(cfg, out);
+    CheckBadgeContent(assets, cfg, out);
     if (whole) CheckShopGridContent(assets, cfg, out);
   } else {
     out.push_back(std::string("config/GameConfigsSO.json : ") +

@@ -146,11 +146,20 @@ void buildFightScene(engine::World& w, const engine::Scene&) {
   // the pets' pictures come from the gameplay scene's icon atlas.
   if (engine::RenderWorld* rw = engine::RenderWorld::current(); rw && rw->renderer())
     RegisterBattleTextIcons(*rw->renderer());
+  camera.cullingMask &= ~(1u << kBadgeStageLayer);  // the badge screen's set
 
   auto& gameplay = root.addComponent<PokemonGameplay>();
   auto& turnBase = root.addComponent<PokemonTurnBase>();
 
-  PokemonCanvas& canvas = BuildFightInterface(w, gameplay, store, cfg);
+  // A won badge first turns in the arena between the badge view and the player's trainer,
+  // scaled to fit the close view.
+  auto& awardSpot = w.create("BadgeAwardSpot", &root);
+  awardSpot.transform().setLocalPosition(vec3(-1.5f, 1.3f, -7.8f));
+  awardSpot.transform().setLocalScale(vec3(0.55f));
+  BadgeScreenOptions badgeOptions;
+  badgeOptions.awardSpot = &awardSpot;
+  badgeOptions.worldParent = &root;
+  PokemonCanvas& canvas = BuildFightInterface(w, gameplay, store, cfg, badgeOptions);
 
   gameplay.Init(PokemonGameplay::Parts{store, turnBase, pokemonPool, effectPool, pokemonCamera, canvas, cfg,
                                        engine::Rng::gameplay(), floorRenderer, ArenaFloors(), PvpNames()});

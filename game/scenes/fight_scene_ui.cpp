@@ -30,6 +30,7 @@
 #include "game/core/localization_text.h"
 #include "game/data/game_configs_so.h"
 #include "game/data/pet_so.h"
+#include "game/meta/badges_controller.h"
 #include "game/scenes/ui_build.h"
 
 namespace petloom {
@@ -381,7 +382,8 @@ PokemonEndgameScreen& endgameScreen(World& w, GameObject& parent, PokemonGamepla
 
 }  // namespace
 
-PokemonCanvas& BuildFightInterface(World& w, PokemonGameplay& gameplay, ObjectPool& store, const GameConfigsSO& cfg) {
+PokemonCanvas& BuildFightInterface(World& w, PokemonGameplay& gameplay, ObjectPool& store, const GameConfigsSO& cfg,
+                                   const BadgeScreenOptions& badgeOptions) {
   auto& root = ui::canvas(w, "PokemonCanvas", 10);
   auto& group = root.addComponent<engine::CanvasGroup>();
   auto& exits = root.addComponent<BattleExit>();
@@ -412,10 +414,9 @@ PokemonCanvas& BuildFightInterface(World& w, PokemonGameplay& gameplay, ObjectPo
 
   PokemonIngameScreen& ingame = ingameScreen(w, root, gameplay, store, exits, cfg);
   PokemonEndgameScreen& endgame = endgameScreen(w, root, gameplay, exits);
-  auto& badge = ui::fill(w, root, "BadgeScreen");
-  badge.setActive(false);
+  BadgesController& badges = BuildBadgeScreen(w, root, badgeOptions);
 
-  canvas.Init(PokemonCanvas::Parts{ingame, endgame, versus, badge, group});
+  canvas.Init(PokemonCanvas::Parts{ingame, endgame, versus, badges.gameObject(), badges, group});
   return canvas;
 }
 

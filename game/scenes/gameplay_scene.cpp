@@ -29,6 +29,8 @@
 #include "game/meta/daily_screen_build.h"
 #include "game/meta/daily_autoplay.h"
 #include "game/meta/first_monster_popup_build.h"
+#include "game/meta/badge_screen_build.h"
+#include "game/meta/badges_controller.h"
 #include "game/meta/game_icons.h"
 #include "game/meta/ingame_hud.h"
 #include "game/meta/main_hud_setup.h"
@@ -86,6 +88,7 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   camera.fov = 55.0f;
   // The icon stage is drawn by its own camera only.
   camera.cullingMask &= ~(1u << GameIcons::kStageLayer);
+  camera.cullingMask &= ~(1u << kBadgeStageLayer);  // the badge screen's set
   cam.addComponent<engine::CameraBrain>().blendTime = 0.6f;
 
   // The runner first: its templates must exist before the level's pools fill.
@@ -233,6 +236,14 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   dexOptions.onBack = back;
   engine::Ref<MonsterDex> dexRef(&BuildMonsterDexScreen(w, &gameplay, std::move(dexOptions)));
   screens.openMonsterDex = [dexRef] { if (auto* d = dexRef.get()) d->Show(); };
+  {
+    // The badge collection over the main scene; the award comes in the battle's copy of it.
+    BadgeScreenOptions badgeOptions;
+    badgeOptions.worldParent = &gameplay;
+    auto& badgeCanvas = ui::canvas(w, "BadgesCanvas", 42, &gameplay);
+    engine::Ref<BadgesController> badgesRef(&BuildBadgeScreen(w, badgeCanvas, badgeOptions));
+    screens.openBadges = [badgesRef] { if (auto* b = badgesRef.get()) b->Open(); };
+  }
   MainHudSetupOptions hudOptions;
   hudOptions.settings = ShippedMainHudSettings();
   hudOptions.gameplayGroup = &ingameCanvas.addComponent<engine::CanvasGroup>();

@@ -20,6 +20,7 @@
 #include "game/battle/pokemon_pool.h"
 #include "game/battle/pokemon_special_skill.h"
 #include "game/data/constants.h"
+#include "game/data/current_badge_data.h"
 #include "game/battle/pokemon_turn_base.h"
 #include "game/data/preferences_manager.h"
 #include "game/core/localization_data.h"
@@ -40,6 +41,9 @@ TEST_F(BattleTest, ATrainerBattleIsPlayedToAWinByAnimationEventsAndClaimedOnce) 
   EXPECT_EQ(gameplay().Result(), Outcome::Won);
   EXPECT_GE(gameplay().Turns(), 1);
   EXPECT_EQ(find<PokemonCanvas>()->BadgesShown(), 1) << "a trainer with a badge shows it before the win";
+  EXPECT_EQ(find<PokemonWinPanel>(), nullptr) << "the win screen waits for the badge screen to close";
+  ASSERT_TRUE(passBadgeScreen());
+  EXPECT_TRUE(LoadBadges(8).IsCollected(0)) << "trainer 0's badge is saved";
   auto* win = find<PokemonWinPanel>();
   ASSERT_NE(win, nullptr);
   const int before = PM::Coin();

@@ -27,6 +27,12 @@
 #include "game/data/game_configs_so.h"
 #include "game/data/nest_so.h"
 #include "game/scenes/register_scenes.h"
+#include "game/meta/badges_controller.h"
+#include "engine/storage/files.h"
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 
 namespace battle_test {
 
@@ -39,6 +45,12 @@ class BattleTest : public ::testing::Test {
   static void SetUpTestSuite() { petloom::registerScenes(); }
 
   void SetUp() override {
+    // Won badges are saved: each test writes into a folder of its own.
+    dataDir = std::filesystem::temp_directory_path() /
+              ("petloom-battletest-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dataDir);
+    engine::files::setDataDir(dataDir);
     engine::setPrefs(&prefs);
     engine::setLanguage(engine::Language::Other);  // English texts unless a test picks one
     engine::Rng::seedAll(7);
@@ -58,8 +70,26 @@ class BattleTest : public ::testing::Test {
     engine::setPrefs(nullptr);
     engine::setLanguage(engine::Language::Other);
     engine::Time::setTimeScale(1.0f);
+    engine::files::setDataDir({});
+    std::filesystem::remove_all(dataDir);
   }
 
+  // After a win over a trainer with a badge: lets the award play until its close button
+  // shows and presses it. False when no badge screen was up or it never offered close.
+  bool passBadgeScreen(float seconds = 15.0f) {
+    auto* b = badges();
+    if (!b || !b->gameObject().activeInHierarchy()) return false;
+    if (!runUntil([&] { return b->CloseShown(); }, seconds)) return false;
+    b->OnClose();
+    frame();
+    return true;
+  }
+  petloom::BadgesController* badges() {
+    engine::GameObject* o = world().findPath("PokemonCanvas/BadgeScreen");
+    return o ? o->getComponent<petloom::BadgesController>() : nullptr;
+  }
+
+  std::filesystem::path dataDir;
   engine::World& world() { return runtime->engine().world(); }
   static petloom::GameConfigsSO& cfg() { return petloom::GameConfigsSO::Instance(); }
   template <class T>
