@@ -38,14 +38,15 @@ void expectAtlasCell(const engine::Image& icon, int id, int form) {
 }
 }  // namespace
 
-TEST_F(BattleTest, PetPicturesAreCellsOfTheGameplayScenesAtlasAndTheBattleMakesNoTarget) {
+TEST_F(BattleTest, PetPicturesAreCellsOfTheGameplayScenesAtlasAndNoCameraDrawsThem) {
   engine::RenderWorld* rw = engine::RenderWorld::current();
   ASSERT_NE(rw, nullptr);
   // The gameplay scene's icons, under its root as the scene builds them.
   gameplayRoot->addComponent<GameIcons>().Build(world(), *gameplayRoot, cfg());
   const std::size_t targetsBefore = rw->renderTargetCount();
   openTrainer(4);
-  EXPECT_EQ(rw->renderTargetCount(), targetsBefore) << "no picture stage, no camera per form";
+  // The one target the battle makes is its badge screen's, drawn only while it shows.
+  EXPECT_EQ(rw->renderTargetCount(), targetsBefore + 1) << "no picture stage, no camera per form";
   for (const engine::Camera* c : engine::Camera::enabled()) EXPECT_FALSE(c->target.valid()) << "no camera draws a picture";
 
   // The cards and the enemy queue show the cells of their pets' forms.
