@@ -590,7 +590,7 @@ engine::vec3 IslandCentre(int island) {
 LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runner, const LandSetupOptions& opt) {
   LandSetup out;
   // The pets' progress, once per build of the main scene; the nests read and save it.
-  GameConfigsSO::Instance().LoadAllDragonDatas();
+  if (opt.loadPets) GameConfigsSO::Instance().LoadAllDragonDatas();
   auto& root = w.create("EndgameLand", parent);
   out.root = &root;
   root.addComponent<EndgameTimeCounter>();

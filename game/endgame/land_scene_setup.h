@@ -57,6 +57,9 @@ struct LandSetupOptions {
   // The follower nest's place and the roaming pets; null: the shipped ones
   // (assets/scenes/LandPets.json).
   const LandPetsSettings* pets = nullptr;
+  // Loads the pets' progress from their files first; false when the caller already
+  // did (the main scene loads it before the runner, whose follower reads it).
+  bool loadPets = true;
 };
 
 struct LandSetup {

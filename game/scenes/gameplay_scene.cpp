@@ -91,6 +91,9 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   camera.cullingMask &= ~(1u << kBadgeStageLayer);  // the badge screen's set
   cam.addComponent<engine::CameraBrain>().blendTime = 0.6f;
 
+  // The pets' progress, once per build of the main scene, before anything reads it:
+  // which pet follows the cart depends on which pets are owned.
+  GameConfigsSO::Instance().LoadAllDragonDatas();
   // The runner first: its templates must exist before the level's pools fill.
   RunnerSetupOptions runnerOptions;
   // With --battle the bot plays battles, not the run.
@@ -148,6 +151,7 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   landOptions.settings = ShippedLandSettings();
   landOptions.luckyWheel = ShippedLuckyWheelSettings();
   landOptions.autoplay = gameOptions().autoplay;
+  landOptions.loadPets = false;  // loaded above
   LandSetup land = BuildEndgameLand(w, &gameplay, *runner.player, landOptions);
   level.endgameController.set(land.controller);
 

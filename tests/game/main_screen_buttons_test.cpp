@@ -8,12 +8,14 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/log/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/storage/files.h"
 #include "engine/ui/button.h"
 #include "game/data/game_configs_so.h"
 #include "game/data/preferences_manager.h"
 #include "game/meta/first_monster_popup.h"
+#include "game/runner/player_pet_follow_controller.h"
 #include "game/meta/main_hud_controller.h"
 #include "game/meta/pet_select_panel.h"
 #include "game/meta/shop_screen.h"
@@ -119,3 +121,22 @@ TEST_F(MainScreenButtonsTest, ANewPlayerSeesOnlyTheFirstPetChoiceUntilConfirmed)
 }
 
 }  // namespace
+
+TEST_F(MainScreenButtonsTest, AFirstPetChosenInAnEarlierSessionFollowsTheCartAtLaunch) {
+  // Saved by the choice in an earlier session; this process has not read the pets yet.
+  PetSO* pet = GameConfigsSO::Instance().Pet(1);
+  ASSERT_NE(pet, nullptr);
+  pet->SetIsPetUnlock(true);
+  ASSERT_TRUE(pet->SaveData());
+  pet->SetIsPetUnlock(false);
+  PreferencesManager::SetFirstMonsterId(1);
+  PreferencesManager::SetCurrentPetFollow(1);
+  engine::LogCapture log;
+  world.engine->scenes().loadScene("GameplayScene");
+  step(5);
+  for (const std::string& warning : log.warnings())
+    EXPECT_EQ(warning.find("current_pet_follow"), std::string::npos) << "the stored choice reads as owned: " << warning;
+  auto* follower = world.w().findFirst<PlayerPetFollowController>();
+  ASSERT_NE(follower, nullptr);
+  EXPECT_TRUE(follower->gameObject().activeInHierarchy()) << "the chosen pet rides on the cart from the first frame";
+}
