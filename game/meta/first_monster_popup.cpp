@@ -2,6 +2,7 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "game/core/advanced_observer.h"
 #include "game/core/game_events.h"
 #include "game/core/gameplay_controller.h"
@@ -17,6 +18,8 @@ void FirstMonsterPopup::Connect(Parts parts) {
   petFollowNest_ = std::move(parts.petFollowNest);
   ads_.reset(parts.ads);
   confirm_.reset(parts.confirm);
+  confirmLook_.reset(parts.confirmLook);
+  startHint_.reset(parts.startHint);
   for (std::size_t i = 0; i < selecteds_.size(); ++i) selecteds_[i].reset(parts.selecteds[i]);
   showReward_ = std::move(parts.showReward);
   if (!showReward_) {
@@ -39,13 +42,15 @@ void FirstMonsterPopup::onEnable() {
   advertPending_ = false;
   currentid = -1;
   setShown(ads_, true);
-  if (engine::Button* c = confirm_.get()) c->interactable = false;
+  SetConfirmEnabled(false);
+  setShown(startHint_, false);
   for (auto& s : selecteds_) setShown(s, false);
   GameplayController::Invoke(GameplayController::ShowPetCameraAction, true);
   if (petFollowNest_.StartSelectPetFollow) petFollowNest_.StartSelectPetFollow();
 }
 
 void FirstMonsterPopup::onDisable() {
+  setShown(startHint_, true);
   if (petFollowNest_.StopSelectPetFollow) petFollowNest_.StopSelectPetFollow();
 }
 
@@ -75,7 +80,7 @@ void FirstMonsterPopup::OnClick_Select(int id) {
 
 void FirstMonsterPopup::Select(int id) {
   currentid = id;
-  if (engine::Button* c = confirm_.get()) c->interactable = true;
+  SetConfirmEnabled(true);
   for (std::size_t i = 0; i < selecteds_.size(); ++i) setShown(selecteds_[i], static_cast<int>(i) == id);
   GameplayController::Invoke(GameplayController::PetFollowChangedAction, id);
 }
@@ -84,10 +89,19 @@ void FirstMonsterPopup::OnClick_Confirm() {
   engine::Button* c = confirm_.get();
   if (currentid < 0 || (c && !c->interactable) || advertPending_) return;
   if (!SaveFirstMonsterChoice(GameConfigsSO::Instance(), currentid)) return;
-  if (c) c->interactable = false;
+  SetConfirmEnabled(false);
   AdvancedObserver::TriggerEvent(IngameEvent(IngameEventType::RestartGame));
   GameplayController::Invoke(GameplayController::ShowPetCameraAction, false);
   gameObject().setActive(false);
+}
+
+}  // namespace petloom
+
+namespace petloom {
+
+void FirstMonsterPopup::SetConfirmEnabled(bool enabled) {
+  if (engine::Button* c = confirm_.get()) c->interactable = enabled;
+  if (engine::CanvasGroup* look = confirmLook_.get()) look->alpha = enabled ? 1.0f : 0.45f;
 }
 
 }  // namespace petloom

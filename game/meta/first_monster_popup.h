@@ -22,6 +22,7 @@
 #include "engine/scene/handle.h"
 
 namespace engine {
+class CanvasGroup;
 class Button;
 class GameObject;
 }  // namespace engine
@@ -45,6 +46,8 @@ class FirstMonsterPopup : public engine::Component {
     engine::Button* confirm = nullptr;
     std::array<engine::GameObject*, 3> selecteds{};  // one selection marker per starter
     RewardRequest showReward;  // none: the game's rewarded advert
+    engine::CanvasGroup* confirmLook = nullptr;  // fades confirm while it takes no press
+    engine::GameObject* startHint = nullptr;     // the run's "tap to start", hidden behind the choice
   };
   // Once, by the popup's builder.
   void Connect(Parts parts);
@@ -61,10 +64,13 @@ class FirstMonsterPopup : public engine::Component {
 
  private:
   void Select(int id);
+  void SetConfirmEnabled(bool enabled);
 
   FollowerNest petFollowNest_;
   engine::Ref<engine::GameObject> ads_;
   engine::Ref<engine::Button> confirm_;
+  engine::Ref<engine::CanvasGroup> confirmLook_;
+  engine::Ref<engine::GameObject> startHint_;
   std::array<engine::Ref<engine::GameObject>, 3> selecteds_{};
   RewardRequest showReward_;
   int currentid = -1;

@@ -4,6 +4,7 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/data/game_configs_so.h"
@@ -79,6 +80,8 @@ FirstMonsterPopup& BuildFirstMonsterPopup(engine::World& w, GameObject* parent, 
     if (auto* s = self.get()) s->OnClick_Confirm();
   });
   p.confirm = &confirm;
+  p.confirmLook = &confirmNode.addComponent<engine::CanvasGroup>();
+  p.startHint = options.startHint;
   p.petFollowNest = std::move(options.petFollowNest);
   p.showReward = std::move(options.showReward);
   popup.Connect(std::move(p));

@@ -16,6 +16,7 @@ struct FirstMonsterPopupOptions {
   FirstMonsterPopup::FollowerNest petFollowNest;
   FirstMonsterPopup::RewardRequest showReward;  // none: the game's rewarded advert
   AutoplayBot* bot = nullptr;  // with --autoplay: it takes the free first starter and confirms
+  engine::GameObject* startHint = nullptr;  // the run's start hint, hidden while the choice shows
 };
 FirstMonsterPopup& BuildFirstMonsterPopup(engine::World& w, engine::GameObject* parent,
                                           FirstMonsterPopupOptions options);

@@ -134,6 +134,24 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
     v->lookAt.reset(runner.cameraLookTarget);
     v->binding = engine::VirtualCamera::Binding::TargetLocal;
   }
+  // The close-ups look at the runner and at the place of its pet beside the cart,
+  // wherever the track starts; both face them from the front.
+  struct CloseUp {
+    engine::VirtualCamera* view;
+    GameObject* subject;
+    vec3 offset;
+    vec3 look;
+  };
+  for (const CloseUp& c : {CloseUp{&cameraCharacter, runner.cameraFollowTarget, vec3(0, 1.6f, 3.2f), vec3(0, 1.0f, 0)},
+                           CloseUp{&cameraPet, &runner.player->Parts().playerPetFollowTrans, vec3(0, 1.2f, 3.3f),
+                                   vec3(0, -0.1f, 0)}}) {
+    auto& target = w.create(std::string(c.view->gameObject().name()) + "Look", c.subject);
+    target.transform().setLocalPosition(c.look);
+    c.view->followOffset = c.offset;
+    c.view->follow.reset(c.subject);
+    c.view->lookAt.reset(&target);
+    c.view->binding = engine::VirtualCamera::Binding::TargetLocal;
+  }
   cameraBegin.followOffset = vec3(0, 6.0f, -7.5f);  // a little closer than the run view
   cameraGameplay.followOffset = vec3(0, 8.0f, -9.5f);
 
@@ -216,6 +234,7 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
       first.petFollowNest.StopSelectPetFollow = [nest] { if (auto* n = nest.get()) n->StopSelectPetFollow(); };
     }
     first.bot = runner.bot;
+    if (runner.hud) first.startHint = runner.hud->startHint.get();
     engine::Ref<FirstMonsterPopup> firstRef(&BuildFirstMonsterPopup(w, &gameplay, std::move(first)));
     screens.openFirstMonster = [firstRef] { if (auto* f = firstRef.get()) f->gameObject().setActive(true); };
   }
