@@ -57,12 +57,11 @@ class PreferencesManager {
   static constexpr std::string_view IAP_TIME = "IAP_TIME";
   // The daily screen's own keys (game/meta/daily_progress.h): the local calendar day
   // (days since 0001-01-01) of the last mission reset, each mission's claimed flag
-  // (+ Id), the login reward's last claimed day of the seven (0 before any) and the
-  // calendar day it was claimed on.
+  // (+ Id), and the login reward's last claim: its calendar day * 8 + its day of the
+  // seven (0 before any), one number so the two never disagree.
   static constexpr std::string_view DAILY_MISSION_DAY = "DAILY_MISSION_DAY";
   static constexpr std::string_view DAILY_MISSION_CLAIMED = "DAILY_MISSION_CLAIMED_";
   static constexpr std::string_view DAILY_REWARD_DAY = "DAILY_REWARD_DAY";
-  static constexpr std::string_view DAILY_REWARD_LAST_DATE = "DAILY_REWARD_LAST_DATE";
   // Text key of the language the player picked ("fr"; "en" for English); empty: the system's.
   static constexpr std::string_view LANGUAGE = "LANGUAGE";
   // Camera shakes and confetti calmed (1) or as authored (0, the default).
