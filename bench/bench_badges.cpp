@@ -19,56 +19,36 @@
 
 namespace {
 
-struct MainScene {
-  engine::Options o = bot_bench::botOptions(1);
-  bot_bench::ScratchStore store;
-  bot_bench::ScratchFiles files;
-  std::unique_ptr<engine::Runtime> rt;
-  petloom::BadgesController* badges = nullptr;
-  MainScene() {
-    engine::Log::setEnabled(false);
-    o.autoplay = false;
-    petloom::setGameOptions(o);
-    engine::Application::resetQuit();
-    rt = std::make_unique<engine::Runtime>(o);
-    rt->engine().scenes().loadScene("GameplayScene");
-    rt->engine().frame(o.fixedDt);
-    std::vector<petloom::BadgesController*> all;
-    rt->engine().world().findAll(all, true);
-    badges = all.empty() ? nullptr : all.front();
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) rt->engine().frame(o.fixedDt);
-  }
-};
 
 void BM_OpenBadgeScreen(benchmark::State& state) {
-  MainScene scene;
-  if (!scene.badges) return state.SkipWithError("the main scene has no badge screen");
+  bot_bench::MainScene scene;
+  petloom::BadgesController* badges = scene.find<petloom::BadgesController>();
+  if (!badges) return state.SkipWithError("the main scene has no badge screen");
   petloom::CurrentBadgeData some;
   some.data = {1, 0, 1, 0, 0, 1, 0, 0};
   petloom::SaveBadges(some);
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
-    scene.badges->Open();
+    badges->Open();
     scene.rt->engine().frame(scene.o.fixedDt);
     const auto t1 = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    scene.badges->OnClose();
+    badges->OnClose();
     scene.frames(2);
   }
 }
 BENCHMARK(BM_OpenBadgeScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
 void BM_BadgeScreenOpenFrame(benchmark::State& state) {
-  MainScene scene;
-  if (!scene.badges) return state.SkipWithError("the main scene has no badge screen");
+  bot_bench::MainScene scene;
+  petloom::BadgesController* badges = scene.find<petloom::BadgesController>();
+  if (!badges) return state.SkipWithError("the main scene has no badge screen");
   petloom::CurrentBadgeData all;
-  all.data.assign(static_cast<std::size_t>(scene.badges->BadgeCount()), 1);
+  all.data.assign(static_cast<std::size_t>(badges->BadgeCount()), 1);
   petloom::SaveBadges(all);  // complete: the challenge pulses while the screen is open
-  scene.badges->Open();
+  badges->Open();
   scene.frames(30);
-  if (!scene.badges->ChallengePulsing()) return state.SkipWithError("the challenge does not pulse");
+  if (!badges->ChallengePulsing()) return state.SkipWithError("the challenge does not pulse");
   double frames = 0, allocs = 0;
   for (auto _ : state) {
     const std::uint64_t a0 = alloc_counter::heapCount();
@@ -82,7 +62,7 @@ BENCHMARK(BM_BadgeScreenOpenFrame)->Unit(benchmark::kMicrosecond)->Iterations(60
 
 // The same main scene with the screen closed: what the scene itself allocates.
 void BM_MainSceneFrameScreenClosed(benchmark::State& state) {
-  MainScene scene;
+  bot_bench::MainScene scene;
   scene.frames(30);
   double frames = 0, allocs = 0;
   for (auto _ : state) {
@@ -96,14 +76,15 @@ void BM_MainSceneFrameScreenClosed(benchmark::State& state) {
 BENCHMARK(BM_MainSceneFrameScreenClosed)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 void BM_BadgeCeremonyFrame(benchmark::State& state) {
-  MainScene scene;
-  if (!scene.badges) return state.SkipWithError("the main scene has no badge screen");
+  bot_bench::MainScene scene;
+  petloom::BadgesController* badges = scene.find<petloom::BadgesController>();
+  if (!badges) return state.SkipWithError("the main scene has no badge screen");
   double frames = 0, allocs = 0, quietFrames = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    if (!scene.badges->gameObject().activeSelf() || scene.badges->CloseShown()) {
-      scene.badges->OnClose();
-      scene.badges->StartShowBadge(1, nullptr);
+    if (!badges->gameObject().activeSelf() || badges->CloseShown()) {
+      badges->OnClose();
+      badges->StartShowBadge(1, nullptr);
     }
     state.ResumeTiming();
     const std::uint64_t a0 = alloc_counter::heapCount();

@@ -17,36 +17,18 @@
 
 namespace {
 
-struct MainScene {
-  engine::Options o = bot_bench::botOptions(1);
-  bot_bench::ScratchStore store;
-  bot_bench::ScratchFiles files;
-  std::unique_ptr<engine::Runtime> rt;
-  petloom::DailyScreen* daily = nullptr;
-  MainScene() {
-    engine::Log::setEnabled(false);
-    o.autoplay = false;
-    petloom::setGameOptions(o);
-    engine::Application::resetQuit();
-    rt = std::make_unique<engine::Runtime>(o);
-    rt->engine().scenes().loadScene("GameplayScene");
-    rt->engine().frame(o.fixedDt);
-    std::vector<petloom::DailyScreen*> all;
-    rt->engine().world().findAll(all, true);
-    daily = all.empty() ? nullptr : all.front();
-  }
-};
 
 void BM_OpenDailyScreen(benchmark::State& state) {
-  MainScene scene;
-  if (!scene.daily) return state.SkipWithError("the main scene has no daily screen");
+  bot_bench::MainScene scene;
+  petloom::DailyScreen* daily = scene.find<petloom::DailyScreen>();
+  if (!daily) return state.SkipWithError("the main scene has no daily screen");
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
-    scene.daily->Show();
+    daily->Show();
     scene.rt->engine().frame(scene.o.fixedDt);
     const auto t1 = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    scene.daily->Hide();
+    daily->Hide();
     for (int i = 0; i < 5; ++i) scene.rt->engine().frame(scene.o.fixedDt);
   }
 }
@@ -54,10 +36,11 @@ BENCHMARK(BM_OpenDailyScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 
 // Frames of the main screen, with the daily screen open (range 1) or closed (0).
 void BM_DailyScreenOpenFrame(benchmark::State& state) {
-  MainScene scene;
-  if (!scene.daily) return state.SkipWithError("the main scene has no daily screen");
+  bot_bench::MainScene scene;
+  petloom::DailyScreen* daily = scene.find<petloom::DailyScreen>();
+  if (!daily) return state.SkipWithError("the main scene has no daily screen");
   const float dt = scene.o.fixedDt;
-  if (state.range(0)) scene.daily->Show();
+  if (state.range(0)) daily->Show();
   for (int i = 0; i < 30; ++i) scene.rt->engine().frame(dt);  // its buttons' pulses have started
   double frames = 0, allocs = 0;
   for (auto _ : state) {

@@ -18,56 +18,38 @@
 
 namespace {
 
-struct MainScene {
-  engine::Options o = bot_bench::botOptions(1);
-  bot_bench::ScratchStore store;
-  bot_bench::ScratchFiles files;
-  std::unique_ptr<engine::Runtime> rt;
-  petloom::MonsterDex* dex = nullptr;
-  MainScene() {
-    engine::Log::setEnabled(false);
-    o.autoplay = false;
-    petloom::setGameOptions(o);
-    engine::Application::resetQuit();
-    rt = std::make_unique<engine::Runtime>(o);
-    rt->engine().scenes().loadScene("GameplayScene");
-    rt->engine().frame(o.fixedDt);
-    std::vector<petloom::MonsterDex*> all;
-    rt->engine().world().findAll(all, true);
-    dex = all.empty() ? nullptr : all.front();
-  }
-  void frame() { rt->engine().frame(o.fixedDt); }
-};
 
 void BM_OpenMonsterDex(benchmark::State& state) {
-  MainScene scene;
-  if (!scene.dex) return state.SkipWithError("the main scene has no monster dex");
-  state.counters["entries"] = static_cast<double>(scene.dex->Entries().size());
+  bot_bench::MainScene scene;
+  petloom::MonsterDex* dex = scene.find<petloom::MonsterDex>();
+  if (!dex) return state.SkipWithError("the main scene has no monster dex");
+  state.counters["entries"] = static_cast<double>(dex->Entries().size());
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
-    scene.dex->Show();
-    scene.frame();
+    dex->Show();
+    scene.frames(1);
     const auto t1 = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    scene.dex->Hide();
-    for (int i = 0; i < 5; ++i) scene.frame();
+    dex->Hide();
+    for (int i = 0; i < 5; ++i) scene.frames(1);
   }
 }
 BENCHMARK(BM_OpenMonsterDex)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // Frames of the main scene: with the dex open and turning entry 0's model, or closed.
 void frames(benchmark::State& state, bool open) {
-  MainScene scene;
-  if (!scene.dex) return state.SkipWithError("the main scene has no monster dex");
+  bot_bench::MainScene scene;
+  petloom::MonsterDex* dex = scene.find<petloom::MonsterDex>();
+  if (!dex) return state.SkipWithError("the main scene has no monster dex");
   if (open) {
-    scene.dex->Show();
-    if (!scene.dex->currentPet()) return state.SkipWithError("entry 0 shows no model");
+    dex->Show();
+    if (!dex->currentPet()) return state.SkipWithError("entry 0 shows no model");
   }
-  for (int i = 0; i < 60; ++i) scene.frame();  // warmed up
+  for (int i = 0; i < 60; ++i) scene.frames(1);  // warmed up
   double frames = 0, allocs = 0;
   for (auto _ : state) {
     const std::uint64_t a0 = alloc_counter::heapCount();
-    scene.frame();
+    scene.frames(1);
     allocs += static_cast<double>(alloc_counter::heapCount() - a0);
     frames += 1;
   }
@@ -80,14 +62,15 @@ BENCHMARK(BM_MainSceneFrameDexTurning)->Unit(benchmark::kMicrosecond)->Iteration
 
 // The dex's own work in a frame while it turns a model.
 void BM_MonsterDexTurnStep(benchmark::State& state) {
-  MainScene scene;
-  if (!scene.dex) return state.SkipWithError("the main scene has no monster dex");
-  scene.dex->Show();
-  scene.frame();
+  bot_bench::MainScene scene;
+  petloom::MonsterDex* dex = scene.find<petloom::MonsterDex>();
+  if (!dex) return state.SkipWithError("the main scene has no monster dex");
+  dex->Show();
+  scene.frames(1);
   double steps = 0, allocs = 0;
   for (auto _ : state) {
     const std::uint64_t a0 = alloc_counter::heapCount();
-    scene.dex->update();
+    dex->update();
     allocs += static_cast<double>(alloc_counter::heapCount() - a0);
     steps += 1;
   }

@@ -34,56 +34,33 @@ void timeOpening(benchmark::State& state, engine::Runtime& rt, float dt, Open op
   }
 }
 
-template <class T>
-T* findHidden(engine::World& w) {
-  std::vector<T*> all;
-  w.findAll(all, true);
-  return all.empty() ? nullptr : all.front();
-}
-
-struct MainScene {
-  engine::Options o = bot_bench::botOptions(1);
-  bot_bench::ScratchStore store;
-  bot_bench::ScratchFiles files;
-  std::unique_ptr<engine::Runtime> rt;
-  MainScene() {
-    engine::Log::setEnabled(false);
-    o.autoplay = false;
-    petloom::setGameOptions(o);
-    engine::Application::resetQuit();
-    rt = std::make_unique<engine::Runtime>(o);
-    rt->engine().scenes().loadScene("GameplayScene");
-    rt->engine().frame(o.fixedDt);
-  }
-};
-
 void BM_OpenShopScreen(benchmark::State& state) {
-  MainScene scene;
-  auto* shop = findHidden<petloom::ShopScreen>(scene.rt->engine().world());
+  bot_bench::MainScene scene;
+  auto* shop = scene.find<petloom::ShopScreen>();
   if (!shop) return state.SkipWithError("the main scene has no shop screen");
   timeOpening(state, *scene.rt, scene.o.fixedDt, [&] { shop->Show(); }, [&] { shop->Hide(); });
 }
 BENCHMARK(BM_OpenShopScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void BM_OpenPetSelectPanel(benchmark::State& state) {
-  MainScene scene;
-  auto* panel = findHidden<petloom::PetSelectPanel>(scene.rt->engine().world());
+  bot_bench::MainScene scene;
+  auto* panel = scene.find<petloom::PetSelectPanel>();
   if (!panel) return state.SkipWithError("the main scene has no pet selection panel");
   timeOpening(state, *scene.rt, scene.o.fixedDt, [&] { panel->Show(); }, [&] { panel->Hide(); });
 }
 BENCHMARK(BM_OpenPetSelectPanel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void BM_OpenSkinScreen(benchmark::State& state) {
-  MainScene scene;
-  auto* panel = findHidden<petloom::SkinSelectPanel>(scene.rt->engine().world());
+  bot_bench::MainScene scene;
+  auto* panel = scene.find<petloom::SkinSelectPanel>();
   if (!panel) return state.SkipWithError("the main scene has no skin screen");
   timeOpening(state, *scene.rt, scene.o.fixedDt, [&] { panel->Show(); }, [&] { panel->Hide(); });
 }
 BENCHMARK(BM_OpenSkinScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void BM_ShopDrawFrame(benchmark::State& state) {
-  MainScene scene;
-  auto* shop = findHidden<petloom::ShopScreen>(scene.rt->engine().world());
+  bot_bench::MainScene scene;
+  auto* shop = scene.find<petloom::ShopScreen>();
   if (!shop) return state.SkipWithError("the main scene has no shop screen");
   const float dt = scene.o.fixedDt;
   double frames = 0, allocs = 0, drawing = 0;

@@ -1,15 +1,21 @@
 #pragma once
 // What the bot benchmarks share: the headless options of a bot run, the game's real
-// preference store and its save files in scratch folders, and a watch that tells whether a run is
-// on (from StartGame until it ends).
+// preference store and its save files in scratch folders, the real main scene built on
+// them without the bot, and a watch that tells whether a run is on (from StartGame
+// until it ends).
 #include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/app/application.h"
 #include "engine/app/options.h"
+#include "engine/app/runtime.h"
+#include "engine/log/log.h"
+#include "engine/scene/world.h"
 #include "engine/storage/backend/sqlite_prefs.h"
 #include "engine/storage/files.h"
 #include "engine/storage/folder_lock.h"
@@ -86,6 +92,34 @@ class ScratchFiles {
 
  private:
   std::filesystem::path dir_;
+};
+
+// The real main scene, headless, with no bot, on scratch saves; built and one frame
+// run. Logs are off for the benchmark's lifetime.
+struct MainScene {
+  engine::Options o = botOptions(1);
+  ScratchStore store;
+  ScratchFiles files;
+  std::unique_ptr<engine::Runtime> rt;
+  MainScene() {
+    engine::Log::setEnabled(false);
+    o.autoplay = false;
+    petloom::setGameOptions(o);
+    engine::Application::resetQuit();
+    rt = std::make_unique<engine::Runtime>(o);
+    rt->engine().scenes().loadScene("GameplayScene");
+    rt->engine().frame(o.fixedDt);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) rt->engine().frame(o.fixedDt);
+  }
+  // The first T of the scene, shown or hidden; null without one.
+  template <class T>
+  T* find() {
+    std::vector<T*> all;
+    rt->engine().world().findAll(all, true);
+    return all.empty() ? nullptr : all.front();
+  }
 };
 
 struct RunWatch : petloom::EventListener<petloom::IngameEvent> {

@@ -8,7 +8,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
-#include "engine/ui/rect_node.h"
+#include "game/core/bot_press.h"
 #include "game/data/wallet.h"
 #include "game/endgame/base_interaction.h"
 #include "game/endgame/endgame_controller.h"
@@ -300,18 +300,7 @@ bool LandAutoplay::WalkTo(engine::vec3 target, float within) {
   return false;
 }
 
-bool LandAutoplay::Press(engine::Button& button) {
-  auto* rect = button.gameObject().getComponent<engine::RectNode>();
-  const engine::vec2 px = rect ? rect->screenCenter() : engine::vec2(0.0f);
-  if (!pointerDown_) {
-    engine::Input::pointerDown(engine::Input::kMouseId, px);
-    pointerDown_ = true;
-    return false;
-  }
-  engine::Input::pointerUp(engine::Input::kMouseId, px);
-  pointerDown_ = false;
-  return true;
-}
+bool LandAutoplay::Press(engine::Button& button) { return PressOverTwoFrames(button, pointerDown_); }
 
 bool LandAutoplay::ShutPopups() {
   if (engine::Button* b = closing_.get()) {

@@ -4,7 +4,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
-#include "engine/ui/rect_node.h"
+#include "game/core/bot_press.h"
 #include "game/meta/first_monster_popup.h"
 #include "game/runner/autoplay_bot.h"
 
@@ -23,18 +23,7 @@ void FirstMonsterAutoplay::Connect(FirstMonsterPopup& popup, engine::Button& fir
   };
 }
 
-bool FirstMonsterAutoplay::Press(engine::Button& button) {
-  auto* rect = button.gameObject().getComponent<engine::RectNode>();
-  const engine::vec2 px = rect ? rect->screenCenter() : engine::vec2(0.0f);
-  if (!pointerDown_) {
-    engine::Input::pointerDown(engine::Input::kMouseId, px);
-    pointerDown_ = true;
-    return false;
-  }
-  engine::Input::pointerUp(engine::Input::kMouseId, px);
-  pointerDown_ = false;
-  return true;
-}
+bool FirstMonsterAutoplay::Press(engine::Button& button) { return PressOverTwoFrames(button, pointerDown_); }
 
 void FirstMonsterAutoplay::update() {
   FirstMonsterPopup* popup = popup_.get();
