@@ -142,6 +142,8 @@ Flags addFlags(CLI::App& app, CommandLine& line) {
           "pvp|trainer:ID|wild:PET"));
   addNumber(app, "--battles", o.battles, 1, 100000,
             "With --autoplay --battle: battles to play before quitting (default 1)");
+  addNumber(app, "--arena", o.arena, 1, 100000,
+            "With --autoplay: play this many arena fights in a row, one line each, then quit");
   addNumber(app, "--bot-skill", o.botSkill, 0.0f, 1.0f,
             "With --autoplay: share of timing-bar presses aimed well, 0..1 (default 0.7)");
   app.add_option("--check-content", line.checkDir,

@@ -2,7 +2,9 @@
 
 #include "engine/scene/scene_manager.h"
 #include "game/core/splash_scene_loader.h"
+#include "game/arena/arena_scene_entry.h"
 #include "game/data/constants.h"
+#include "game/scenes/arena_scene.h"
 #include "game/scenes/fight_scene.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/pet_gallery_scene.h"
@@ -16,6 +18,7 @@ void registerScenes() {
   engine::SceneManager::registerScene("SplashScene", buildSplashScene);
   engine::SceneManager::registerScene("GameplayScene", buildGameplayScene);
   engine::SceneManager::registerScene(std::string(Constants::FIGHT_GAME_SCENE_NAME), buildFightScene);
+  engine::SceneManager::registerScene(std::string(kArenaSceneName), buildArenaScene);
   engine::SceneManager::registerScene("ServicesDemo", buildServicesDemoScene);
   engine::SceneManager::registerScene("PetGallery", buildPetGalleryScene);
   engine::SceneManager::registerScene("SkinsDemo", buildSkinsDemoScene);
