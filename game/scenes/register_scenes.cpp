@@ -4,6 +4,7 @@
 #include "game/core/splash_scene_loader.h"
 #include "game/arena/arena_scene_entry.h"
 #include "game/data/constants.h"
+#include "game/scenes/arena_demo_scene.h"
 #include "game/scenes/arena_scene.h"
 #include "game/scenes/fight_scene.h"
 #include "game/scenes/gameplay_scene.h"
@@ -25,6 +26,9 @@ void registerScenes() {
   engine::SceneManager::registerScene("SkinScreenDemo", buildSkinScreenDemoScene);
   engine::SceneManager::registerScene("SkinItemsDemo", buildSkinItemsDemoScene);
   engine::SceneManager::registerScene("IconsDemo", buildIconsDemoScene);
+  engine::SceneManager::registerScene("ArenaDemo", buildArenaDemoScene);
+  engine::SceneManager::registerScene("ArenaWinDemo", buildArenaWinDemoScene);
+  engine::SceneManager::registerScene("ArenaLoseDemo", buildArenaLoseDemoScene);
 }
 
 std::string firstScene(const engine::Options& o) {
@@ -34,6 +38,9 @@ std::string firstScene(const engine::Options& o) {
   if (o.demo == "skin-screen") return "SkinScreenDemo";
   if (o.demo == "skin-items") return "SkinItemsDemo";
   if (o.demo == "icons") return "IconsDemo";
+  if (o.demo == "arena") return "ArenaDemo";
+  if (o.demo == "arena-win") return "ArenaWinDemo";
+  if (o.demo == "arena-lose") return "ArenaLoseDemo";
   return "SplashScene";
 }
 
