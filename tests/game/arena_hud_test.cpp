@@ -2,7 +2,11 @@
 // them, the camera shakes of hits and deaths, and which pets an egg may give.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/camera/virtual_camera.h"
@@ -18,7 +22,9 @@
 #include "game/data/preferences_manager.h"
 #include "game/data/wallet.h"
 #include "game/endgame/complete_panel.h"
+#include "game/endgame/land_pets_settings.h"
 #include "game/services/app_open_ad_manager.h"
+#include "engine/storage/files.h"
 #include "tests/game/ads_test_support.h"
 
 using namespace petloom;
@@ -32,6 +38,7 @@ struct ArenaHud {
   CompletePanel* panel = nullptr;
   engine::GameObject* lose = nullptr;
   engine::Button *claim = nullptr, *claimX3 = nullptr, *retry = nullptr;
+  engine::GameObject* egg = nullptr;
   std::vector<AutoArenaEventType> raised;
 
   struct Recorder : EventListener<AutoArenaEvent> {
@@ -54,8 +61,9 @@ struct ArenaHud {
     claim = button("Claim");
     claimX3 = button("ClaimX3");
     retry = button("Retry");
+    egg = &w.create("Egg", &canvas);
     hud = &canvas.addComponent<AutoArenaHUDController>();
-    hud->Wire(AutoArenaHUDController::Parts{*panel, *lose, *claim, *claimX3, *retry, GameConfigsSO::Instance()});
+    hud->Wire(AutoArenaHUDController::Parts{*panel, *lose, *claim, *claimX3, *retry, GameConfigsSO::Instance(), egg});
     recorder.out = &raised;
     EventRegister::EventStartListening<AutoArenaEvent>(&recorder);
     ads.frame();
@@ -230,6 +238,58 @@ TEST(ArenaEgg, OnlyAFollowerPetNothingElseGatesComesOutOfAnEgg) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(IsArenaEggPet(c.id, c.pet, gates), c.granted);
   }
+}
+
+// Every pet owned but one: the win's egg can only draw that one.
+TEST(ArenaEgg, AClaimGrantsTheDrawnPetOnlyWhenAnEggMayGiveIt) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("petloom-arena-egg-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  engine::files::setDataDir(dir);
+  GameConfigsSO& cfg = GameConfigsSO::Instance();
+  std::vector<int> nests, roaming;
+  for (const auto& n : cfg.nestDatas)
+    if (n) nests.push_back(n->PetNestContain());
+  for (const auto& r : ShippedLandPetsSettings().roamingPets) roaming.push_back(r.petID);
+  int follower = -1, nestPet = -1;
+  for (int id = 0; id < static_cast<int>(cfg.petDatas.size()); ++id) {
+    const PetSO* pet = cfg.Pet(id);
+    if (!pet || pet->CountsUnlockDefault()) continue;
+    if (follower < 0 && IsArenaEggPet(id, pet, ArenaEggGates{nests, roaming})) follower = id;
+    if (nestPet < 0 && std::find(nests.begin(), nests.end(), id) != nests.end()) nestPet = id;
+  }
+  ASSERT_GE(follower, 0) << "the shipped pets hold a follower an egg may give";
+  ASSERT_GE(nestPet, 0);
+  struct Case {
+    const char* name;
+    int locked;
+    bool granted;
+  } cases[] = {{"a follower pet", follower, true}, {"a nest pet", nestPet, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto& p : cfg.petDatas) p->currentPetData.isPetUnlock = true;
+    cfg.Pet(c.locked)->currentPetData.isPetUnlock = false;
+    ArenaHud h(3);
+    PreferencesManager::SetNotifyPet(false);
+    h.Win();
+    EXPECT_EQ(AutoArenaHUDController::eggCollectedIndex, c.granted ? c.locked : -1);
+    EXPECT_EQ(h.egg->activeSelf(), c.granted) << "the win shows its egg";
+    h.claim->click();
+    if (h.ads.net.last(AdFormat::Interstitial)->shown) h.ads.net.close(AdFormat::Interstitial);
+    h.ads.world.runFor(0.5f);
+    EXPECT_EQ(cfg.Pet(c.locked)->IsPetUnlock(), c.granted);
+    EXPECT_EQ(PreferencesManager::NotifyPet(), c.granted);
+    EXPECT_EQ(AutoArenaHUDController::eggCollectedIndex, -1) << "the claim clears the egg";
+    if (c.granted) {
+      PetSO reread = *cfg.Pet(c.locked);
+      reread.currentPetData = {};
+      reread.LoadData();
+      EXPECT_TRUE(reread.currentPetData.isPetUnlock) << "the unlock is saved";
+    }
+  }
+  for (auto& p : cfg.petDatas) p->currentPetData = {};
+  engine::files::setDataDir({});
+  fs::remove_all(dir);
 }
 
 }  // namespace
