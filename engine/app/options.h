@@ -22,6 +22,7 @@ struct Options {
   bool autoplay = false;
   int levels = 12;  // levels the bot plays before it quits (headless, no time limit)
   std::string battle;      // "trainer:ID", "wild:PET" or "pvp": open that battle from the main scene
+  int arena = 0;           // with --autoplay: arena fights the bot plays in a row before it quits
   int battles = 1;         // with --autoplay --battle: battles the bot plays before it quits
   float botSkill = 0.7f;   // fraction of the bot's timing-bar presses aimed at the better elements
   bool fullscreen = false;

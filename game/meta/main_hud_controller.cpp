@@ -295,7 +295,7 @@ void MainHUDController::OnBackButtonClick() {
 }
 
 void MainHUDController::OnButtonClick_Arena() {
-  PreferencesManager::SetIsCompleteTut5(true);
+  // Only the hint hides: the arena's own tutorial stores its completion when it has run.
   setShown(tutorial5_, false);
   if (screens_.openArena) screens_.openArena();
 }

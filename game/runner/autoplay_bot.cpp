@@ -1,5 +1,7 @@
 #include "game/runner/autoplay_bot.h"
 
+#include "game/arena/arena_autoplay.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -128,6 +130,8 @@ void AutoplayBot::PrintLevel() {
     current_.fed = land->Fed();
     current_.battles = land->BattlesWon();
   }
+  if (const ArenaAutoplay* arena = gameObject().world().findFirst<ArenaAutoplay>())
+    current_.arena = arena->ResultForLevel(current_.level);
   last_ = current_;
   ++played_;
   const std::string line = FormatBotLevelLine(current_);

@@ -3,6 +3,7 @@
 // gathered, with no wall-clock values so equal runs print equal bytes.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace petloom {
 
@@ -16,10 +17,12 @@ struct BotLevelRecord {
   int fed = 0;               // items the land's nests took from the cart
   int battles = 0;           // trainer battles won in the land
   int keysLeft = 0;          // stored keys when the level is over (after the chests)
+  // "won", "lost" or "none" on a level that began with an arena visit; empty: no "arena" key.
+  std::string_view arena;
   int money = 0;             // stored money when the level is over (after the land's claim)
 };
 
-// {"level": N, "result": "finished" | "lost", "frames": F, "items": I, "coins": C, "keys": K, "fed": D, "battles": B, "keys_left": L, "money": M}
+// {"level": N, "result": "finished" | "lost", "frames": F, "items": I, "coins": C, "keys": K, "fed": D, "battles": B, "keys_left": L[, "arena": A], "money": M}
 std::string FormatBotLevelLine(const BotLevelRecord& record);
 
 }  // namespace petloom

@@ -13,6 +13,8 @@
 #include "engine/ui/canvas_group.h"
 #include "game/audio/audio_routers.h"
 #include "game/audio/audio_scene_setup.h"
+#include "game/arena/arena_autoplay.h"
+#include "game/arena/arena_scene_entry.h"
 #include "game/battle/battle_start_setup.h"
 #include "game/battle/pokemon_matching_screen.h"
 #include "game/core/gameplay_controller.h"
@@ -97,7 +99,7 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   // The runner first: its templates must exist before the level's pools fill.
   RunnerSetupOptions runnerOptions;
   // With --battle the bot plays battles, not the run.
-  runnerOptions.autoplay = gameOptions().autoplay && gameOptions().battle.empty();
+  runnerOptions.autoplay = gameOptions().autoplay && gameOptions().battle.empty() && gameOptions().arena == 0;
   // The run's HUD hides with the gameplay while a battle is up.
   auto& ingameCanvas = ui::canvas(w, "IngameHUD", runnerOptions.hudSortingOrder, &gameplay);
   RunnerSetup runner = BuildRunner(w, &gameplay, &ingameCanvas, runnerOptions);
@@ -212,6 +214,16 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   // The main HUD last: it opens the screens built above. Screens still to come leave
   // their hooks empty, and their buttons stay hidden.
   MainHUDController::Screens screens;
+  // The arena is loaded on top of the main scene; its entry and bot live outside the
+  // gameplay root, which hides while the arena is up.
+  auto& arenaEntry = w.create("ArenaEntry").addComponent<ArenaSceneEntry>();
+  engine::Ref<ArenaSceneEntry> arenaRef(&arenaEntry);
+  screens.openArena = [arenaRef] { if (auto* a = arenaRef.get()) a->Open(); };
+  if (gameOptions().autoplay && gameOptions().battle.empty()) {
+    auto& arenaBot = arenaEntry.gameObject().addComponent<ArenaAutoplay>();
+    arenaBot.Init(ArenaAutoplay::Parts{gameOptions().arena, true, {}});
+    if (runner.bot) arenaBot.ConnectLevelBot(*runner.bot);
+  }
   if (battle.matching) {
     engine::Ref<PokemonMatchingScreen> matching(battle.matching);
     screens.openBattle = [matching] { OpenMatching(matching.get()); };

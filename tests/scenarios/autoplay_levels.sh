@@ -18,14 +18,18 @@ assert text.endswith("\n") and len(lines) == 3, repr(text)
 keys = ["level", "result", "frames", "items", "coins", "keys", "fed", "battles", "keys_left", "money"]
 for n, line in enumerate(lines):
     rec = json.loads(line)
-    assert list(rec) == keys, line
+    # Every third level begins with an arena visit: its line tells how the fight went.
+    arena = rec["level"] % 3 == 0
+    assert list(rec) == (keys[:-1] + ["arena", "money"] if arena else keys), line
+    if arena:
+        assert rec.pop("arena") in ("won", "lost", "none"), line
     assert rec["result"] in ("finished", "lost"), line
     for k in keys:
         if k != "result":
             assert isinstance(rec[k], int) and rec[k] >= 0 or k == "coins", line
     assert rec["frames"] > 0, line
     assert re.fullmatch(r'\{"level": \d+, "result": "(finished|lost)", "frames": \d+, "items": \d+, '
-                        r'"coins": -?\d+, "keys": -?\d+, "fed": \d+, "battles": \d+, "keys_left": \d+, "money": \d+\}', line), line
+                        r'"coins": -?\d+, "keys": -?\d+, "fed": \d+, "battles": \d+, "keys_left": \d+(, "arena": "(won|lost|none)")?, "money": \d+\}', line), line
 # Levels go up after a finish and stay after a loss.
 levels = [json.loads(l)["level"] for l in lines]
 results = [json.loads(l)["result"] for l in lines]

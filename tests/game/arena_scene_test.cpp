@@ -1,0 +1,86 @@
+// The arena over the main scene: opened from the main screen, the gameplay hidden while
+// it is up, left with its back button, and the money counter catching up on return.
+#include <gtest/gtest.h>
+
+#include "engine/app/engine.h"
+#include "engine/ui/button.h"
+#include "game/arena/arena_scene_entry.h"
+#include "game/core/advanced_observer.h"
+#include "game/core/event_register.h"
+#include "game/core/game_events.h"
+#include "game/core/singleton_scene_manager.h"
+#include "game/data/preferences_manager.h"
+#include "game/meta/main_hud_controller.h"
+#include "game/scenes/register_scenes.h"
+
+using namespace petloom;
+using State = ArenaSceneEntry::State;
+
+namespace {
+
+struct MoneyListener : EventListener<HUDEvent> {
+  int slowUpdates = 0;
+  void OnEvent(HUDEvent e) override {
+    if (e.hudEventType == HUDEventType::UpdateMoneySlowly && e.moneyCount == -1) ++slowUpdates;
+  }
+};
+
+struct ArenaSceneTest : ::testing::Test {
+  engine::Engine engine;
+  MoneyListener money;
+  engine::GameObject* gameplay = nullptr;
+
+  static void SetUpTestSuite() { registerScenes(); }
+  void SetUp() override {
+    AdvancedObserver::ClearAllForTests();
+    EventRegister::EventStartListening<HUDEvent>(&money);
+    engine.scenes().loadScene("GameplayScene");
+    gameplay = SingletonSceneManager::Instance()->gameplayScene.get();
+    ASSERT_NE(gameplay, nullptr);
+    ASSERT_NE(ArenaSceneEntry::Current(), nullptr);
+  }
+  void TearDown() override { EventRegister::EventStopListening<HUDEvent>(&money); }
+  ArenaSceneEntry& entry() { return *ArenaSceneEntry::Current(); }
+  void stepUntil(State s) {
+    for (int i = 0; i < 20 && entry().CurrentState() != s; ++i) engine.frame(0.02f);
+    ASSERT_EQ(entry().CurrentState(), s);
+  }
+  bool arenaUp() { return engine.scenes().isLoaded(kArenaSceneName); }
+};
+
+TEST_F(ArenaSceneTest, TheArenaButtonOpensItAndItsBackButtonReturnsWithTheMoneyCaughtUp) {
+  PreferencesManager::SetIsCompleteTut5(false);
+  MainHUDController* hud = engine.world().findFirst<MainHUDController>();
+  ASSERT_NE(hud, nullptr);
+  hud->OnButtonClick_Arena();
+  EXPECT_FALSE(PreferencesManager::IsCompleteTut5()) << "the arena's own tutorial stores its completion";
+  EXPECT_FALSE(entry().Open()) << "a second open while it loads is refused";
+  stepUntil(State::Loaded);
+  EXPECT_TRUE(arenaUp());
+  EXPECT_FALSE(gameplay->activeSelf());
+  const int before = money.slowUpdates;
+
+  engine::GameObject* back = engine.world().findPath("AutoArena/AutoArenaHUD/ButtonBack");
+  ASSERT_NE(back, nullptr);
+  ASSERT_TRUE(back->activeInHierarchy()) << "back is offered while the line-up is arranged";
+  back->getComponent<engine::Button>()->click();
+  stepUntil(State::None);
+  EXPECT_FALSE(arenaUp());
+  EXPECT_TRUE(gameplay->activeSelf());
+  EXPECT_EQ(money.slowUpdates, before + 1);
+  EXPECT_FALSE(entry().Close()) << "nothing to close";
+}
+
+TEST_F(ArenaSceneTest, TheFightHidesTheBackButtonUntilTheArenaIsSetUpAgain) {
+  ASSERT_TRUE(entry().Open());
+  stepUntil(State::Loaded);
+  engine.frame(0.02f);
+  engine::GameObject* back = engine.world().findPath("AutoArena/AutoArenaHUD/ButtonBack");
+  ASSERT_NE(back, nullptr);
+  AdvancedObserver::TriggerEvent(AutoArenaEvent(AutoArenaEventType::Start));
+  EXPECT_FALSE(back->activeSelf());
+  AdvancedObserver::TriggerEvent(AutoArenaEvent(AutoArenaEventType::ReInit));
+  EXPECT_TRUE(back->activeSelf());
+}
+
+}  // namespace
