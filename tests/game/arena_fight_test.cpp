@@ -5,7 +5,11 @@
 #include <set>
 
 #include "engine/log/log.h"
+#include "game/arena/arena_board_setup.h"
+#include "game/arena/arena_content_check.h"
 #include "game/arena/arena_line_up.h"
+#include "game/data/game_configs_so.h"
+#include "game/data/pet_so.h"
 #include "game/arena/auto_arena_controller.h"
 #include "game/data/constants.h"
 #include "game/data/preferences_manager.h"
@@ -314,6 +318,30 @@ TEST_F(ArenaFlowTest, AWinRaisesTheArenaLevelOnceAndALossNot) {
     arena->OnEvent(AutoArenaEvent(AutoArenaEventType::Win));  // a second result is ignored
     EXPECT_EQ(PreferencesManager::AutoFightLevel(), win ? 3 : 2);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ArenaContent, TheShippedContentKeepsTheArenaRulesAndBrokenCopiesAreNamed) {
+  std::vector<std::string> out;
+  CheckArenaContent(GameConfigsSO::Instance(), out);
+  EXPECT_EQ(out, std::vector<std::string>{});
+
+  GameConfigsSO broken;
+  broken.petDatas.push_back(std::make_shared<PetSO>());
+  broken.arenaLevels.resize(2);
+  for (int i = 0; i < kArenaEnemySlots + 1; ++i) broken.arenaLevels[1].autoPetFights.push_back(Entry("e", Stats(1, 1)));
+  broken.slotDatas = {std::make_shared<SlotSO>(), std::make_shared<SlotSO>()};
+  out.clear();
+  CheckArenaContent(broken, out);
+  const std::vector<std::string> expected = {
+      "config/pets.json /pets/0/arenaFighter: every pet needs an arena fighter (a raised pet gets an arena card)",
+      "config/arena_levels.json /arenaLevels/0/autoPetFights: an arena level sends at least one fighter",
+      "config/arena_levels.json /arenaLevels/1/autoPetFights: 10 fighters, more than the board's 9 enemy slots",
+      "config/arena_slots.json /slots/1/slotID: slot ids are distinct (each stores its own unlock)"};
+  EXPECT_EQ(out, expected);
 }
 
 }  // namespace
