@@ -11,6 +11,11 @@
 
 namespace petloom {
 
+void PlayerSelectAutoMonsterUI::Bind(const Parts& parts) {
+  parts_ = parts;
+  camera_.reset(parts.monsterCamra);
+}
+
 void PlayerSelectAutoMonsterUI::Init(int i, std::shared_ptr<const AutoPetFightSO> so, DragAndDropController* drag,
                                      SelectAutoPetFightPaletteUI* palette, PlayerAutoPetFightController* fighter) {
   if (parts_.infoPanel && fighter) parts_.infoPanel->Init(fighter->maxHealth, fighter->currentDamage);
@@ -44,7 +49,7 @@ void PlayerSelectAutoMonsterUI::Init(int i, std::shared_ptr<const AutoPetFightSO
 void PlayerSelectAutoMonsterUI::onDestroy() {
   if (_currentRenderTexture.valid()) {
     if (engine::RenderWorld* rw = engine::RenderWorld::current()) rw->releaseRenderTarget(_currentRenderTexture);
-    if (parts_.monsterCamra) parts_.monsterCamra->setTarget({}, {0, 0});
+    if (engine::Camera* cam = camera_.get()) cam->setTarget({}, {0, 0});
     _currentRenderTexture = {};
   }
 }

@@ -7,6 +7,7 @@
 
 #include "engine/render/render_world.h"
 #include "engine/scene/component.h"
+#include "engine/scene/handle.h"
 #include "engine/ui/pointer_handler.h"
 #include "game/data/auto_pet_fight_so.h"
 
@@ -33,7 +34,7 @@ class PlayerSelectAutoMonsterUI : public engine::Component, public engine::Point
     engine::Image* monsterImage = nullptr;
     InfoPanel* infoPanel = nullptr;
   };
-  void Bind(const Parts& parts) { parts_ = parts; }
+  void Bind(const Parts& parts);
 
   int index = -1;
   std::shared_ptr<const AutoPetFightSO> autoMonsterSO;
@@ -61,6 +62,7 @@ class PlayerSelectAutoMonsterUI : public engine::Component, public engine::Point
   DragAndDropController* dragAndDropController = nullptr;
   SelectAutoPetFightPaletteUI* paletteController = nullptr;
   engine::RenderTargetId _currentRenderTexture;
+  engine::Ref<engine::Camera> camera_;  // the preview camera may go first when the scene unloads
   bool _isDraging = false;
   bool previewMade_ = false;
 };

@@ -6,6 +6,7 @@
 #include "game/scenes/fight_scene.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/pet_gallery_scene.h"
+#include "game/scenes/arena_demo_scene.h"
 #include "game/scenes/services_demo_scene.h"
 #include "game/scenes/skins_demo_scene.h"
 #include "game/scenes/splash_scene.h"
@@ -22,6 +23,7 @@ void registerScenes() {
   engine::SceneManager::registerScene("SkinScreenDemo", buildSkinScreenDemoScene);
   engine::SceneManager::registerScene("SkinItemsDemo", buildSkinItemsDemoScene);
   engine::SceneManager::registerScene("IconsDemo", buildIconsDemoScene);
+  engine::SceneManager::registerScene("ArenaDemo", buildArenaDemoScene);
 }
 
 std::string firstScene(const engine::Options& o) {
@@ -31,6 +33,7 @@ std::string firstScene(const engine::Options& o) {
   if (o.demo == "skin-screen") return "SkinScreenDemo";
   if (o.demo == "skin-items") return "SkinItemsDemo";
   if (o.demo == "icons") return "IconsDemo";
+  if (o.demo == "arena") return "ArenaDemo";
   return "SplashScene";
 }
 
