@@ -11,6 +11,7 @@
 #include "game/data/game_configs_so.h"
 #include "game/data/pet_so.h"
 #include "game/arena/auto_arena_controller.h"
+#include "game/core/event_register.h"
 #include "game/data/constants.h"
 #include "game/data/preferences_manager.h"
 #include "tests/game/arena_test_support.h"
@@ -342,6 +343,26 @@ TEST(ArenaContent, TheShippedContentKeepsTheArenaRulesAndBrokenCopiesAreNamed) {
       "config/arena_levels.json /arenaLevels/1/autoPetFights: 10 fighters, more than the board's 9 enemy slots",
       "config/arena_slots.json /slots/1/slotID: slot ids are distinct (each stores its own unlock)"};
   EXPECT_EQ(out, expected);
+}
+
+}  // namespace
+
+namespace {
+
+struct ShakeLog : EventListener<BattleCameraEvent> {
+  std::vector<BattleCameraEvent> seen;
+  void OnEvent(BattleCameraEvent e) override { seen.push_back(e); }
+};
+
+TEST_F(FightTest, AHitShakesTheCameraLightlyAndADeathStrongly) {
+  ShakeLog log;
+  EventRegister::EventStartListening<BattleCameraEvent>(&log);
+  auto* f = Add(false, vec3(0), Stats(10, 1));
+  f->PreStartBattle(&players);
+  f->TakeDamage(4);
+  f->TakeDamage(6);
+  EventRegister::EventStopListening<BattleCameraEvent>(&log);
+  EXPECT_EQ(log.seen, (std::vector<BattleCameraEvent>{BattleCameraEvent::MiniShake, BattleCameraEvent::HeaveSake}));
 }
 
 }  // namespace
