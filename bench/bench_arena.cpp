@@ -1,6 +1,7 @@
 // The frame cost of an arena fight: six fighters a side walking to each other and
 // attacking (melee and ranged, health high enough that nobody falls during the run),
-// headless, with heap allocations per frame after the first fight frames.
+// headless, with heap allocations per frame after the first fight frames; and the
+// board's build with the shipped content.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -11,7 +12,9 @@
 #include "engine/nav/nav_floor.h"
 #include "engine/storage/memory_prefs.h"
 #include "engine/storage/prefs.h"
+#include "game/arena/arena_board_setup.h"
 #include "game/arena/auto_monster_animation_controller.h"
+#include "game/data/game_configs_so.h"
 #include "game/arena/auto_pet_fight_controller.h"
 #include "tests/support/alloc_counter.h"
 
@@ -87,6 +90,25 @@ void BM_ArenaFightFrame(benchmark::State& state) {
   engine::Log::setEnabled(true);
 }
 BENCHMARK(BM_ArenaFightFrame)->Unit(benchmark::kMicrosecond);
+
+// Building the board with the shipped content (floor, slots, palette, the first line-up
+// placed, the cards filled) and its first frame, headless.
+void BM_ArenaBoardBuild(benchmark::State& state) {
+  engine::Log::setEnabled(false);
+  engine::MemoryPrefs store;
+  engine::setPrefs(&store);
+  GameConfigsSO::Instance();  // the catalogue is loaded once by the game, before any scene
+  for (auto _ : state) {
+    engine::Engine engine;
+    auto& root = engine.world().create("ArenaScene");
+    ArenaBoard board = BuildArenaBoard(engine.world(), root, {});
+    engine.frame(1.0f / 60.0f);
+    benchmark::DoNotOptimize(board.controller);
+  }
+  engine::setPrefs(nullptr);
+  engine::Log::setEnabled(true);
+}
+BENCHMARK(BM_ArenaBoardBuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();
