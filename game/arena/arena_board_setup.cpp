@@ -33,11 +33,13 @@ using engine::vec3;
 
 namespace {
 
-constexpr float kSlotSpacing = 3.2f;
+// Player slots stand more than twice the drop reach (3.0 on x and z) apart, so a
+// fighter dropped over a slot is never taken by a neighbour earlier in the array.
+constexpr float kSlotSpacing = 6.2f;
 constexpr float kPreviewStageX = 2000.0f;  // the cards' preview stages stand far off the board
 
-vec3 PlayerSlotPosition(int i) { return vec3((i % 3 - 1) * kSlotSpacing, 0.0f, -2.0f - (i / 3) * kSlotSpacing); }
-vec3 EnemySlotPosition(int i) { return vec3((i % 3 - 1) * kSlotSpacing, 0.0f, 2.4f + (i / 3) * 2.6f); }
+vec3 PlayerSlotPosition(int i) { return vec3((i % 3 - 1) * kSlotSpacing, 0.0f, -3.2f - (i / 3) * kSlotSpacing); }
+vec3 EnemySlotPosition(int i) { return vec3((i % 3 - 1) * 4.0f, 0.0f, 3.0f + (i / 3) * 3.4f); }
 
 engine::Text& WorldLabel(engine::World& w, engine::GameObject& panel, const char* name, vec2 pos, float size) {
   auto& n = ui::node(w, panel, name, {0.5f, 0.5f}, pos, {300, 70});
@@ -116,9 +118,9 @@ ArenaBoard BuildArenaBoard(engine::World& w, engine::GameObject& parent, const A
 
   auto& floor = w.create("ArenaFloor", &root);
   auto& nav = floor.addComponent<engine::NavFloor>();
-  nav.setRectangle(12.0f, 20.0f);
-  engine::spawnPrimitive(w, &floor, "Ground", "box", vec3(0, -0.1f, 0), vec3(12.0f, 0.2f, 20.0f), ui::hex(0xe9c98b));
-  engine::spawnPrimitive(w, &floor, "MidLine", "box", vec3(0, 0.01f, 0.2f), vec3(11.5f, 0.02f, 0.12f),
+  nav.setRectangle(19.0f, 30.0f);
+  engine::spawnPrimitive(w, &floor, "Ground", "box", vec3(0, -0.1f, 0), vec3(19.0f, 0.2f, 30.0f), ui::hex(0xe9c98b));
+  engine::spawnPrimitive(w, &floor, "MidLine", "box", vec3(0, 0.01f, 0.2f), vec3(18.5f, 0.02f, 0.15f),
                          ui::hex(0xffffff, 0.8f));
 
   auto& enemyHolder = w.create("EnemyMonstersHolder", &root);

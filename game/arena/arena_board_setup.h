@@ -1,7 +1,7 @@
 #pragma once
 // Builds the arena board under a parent: the floor with its navigation area, six player
-// slots (one per record of arena_slots.json, in order) in front and nine enemy slots
-// behind, the holders of the fighters, the palette of cards with the start button on the
+// slots (one per record of arena_slots.json, in order, three a row, 6.2 apart) in front
+// and nine enemy slots behind, the holders of the fighters, the palette of cards with the start button on the
 // given canvas, the drag controller and the first-visit hints, and the arena controller
 // that runs it all. The scene supplies the cameras and the HUD's start action.
 #include <functional>

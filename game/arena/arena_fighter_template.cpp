@@ -16,6 +16,9 @@ namespace petloom {
 using engine::vec3;
 
 namespace {
+// Fighters stand larger than the pets on the cart, so they read from the board camera.
+constexpr float kFighterScale = 1.8f;
+
 const PetSO* PetOf(const AutoPetFightSO& so) {
   for (const auto& p : GameConfigsSO::Instance().petDatas)
     if (p && p->arenaFighter && p->arenaFighter->key == so.key) return p.get();
@@ -23,8 +26,8 @@ const PetSO* PetOf(const AutoPetFightSO& so) {
 }
 
 AutoMonsterUIWorldSpace& HealthDisplay(engine::World& w, engine::GameObject& parent, bool isPlayer) {
-  auto& panel = ui::worldPanel(w, parent, "HealthUI", engine::vec2(200.0f, 70.0f), 0.008f, 1);
-  panel.transform().setLocalPosition(vec3(0.0f, 2.1f, 0.0f));
+  auto& panel = ui::worldPanel(w, parent, "HealthUI", engine::vec2(200.0f, 70.0f), 0.014f, 1);
+  panel.transform().setLocalPosition(vec3(0.0f, 3.0f, 0.0f));
   auto& back = ui::node(w, panel, "Back", {0.5f, 0.3f}, {0, 0}, {190, 26});
   ui::image(back, ui::hex(0x2b2235, 0.85f), 13);
   auto& fillNode = ui::fill(w, back, "Fill", 4);
@@ -44,6 +47,7 @@ AutoPetFightController* MakeArenaFighter(engine::World& w, engine::GameObject& p
   w.beginBatch();
   auto& root = w.create("Fighter." + so.key, &parent);
   auto& model = w.create("Model", &root);
+  model.transform().setLocalScale(vec3(kFighterScale));
   const PetSO* pet = PetOf(so);
   SpawnPetFigure(w, &model, pet, 0);
   auto& spawn = w.create("ProjectileSpawn", &root);

@@ -22,8 +22,8 @@ void buildArenaDemoScene(engine::World& w, const engine::Scene&) {
       ++raised;
     }
   auto& camObj = w.create("Main Camera");
-  camObj.transform().setPosition(vec3(0.0f, 19.0f, -19.0f));
-  camObj.transform().lookAt(vec3(0.0f, 0.0f, -3.5f));
+  camObj.transform().setPosition(vec3(0.0f, 30.0f, -27.0f));
+  camObj.transform().lookAt(vec3(0.0f, 0.0f, -4.0f));
   auto& cam = camObj.addComponent<engine::Camera>();
   cam.isMain = true;
   cam.fov = 50.0f;

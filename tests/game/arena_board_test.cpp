@@ -2,6 +2,8 @@
 // cards, and the bot playing fights on it the same way for the same seed.
 #include <gtest/gtest.h>
 
+#include "engine/camera/camera.h"
+#include "engine/input/input.h"
 #include "engine/scene/world.h"
 #include "game/arena/arena_autoplay.h"
 #include "game/arena/arena_board_setup.h"
@@ -17,6 +19,7 @@
 #include "tests/game/arena_test_support.h"
 
 using namespace arena_test;
+using engine::vec3;
 
 namespace {
 
@@ -102,6 +105,47 @@ TEST(ArenaBotChoice, TheStrongestByHealthTimesAttackTakeTheOpenSlots) {
   EXPECT_EQ(out, (std::vector<PlayerAutoPetFightController*>{ptrs[1], ptrs[0]}));
   ArenaAutoplay::ChooseLineUp(ptrs, 5, out);
   EXPECT_EQ(out.size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+// The mouse (and the first finger, which it mirrors) drags a fighter from one slot to
+// another on the shipped board: press over the slot, move, release over the other.
+TEST_F(ShippedBoardTest, TheMouseDragsAFighterFromSlotToSlot) {
+  auto& camObj = world().create("Main Camera");
+  camObj.transform().setPosition(vec3(0.0f, 30.0f, -27.0f));
+  camObj.transform().lookAt(vec3(0.0f, 0.0f, -4.0f));
+  auto& cam = camObj.addComponent<engine::Camera>();
+  cam.isMain = true;
+  auto& parent = world().create("ArenaScene");
+  ArenaBoardOptions o;
+  o.mainCamera = &cam;
+  ArenaBoard board = BuildArenaBoard(world(), parent, o);
+  AddArenaAutoplay(board, [] {}, [](bool) {});  // arranges the line-up; its start does nothing
+  frame();
+  frame();
+  auto* from = board.slots->PlayerSlots()[0];
+  auto* to = board.slots->PlayerSlots()[1];
+  ASSERT_EQ(from->slotStatus, SlotStatus::ContainMonster);
+  PlayerAutoPetFightController* a = from->currentMonsterOnSlot;
+  PlayerAutoPetFightController* b2 = to->currentMonsterOnSlot;
+  const engine::vec3 p0 = cam.worldToScreenPoint(from->transform().position());
+  const engine::vec3 p1 = cam.worldToScreenPoint(to->transform().position());
+  engine::Input::pointerDown(0, engine::vec2(p0));
+  frame();
+  ASSERT_TRUE(board.drag->IsDraging());
+  for (int i = 1; i <= 10; ++i) {
+    engine::Input::pointerMove(0, glm::mix(engine::vec2(p0), engine::vec2(p1), i / 10.0f));
+    frame();
+  }
+  EXPECT_EQ(a->targetSlot, to);
+  engine::Input::pointerUp(0, engine::vec2(p1));
+  frame();
+  EXPECT_FALSE(board.drag->IsDraging());
+  EXPECT_EQ(to->currentMonsterOnSlot, a);
+  EXPECT_EQ(from->currentMonsterOnSlot, b2);  // the two swapped places
 }
 
 }  // namespace
