@@ -20,6 +20,7 @@
 #include "engine/storage/assets_dir.h"
 #include "engine/storage/files.h"
 #include "engine/storage/json.h"
+#include "game/arena/arena_content_check.h"
 #include "game/battle/battle_content_check.h"
 #include "game/core/pool_data.h"
 #include "game/core/singleton_config_asset.h"
@@ -365,6 +366,7 @@ int checkContentIn(const fs::path& assets, const RunnerLevelSettings& scene, std
       for (auto& p : CheckCatalogueRules(cfg, looks)) out.push_back(std::move(p));
     if (whole && haveLooks) CheckMonsterDexContent(cfg, looks, out);
     CheckBattleContent(cfg, assets, out);
+    if (whole) CheckArenaContent(cfg, out);
     if (whole) CheckLandPetsContent(cfg, assets, out);
     CheckSkinContent(cfg, out);
     CheckBadgeContent(assets, cfg, out);

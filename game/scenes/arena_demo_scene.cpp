@@ -1,5 +1,7 @@
 #include "game/scenes/arena_demo_scene.h"
 
+#include "game/scenes/arena_scene.h"
+
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "game/arena/arena_scene_setup.h"
@@ -28,7 +30,14 @@ class DemoFightResult : public engine::Component {
 };
 
 void build(engine::World& w, const AutoArenaEventType* result) {
-  ArenaScene scene = BuildArenaScene(w, ArenaSceneOptions{});
+  // The plain demo shows the shipped board with its bot arranging and fighting; the
+  // result demos show their panel over an empty field.
+  ArenaSceneOptions options;
+  if (!result) {
+    options.autoplay = true;
+    options.buildBoard = BuildShippedArenaBoard;
+  }
+  ArenaScene scene = BuildArenaScene(w, options);
   if (result) scene.root->addComponent<DemoFightResult>(*result);
 }
 
