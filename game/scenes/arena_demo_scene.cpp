@@ -1,13 +1,12 @@
 #include "game/scenes/arena_demo_scene.h"
 
-#include "game/scenes/arena_scene.h"
-
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "game/arena/arena_scene_setup.h"
 #include "game/core/advanced_observer.h"
 #include "game/core/behaviour_extension.h"
 #include "game/core/game_events.h"
+#include "game/scenes/arena_scene.h"
 
 namespace petloom {
 
