@@ -268,7 +268,14 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
     return m ? m->GetPriceCountry(1).value_or("") : std::string();
   };
   engine::Ref<SaleOffPopup> saleRef(&BuildSaleOffPopup(w, &gameplay, std::move(saleOptions)));
-  auto saleRunning = [saleClock] { const auto* c = saleClock.get(); return c && c->HasIAP(); };
+  // The HUD may ask before the daily service has started: the clock starts on whichever
+  // comes first (once per launch either way).
+  auto saleRunning = [saleClock] {
+    auto* c = saleClock.get();
+    if (!c) return false;
+    c->Start();
+    return c->HasIAP();
+  };
   screens.saleOfferRunning = saleRunning;
   // Opened at stored level 1 and by its button, only while the offer runs and the pack is not bought.
   screens.openSaleOffer = [saleRef, saleRunning] {
