@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "game/core/gameplay_controller.h"
 #include "game/data/game_configs_so.h"
+#include "game/data/json_fields.h"
 #include "game/data/pet_so.h"
 #include "game/data/preferences_manager.h"
 #include "game/data/simple_save.h"
@@ -498,5 +499,43 @@ TEST_F(PurchasesTest, BuyingThePackFromTheOfferClosesItAndTheButtonIsGoneAtTheNe
   ASSERT_NE(petDot, nullptr);
   EXPECT_TRUE(petDot->activeSelf()) << "the pet button's notice dot shows the new pet";
 }
+
+}  // namespace
+
+namespace {
+
+// ---- the store's settings ----
+
+struct SettingsCase {
+  const char* name;
+  const char* json;
+  size_t products;
+  LocalStoreAnswer answer;
+  size_t problems;
+};
+
+class StoreSettingsRead : public ::testing::TestWithParam<SettingsCase> {};
+
+TEST_P(StoreSettingsRead, BadFieldsAreNamedAndKeepTheirDefaults) {
+  const SettingsCase& c = GetParam();
+  JsonReport report("store.json", true);
+  const LocalStoreSettings s = LocalStoreSettings::FromJson(engine::Json::parse(c.json), report);
+  EXPECT_EQ(s.products.size(), c.products);
+  EXPECT_EQ(s.answer, c.answer);
+  EXPECT_EQ(report.messages().size(), c.problems) << (report.ok() ? "" : report.messages().front());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Purchases, StoreSettingsRead,
+    ::testing::Values(
+        SettingsCase{"Good", R"({"answer":"fail","products":[{"id":"a","title":"A","price":"$1"}]})", 1,
+                     LocalStoreAnswer::Fail, 0},
+        SettingsCase{"UnknownAnswerAsks", R"({"answer":"maybe","products":[]})", 0, LocalStoreAnswer::Ask, 1},
+        SettingsCase{"ProductWithoutIdLeftOut", R"({"products":[{"title":"A","price":"$1"},{"id":"b","price":"2"}]})",
+                     1, LocalStoreAnswer::Ask, 1},
+        SettingsCase{"WrongTypes", R"({"products":{},"initSeconds":"soon","deliverAgainAtStart":3})", 0,
+                     LocalStoreAnswer::Ask, 3},
+        SettingsCase{"NegativeDelay", R"({"products":[],"purchaseDelaySeconds":-1})", 0, LocalStoreAnswer::Ask, 1}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
