@@ -14,11 +14,16 @@ void SaleOffPopup::Connect(Parts parts) {
 }
 
 void SaleOffPopup::OnPreShow() {
-  if (engine::Text* p = price_.get()) {
-    const std::string text = priceText_ ? priceText_() : std::string();
-    p->setText(text.empty() ? "-" : text);
-  }
+  priceKnown_ = false;
   update();
+}
+
+void SaleOffPopup::RefreshPrice() {
+  engine::Text* p = price_.get();
+  if (!p) return;
+  const std::string text = priceText_ ? priceText_() : std::string();
+  priceKnown_ = !text.empty();
+  p->setText(priceKnown_ ? text : "-");
 }
 
 void SaleOffPopup::OnClick_Buy() {
@@ -34,6 +39,8 @@ void SaleOffPopup::OnClick_Close() {
 }
 
 void SaleOffPopup::update() {
+  // Opened before the store was ready (at launch), the price comes as soon as it is.
+  if (!priceKnown_) RefreshPrice();
   engine::Text* timer = timer_.get();
   if (!timer) return;
   const SaleOfferClock* clock = clock_.get();

@@ -1,7 +1,8 @@
 #pragma once
 // The sale offer: the monster pack's pet and its two attach items as they will look,
 // its price, and the time left ("HH:MM:SS", 00:00:00 once the offer has ended).
-//   OnPreShow: the price is read from the store (a dash while the store is not ready).
+//   The price is read from the store when it opens, and each frame after while the
+//   store is not ready yet (a dash until then).
 //   OnClick_Buy: buys the pack through the purchase service (`buy`); the pack's grant
 //     closes the popup. A second press while the store is busy is ignored by the store.
 //   Each frame while shown: the timer (rewritten only when the second changes).
@@ -42,6 +43,8 @@ class SaleOffPopup : public BasePopup {
   engine::Ref<SaleOfferClock> clock_;
   std::function<void(std::function<void()>)> buy_;
   std::function<std::string()> priceText_;
+  bool priceKnown_ = false;
+  void RefreshPrice();
 };
 
 }  // namespace petloom
