@@ -1,5 +1,6 @@
-// Purchases: the journal's durable writes of one purchase in the SQLite store (the row
-// opened, the pack's grant with its granted mark, the confirmation), and a frame of the
+// Purchases: the journal's writes of one purchase in the SQLite store (the row opened
+// and the pack's grant with its granted mark, both durable; the confirmation), beside
+// one durable write of the same store for scale; and a frame of the
 // main HUD with the sale offer's clock counting on its button against the same HUD
 // without the offer (time and heap allocations per frame).
 #include <benchmark/benchmark.h>
@@ -8,6 +9,7 @@
 #include "engine/app/engine.h"
 #include "engine/log/log.h"
 #include "engine/scene/world.h"
+#include "engine/storage/prefs.h"
 #include "engine/tween/tween_manager.h"
 #include "game/meta/iap_button.h"
 #include "game/meta/main_hud_setup.h"
@@ -35,6 +37,20 @@ void BM_JournalWritesPerPurchase(benchmark::State& state) {
   engine::Log::setEnabled(true);
 }
 BENCHMARK(BM_JournalWritesPerPurchase)->Unit(benchmark::kMicrosecond);
+
+// For scale: one durable write of the same store (a purchase makes two).
+void BM_OneDurableWrite(benchmark::State& state) {
+  engine::Log::setEnabled(false);
+  bot_bench::ScratchStore store;
+  int n = 0;
+  for (auto _ : state)
+    if (!engine::prefs().setIntDurable("BENCH_DURABLE", ++n)) {
+      state.SkipWithError("the durable write failed");
+      break;
+    }
+  engine::Log::setEnabled(true);
+}
+BENCHMARK(BM_OneDurableWrite)->Unit(benchmark::kMicrosecond);
 
 struct Hud {
   bot_bench::ScratchStore store;
@@ -83,3 +99,4 @@ BENCHMARK(BM_MainHudFrameWithoutSaleOffer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MainHudFrameWithSaleClock)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+BENCHMARK_MAIN();

@@ -15,12 +15,16 @@ void IapButton::update() {
   engine::Text* timer = timer_.get();
   if (!timer) return;
   const SaleOfferClock* clock = clock_.get();
-  const bool running = clock && clock->HasIAP();
+  const engine::TimeSpan left = clock ? clock->GetTimeIap() : engine::TimeSpan();
+  const bool running = left.ticks() > 0;
   if (timer->gameObject().activeSelf() != running) timer->gameObject().setActive(running);
   if (!running) return;
+  // The text changes once a second; between, nothing is formatted.
+  const std::int64_t second = left.ticks() / engine::TimeSpan::kTicksPerSecond;
+  if (second == shownSecond_) return;
+  shownSecond_ = second;
   SaleOfferClock::Formatted buffer;
-  const std::string_view text = SaleOfferClock::GetFormattedTime(clock->GetTimeIap(), buffer);
-  if (timer->text != text) timer->setText(text);
+  timer->setText(SaleOfferClock::GetFormattedTime(left, buffer));
 }
 
 }  // namespace petloom

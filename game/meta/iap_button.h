@@ -3,7 +3,7 @@
 // offer ("HH:MM:SS", whole hours) while it runs, and hides once it has ended. Whether
 // the button itself shows is the HUD's decision, at each of its initialisations.
 // The text is rewritten only when the second changes; per frame it allocates nothing.
-#include <array>
+#include <cstdint>
 
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
@@ -30,6 +30,7 @@ class IapButton : public engine::Component {
  private:
   engine::Ref<engine::Text> timer_;
   engine::Ref<SaleOfferClock> clock_;
+  std::int64_t shownSecond_ = -1;  // the whole second the timer shows
 };
 
 }  // namespace petloom

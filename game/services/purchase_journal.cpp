@@ -102,7 +102,10 @@ std::optional<PurchaseJournal::Row> PurchaseJournal::LatestConfirmed() {
 
 bool PurchaseJournal::MarkConfirmed(const Row& row) {
   if (row.number < 1) return false;
-  return PreferencesManager::SetIntDurable(PrefKey(STATE_KEY, row.number).view(), static_cast<int>(State::Confirmed));
+  // Not synced against a power cut: a confirmation lost that way leaves the row granted,
+  // and the next start finishes it again (harmlessly) and confirms it.
+  engine::prefs().setInt(PrefKey(STATE_KEY, row.number).view(), static_cast<int>(State::Confirmed));
+  return true;
 }
 
 PurchaseJournal::GrantedMark PurchaseJournal::GrantedWrite(const Row& row) {
