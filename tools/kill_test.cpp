@@ -12,7 +12,14 @@
 // every nest whose win is stored must have a pet record whose egg has a time (or is
 // open): a win without one would hatch at once.
 //
-//   petloom_kill_test [--mode saves|win] [--kills N] [--seed S] [--max-delay-us U] [--dir DIR]
+// --mode purchase aims the kills at the monster pack's grant: each child builds the main
+// scene headless with a store that buys at once, reports "ready", buys the pack, reports
+// "granted" and plays on until it is killed. After each kill the stored state must be
+// either no grant with the purchase pending (or never made), or the whole grant; then a
+// restart (the store delivering the newest confirmed purchase again, as after a crash)
+// must leave the whole grant with the purchase confirmed, granted once over both runs.
+//
+//   petloom_kill_test [--mode saves|win|purchase] [--kills N] [--seed S] [--max-delay-us U] [--dir DIR]
 // Prints "kills=N losses=M corrupt=K ..."; exits 0 only when both counts are 0.
 #include <fcntl.h>
 #include <poll.h>
@@ -46,6 +53,10 @@
 #include "game/endgame/pet_nest_controller.h"
 #include "game/scenes/game_options.h"
 #include "game/scenes/register_scenes.h"
+#include "game/services/iap_manager.h"
+#include "game/services/purchase_grants.h"
+#include "game/services/purchase_journal.h"
+#include "game/services/store_services_setup.h"
 
 namespace fs = std::filesystem;
 using namespace petloom;
@@ -57,6 +68,7 @@ constexpr int kBadgeBits = 31;  // the badge file holds the value in binary, one
 
 struct Options {
   bool winMode = false;
+  bool purchaseMode = false;
   bool delayGiven = false;
   int kills = 300;
   unsigned long long seed = 1;
@@ -166,11 +178,12 @@ bool parseArgs(int argc, char** argv, Options& o) {
     const bool hasValue = i + 1 < argc;
     if (a == "--mode" && hasValue) {
       const std::string m = argv[++i];
-      if (m != "saves" && m != "win") {
-        std::fprintf(stderr, "--mode is saves or win, not \"%s\"\n", m.c_str());
+      if (m != "saves" && m != "win" && m != "purchase") {
+        std::fprintf(stderr, "--mode is saves, win or purchase, not \"%s\"\n", m.c_str());
         return false;
       }
       o.winMode = m == "win";
+      o.purchaseMode = m == "purchase";
     } else if (a == "--kills" && hasValue) o.kills = std::atoi(argv[++i]);
     else if (a == "--seed" && hasValue) o.seed = std::strtoull(argv[++i], nullptr, 10);
     else if (a == "--max-delay-us" && hasValue) {
@@ -179,7 +192,7 @@ bool parseArgs(int argc, char** argv, Options& o) {
     }
     else if (a == "--dir" && hasValue) o.dir = argv[++i];
     else {
-      std::fprintf(stderr, "usage: %s [--mode saves|win] [--kills N] [--seed S] [--max-delay-us U] [--dir DIR]\n",
+      std::fprintf(stderr, "usage: %s [--mode saves|win|purchase] [--kills N] [--seed S] [--max-delay-us U] [--dir DIR]\n",
                    argv[0]);
       return false;
     }
@@ -377,6 +390,171 @@ int runWinMode(const Options& opt) {
   return losses == 0 && corrupt == 0 ? 0 : 1;
 }
 
+// ---------------------------------------------------------------- the pack's grant
+
+// The main scene on `dir` with a store that buys at once (and, for a restart, delivers
+// the newest confirmed purchase again); the buyer buys the pack, the restart only runs
+// until its store has delivered and reports how many grants it stored.
+[[noreturn]] void runPurchaseChild(const fs::path& dir, int out, bool restart) {
+  engine::Log::setEnabled(false);
+  engine::files::setDataDir(dir);
+  auto store = engine::openSqlitePrefs(prefsFile(dir));
+  engine::setPrefs(store.get());
+  engine::Options o;
+  o.headless = true;
+  o.seed = 1;
+  o.seedGiven = true;
+  setGameOptions(o);
+  registerScenes();
+  engine::Application::setHeadless(true);
+  engine::Runtime rt(o);
+  LocalStoreSettings settings = LocalStoreSettings::LoadShipped();
+  settings.initSeconds = 0.0f;
+  settings.purchaseDelaySeconds = 0.0f;
+  settings.answer = LocalStoreAnswer::Buy;
+  settings.deliverAgainAtStart = restart;
+  IAPManager& iap = BuildStoreServices(rt.engine().world(), {&settings, false});
+  if (!rt.engine().scenes().loadScene("GameplayScene")) _exit(5);
+  const float dt = 1.0f / 60.0f;
+  for (int i = 0; i < 600 && !iap.IsInitialized(); ++i) rt.engine().frame(dt);
+  if (!iap.IsInitialized()) _exit(6);
+  if (restart) {
+    for (int i = 0; i < 5; ++i) rt.engine().frame(dt);
+    const std::string line = "grants " + std::to_string(iap.GrantsStored()) + "\n";
+    report(out, line.c_str());
+    _exit(0);
+  }
+  report(out, "ready\n");
+  iap.BuyProductID(1, [] {});
+  while (iap.GrantsStored() == 0) rt.engine().frame(dt);
+  report(out, "granted\n");
+  for (;;) rt.engine().frame(dt);
+}
+
+struct PackState {
+  PurchaseJournal::State journal = PurchaseJournal::State::None;
+  int flags = 0;  // of the pack's stored values, how many hold their granted value
+  bool petSaved = false;
+  bool whole() const { return flags == 8 && petSaved; }
+};
+
+PackState readPack(const fs::path& dir) {
+  PackState r;
+  engine::LogCapture quiet;
+  engine::files::setDataDir(dir);
+  auto store = engine::openSqlitePrefs(prefsFile(dir));
+  engine::setPrefs(store.get());
+  using PM = PreferencesManager;
+  r.journal = PurchaseJournal::Read(PurchaseJournal::TransactionId(1)).state;
+  r.flags = !PM::HasIAP() + PM::NotifyPet() + (PM::CurrentPetFollow() == MonsterPack::PET_ID);
+  for (int item : MonsterPack::ITEMS) r.flags += PM::IsSkinCollected(item) + !PM::IsSkinLocking(item);
+  r.flags += PurchaseJournal::Read(PurchaseJournal::TransactionId(2)).state == PurchaseJournal::State::None;
+  r.petSaved = SimpleSave::LoadData<CurrentPetData>("Pets" + std::to_string(MonsterPack::PET_ID),
+                                                    PetSO::PET_DICTIONARY_NAME)
+                   .isPetUnlock;
+  engine::setPrefs(nullptr);
+  return r;
+}
+
+bool startPurchaseChild(const fs::path& dir, WinChild& c, bool restart) {
+  int fds[2];
+  if (::pipe(fds) != 0) return false;
+  c.pid = ::fork();
+  if (c.pid < 0) return false;
+  if (c.pid == 0) {
+    ::close(fds[0]);
+    runPurchaseChild(dir, fds[1], restart);
+  }
+  ::close(fds[1]);
+  c.fd = fds[0];
+  return true;
+}
+
+// The restart after a kill: how many grants it stored, or -1 when it did not report.
+int restartGrants(const fs::path& dir) {
+  WinChild c;
+  std::string text;
+  if (!startPurchaseChild(dir, c, true) || !waitFor(c, text, "\n")) {
+    if (c.pid > 0) endWinChild(c);
+    return -1;
+  }
+  int status = 0;
+  ::waitpid(c.pid, &status, 0);
+  ::close(c.fd);
+  return text.rfind("grants ", 0) == 0 ? std::atoi(text.c_str() + 7) : -1;
+}
+
+int runPurchaseMode(const Options& opt) {
+  using State = PurchaseJournal::State;
+  // The window: from "ready" to "granted", the shortest of three rounds that are not killed.
+  long long windowUs = -1;
+  for (int round = 0; round < 3; ++round) {
+    clearSaves(opt.dir);
+    WinChild probe;
+    std::string text;
+    if (!startPurchaseChild(opt.dir, probe, false) || !waitFor(probe, text, "ready\n")) {
+      std::fprintf(stderr, "the buyer did not start\n");
+      return 2;
+    }
+    const auto t0 = Clock::now();
+    const bool granted = waitFor(probe, text, "granted\n");
+    const long long us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0).count();
+    endWinChild(probe);
+    const PackState whole = readPack(opt.dir);
+    if (!granted || !whole.whole()) {
+      std::fprintf(stderr, "the purchase without a kill left %d of 8 values and pet saved %d\n", whole.flags,
+                   whole.petSaved);
+      return 1;
+    }
+    windowUs = windowUs < 0 ? us : std::min(windowUs, us);
+  }
+  const int maxDelay =
+      opt.delayGiven ? opt.maxDelayUs : static_cast<int>(std::max<long long>(windowUs + windowUs / 4, 50));
+  std::mt19937_64 rng(opt.seed);
+  std::uniform_int_distribution<int> delay(0, maxDelay);
+  int kills = 0, torn = 0, doubled = 0, lost = 0, none = 0, pending = 0, whole = 0;
+  for (int k = 0; k < opt.kills; ++k) {
+    clearSaves(opt.dir);
+    WinChild c;
+    std::string said;
+    if (!startPurchaseChild(opt.dir, c, false) || !waitFor(c, said, "ready\n")) {
+      std::fprintf(stderr, "kill %d: the buyer did not start\n", k);
+      ++torn;
+      continue;
+    }
+    ::usleep(static_cast<useconds_t>(delay(rng)));
+    endWinChild(c);
+    ++kills;
+    const PackState now = readPack(opt.dir);
+    const bool rowGranted = now.journal == State::Granted || now.journal == State::Confirmed;
+    // The stored values go with the journal's row: none before it is granted, all after.
+    const int expectFlags = rowGranted ? 8 : 1;
+    if (now.flags != expectFlags || now.journal == State::Damaged) {
+      std::fprintf(stderr, "kill %d: journal %s with %d of 8 values stored\n", k,
+                   std::string(PurchaseJournal::StateName(now.journal)).c_str(), now.flags);
+      ++torn;
+    }
+    if (now.journal == State::None) ++none;
+    else if (now.journal == State::Pending) ++pending;
+    else ++whole;
+    const int grants = restartGrants(opt.dir);
+    const PackState after = readPack(opt.dir);
+    const int expected = now.journal == State::Pending ? 1 : 0;
+    if (grants != expected) {
+      std::fprintf(stderr, "kill %d: the restart stored %d grant(s), expected %d\n", k, grants, expected);
+      ++doubled;
+    }
+    if (now.journal != State::None && (!after.whole() || after.journal != State::Confirmed)) {
+      std::fprintf(stderr, "kill %d: after the restart %d of 8 values, pet saved %d, journal %s\n", k, after.flags,
+                   after.petSaved, std::string(PurchaseJournal::StateName(after.journal)).c_str());
+      ++lost;
+    }
+  }
+  std::printf("kills=%d torn=%d doubled=%d lost=%d window_us=%lld not_bought=%d pending=%d granted=%d\n", kills,
+              torn, doubled, lost, windowUs, none, pending, whole);
+  return torn == 0 && doubled == 0 && lost == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -392,8 +570,8 @@ int main(int argc, char** argv) {
     opt.dir = tmpl;
   }
   fs::create_directories(opt.dir);
-  if (opt.winMode) {
-    const int code = runWinMode(opt);
+  if (opt.winMode || opt.purchaseMode) {
+    const int code = opt.winMode ? runWinMode(opt) : runPurchaseMode(opt);
     if (ownDir) {
       std::error_code ec;
       fs::remove_all(opt.dir, ec);

@@ -220,12 +220,10 @@ void MainHUDController::CheckAdsState() {
 void MainHUDController::OnClick_RemoveAds() {
   if (!screens_.buyRemoveAds || PreferencesManager::IsAdsRemoved()) return;
   engine::Ref<engine::Component> self(this);
+  // The purchase service stores the grant ("iap_noads", the flag, the banner hidden)
+  // before it calls back; the button only follows.
   screens_.buyRemoveAds([self, this] {
-    if (!self.get() || PreferencesManager::IsAdsRemoved()) return;
-    AnalyticsManager::PushEventBuyNodAds();
-    PreferencesManager::SetIsAdsRemoved(true);
-    AdsControllerExtension::HideBanner();
-    CheckAdsState();
+    if (self.get()) CheckAdsState();
   });
 }
 

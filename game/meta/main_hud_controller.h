@@ -65,7 +65,8 @@ class MainHUDController : public engine::Component,
     std::function<bool()> saleOfferRunning;
     // The first-pet choice for a player who has none yet.
     std::function<void()> openFirstMonster;
-    // Buys the remove-adverts product and calls `bought` once on success.
+    // Buys the remove-adverts product; the purchase service grants it and then calls
+    // `bought` once (not at all when the purchase fails or is cancelled).
     std::function<void(std::function<void()> bought)> buyRemoveAds;
   };
 

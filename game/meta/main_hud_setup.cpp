@@ -14,6 +14,7 @@
 #include "game/core/object_pools.h"
 #include "game/core/pool_item.h"
 #include "game/meta/hud_icons.h"
+#include "game/meta/iap_button.h"
 #include "game/meta/key_panel.h"
 #include "game/meta/level_panel.h"
 #include "game/meta/money_panel.h"
@@ -255,6 +256,15 @@ MainHud BuildMainHud(World& w, GameObject* parent, MainHUDController::Screens sc
                          Glyph::Daily, "hud_daily", call(&MainHUDController::OnButtonClick_Daily), true);
   auto sale = rowButton(w, canvas, "IAPButton", topRight, vec2(-100, first + 3 * step), ui::hex(0xff6f61),
                         Glyph::Sale, "hud_sale", call(&MainHUDController::ShowIAP));
+  // The sale offer's time left, on a tag across the top of its button.
+  {
+    auto& tag = ui::node(w, *sale.button, "TimerTag", vec2(0.5f, 1.0f), vec2(0, 6), vec2(190, 52));
+    ui::image(tag, ui::hex(0x3b2a5c, 0.92f), 26);
+    IapButton::Parts timer;
+    timer.timer = &ui::text(ui::fill(w, tag, "Timer"), "", 36, ui::hex(0xffe14d));
+    out.iapButton = &sale.button->addComponent<IapButton>();
+    out.iapButton->Connect(timer);
+  }
   auto noAds = rowButton(w, canvas, "RemoveAdsButton", topRight, vec2(-100, first + 4 * step), ui::hex(0x8a93a6),
                          Glyph::NoAds, "hud_no_ads", call(&MainHUDController::OnClick_RemoveAds));
   // Bottom left, clear of the land's stick.

@@ -15,6 +15,7 @@ class CanvasGroup;
 
 namespace petloom {
 
+class IapButton;
 class KeyPanel;
 class LevelPanel;
 class MoneyPanel;
@@ -37,6 +38,7 @@ struct MainHud {
   UIEffectPool* coinPool = nullptr;
   engine::GameObject* root = nullptr;
   engine::GameObject* dailyDot = nullptr;  // the daily button's notice dot, hidden until lit
+  IapButton* iapButton = nullptr;          // the sale-offer button's timer; its clock is connected later
 };
 
 // The coin icon of the interface-effect pool ("UIEffect/Money").

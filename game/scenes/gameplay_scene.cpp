@@ -20,6 +20,7 @@
 #include "game/core/gameplay_controller.h"
 #include "game/core/singleton_scene_manager.h"
 #include "game/data/game_configs_so.h"
+#include "game/data/preferences_manager.h"
 #include "game/endgame/endgame_controller.h"
 #include "game/endgame/endgame_hud_controller.h"
 #include "game/endgame/land_scene_setup.h"
@@ -41,6 +42,10 @@
 #include "game/meta/level_panel.h"
 #include "game/meta/rate_autoplay.h"
 #include "game/meta/rate_popup.h"
+#include "game/meta/iap_button.h"
+#include "game/meta/sale_off_autoplay.h"
+#include "game/meta/sale_off_popup.h"
+#include "game/meta/sale_off_popup_build.h"
 #include "game/meta/setting_popup.h"
 #include "game/meta/small_popups_setup.h"
 #include "game/meta/skin_select_panel.h"
@@ -54,6 +59,10 @@
 #include "game/services/ads_services_setup.h"
 #include "game/services/banner_components.h"
 #include "game/services/analytics_manager.h"
+#include "game/services/iap_manager.h"
+#include "game/services/purchase_grants.h"
+#include "game/services/sale_offer_clock.h"
+#include "game/services/store_services_setup.h"
 
 namespace petloom {
 
@@ -279,6 +288,38 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
     engine::Ref<BadgesController> badgesRef(&BuildBadgeScreen(w, badgeCanvas, badgeOptions));
     screens.openBadges = [badgesRef] { if (auto* b = badgesRef.get()) b->Open(); };
   }
+  // Purchases: the store with its dialog (never opened headless: nobody there buys),
+  // the sale offer's clock (started with the daily service at launch) and its popup.
+  IAPManager& iap = BuildStoreServices(w, {nullptr, !gameOptions().headless});
+  engine::Ref<SaleOfferClock> saleClock(&w.create("SaleOfferClock", &gameplay).addComponent<SaleOfferClock>());
+  daily.service->onLaunch = [saleClock] { if (auto* c = saleClock.get()) c->Start(); };
+  SaleOffPopupOptions saleOptions;
+  saleOptions.clock = saleClock.get();
+  saleOptions.buy = [](std::function<void()> done) {
+    if (IAPManager* m = IAPManager::Instance()) m->BuyProductID(1, std::move(done));
+  };
+  saleOptions.priceText = [] {
+    IAPManager* m = IAPManager::Instance();
+    return m ? m->GetPriceCountry(1).value_or("") : std::string();
+  };
+  engine::Ref<SaleOffPopup> saleRef(&BuildSaleOffPopup(w, &gameplay, std::move(saleOptions)));
+  // The HUD may ask before the daily service has started: the clock starts on whichever
+  // comes first (once per launch either way).
+  auto saleRunning = [saleClock] {
+    auto* c = saleClock.get();
+    if (!c) return false;
+    c->Start();
+    return c->HasIAP();
+  };
+  screens.saleOfferRunning = saleRunning;
+  // Opened at stored level 1 and by its button, only while the offer runs and the pack is not bought.
+  screens.openSaleOffer = [saleRef, saleRunning] {
+    if (auto* p = saleRef.get(); p && !p->IsShown() && PreferencesManager::HasIAP() && saleRunning()) p->Show();
+  };
+  screens.buyRemoveAds = [](std::function<void()> bought) {
+    if (IAPManager* m = IAPManager::Instance()) m->BuyProductID(0, std::move(bought));
+  };
+  if (runner.bot) w.create("SaleOffAutoplay", &gameplay).addComponent<SaleOffAutoplay>().Connect(*saleRef.get(), *runner.bot);
   MainHudSetupOptions hudOptions;
   hudOptions.settings = ShippedMainHudSettings();
   hudOptions.gameplayGroup = &ingameCanvas.addComponent<engine::CanvasGroup>();
@@ -288,6 +329,18 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   skins.onBack = [hudRef] { if (auto* h = hudRef.get()) h->OnBackButtonClick(); };
   *backToHud = skins.onBack;
   daily.service->Connect({hud.dailyDot});
+  if (hud.iapButton) hud.iapButton->Connect({nullptr, saleClock.get()});
+  iap.SetGrant(iap.Remove_ads, RemoveAdsGrant({[hudRef] { if (auto* h = hudRef.get()) h->CheckAdsState(); }}));
+  {
+    MonsterPackGrantParts pack;
+    if (land.followNest) {
+      engine::Ref<PetFollowNestController> nest(land.followNest);
+      pack.StartSelectPetFollow = [nest] { if (auto* n = nest.get()) n->StartSelectPetFollow(); };
+      pack.StopSelectPetFollow = [nest] { if (auto* n = nest.get()) n->StopSelectPetFollow(); };
+    }
+    pack.afterGrant = [saleRef] { if (auto* p = saleRef.get(); p && p->IsShown()) p->Close(); };
+    iap.SetGrant(iap.Monster_pack, MonsterPackGrant(std::move(pack)));
+  }
   if (runner.bot) w.create("DailyAutoplay", &gameplay).addComponent<DailyAutoplay>().Connect(*daily.screen, *runner.bot);
   // The level label is written from its caption and the level; a new language rewrites it.
   engine::Ref<LevelPanel> levelRef(hud.level);
