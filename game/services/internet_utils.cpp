@@ -43,7 +43,9 @@ engine::Routine InternetUtils::IECheckInternetConnection(std::string url, std::f
     slot->answer = engine::headRequest(url, kTimeoutSeconds);
     slot->done.store(true, std::memory_order_release);
   }).detach();
-  co_await engine::waitUntil([slot] { return slot->done.load(std::memory_order_acquire); });
+  // The frame's own reference keeps the slot alive; the wait only looks at it.
+  const ProbeSlot* answer = slot.get();
+  co_await engine::waitUntil([answer] { return answer->done.load(std::memory_order_acquire); });
   const engine::HeadAnswer& a = slot->answer;
   const bool reachable = Reachable(a);
   if (a.networkError)
