@@ -14,7 +14,10 @@
 #include "game/data/game_configs_so.h"
 #include "game/data/preferences_manager.h"
 #include "game/meta/first_monster_popup.h"
+#include "game/core/advanced_observer.h"
+#include "game/core/game_events.h"
 #include "game/meta/main_hud_controller.h"
+#include "game/meta/no_internet_popup.h"
 #include "game/meta/pet_select_panel.h"
 #include "game/meta/shop_screen.h"
 #include "game/meta/skin_select_panel.h"
@@ -119,3 +122,22 @@ TEST_F(MainScreenButtonsTest, ANewPlayerSeesOnlyTheFirstPetChoiceUntilConfirmed)
 }
 
 }  // namespace
+
+// The no-internet popup is opened by the HUD on NoInternetConnect (nothing in the game
+// raises it yet) and closed by its OK button.
+TEST_F(MainScreenButtonsTest, NoInternetConnectOpensTheNoInternetPopupAndOkClosesIt) {
+  Load();
+  engine::GameObject* popup = screenObject<NoInternetPopup>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(popup->activeSelf());
+  step(100);
+  EXPECT_FALSE(popup->activeSelf()) << "nothing opens it by itself";
+  AdvancedObserver::TriggerEvent(IngameEvent(IngameEventType::NoInternetConnect));
+  step(40);
+  EXPECT_TRUE(popup->activeSelf());
+  engine::Button* ok = button(*popup, "OkButton");
+  ASSERT_NE(ok, nullptr);
+  ok->click();
+  step(40);
+  EXPECT_FALSE(popup->activeSelf());
+}
