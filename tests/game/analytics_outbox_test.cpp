@@ -2,7 +2,12 @@
 // be written (a full disk, a folder in the way) or an event does not fit.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -162,4 +167,35 @@ TEST(AnalyticsOutbox, ACutLastLineFromAKilledRunIsRemoved) {
     box.push(3.0, "next");
   }
   EXPECT_EQ(Describe(ReadLines(file)), (std::vector<std::string>{"whole", "next"}));
+}
+
+// A writer stuck on its file (here a pipe nobody reads yet) never holds up a push: the
+// ring fills, later events are dropped with one warning, and once the file takes lines
+// again what the ring kept arrives whole.
+TEST(AnalyticsOutbox, AStuckWriterNeverHoldsUpAPush) {
+  TempFolder dir;
+  const auto pipe = dir.path / "stuck.jsonl";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  engine::LogCapture log;
+  std::string received;
+  std::thread reader;
+  const int pushes = static_cast<int>(AnalyticsOutbox::kRingSlots) * 3;
+  int refused = 0;
+  {
+    AnalyticsOutbox box(pipe);
+    for (int i = 0; i < pushes; ++i) refused += !box.push(1.0, "wheel_ads");
+    EXPECT_GE(refused, static_cast<int>(AnalyticsOutbox::kRingSlots) / 2);
+    EXPECT_EQ(box.dropped(), static_cast<std::uint64_t>(refused));
+    const auto warnings = analyticsWarnings(log);
+    ASSERT_EQ(warnings.size(), 1u) << testing::PrintToString(warnings);
+    EXPECT_NE(warnings[0].find("not keeping up"), std::string::npos);
+    reader = std::thread([&] {
+      const int fd = ::open(pipe.c_str(), O_RDONLY);
+      char buf[4096];
+      for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) received.append(buf, static_cast<std::size_t>(n));
+      ::close(fd);
+    });
+  }  // closing writes what the ring holds, then lets go of the pipe
+  reader.join();
+  EXPECT_EQ(static_cast<int>(std::count(received.begin(), received.end(), '\n')), pushes - refused);
 }
