@@ -16,6 +16,7 @@ struct Options {
   std::optional<std::uint64_t> frames;
   std::string script;
   std::string trace;
+  std::string probeUrl;  // the connectivity probe's address; headless runs probe only with one
   std::string screenshot;
   std::string lang;
   std::string demo;

@@ -1,9 +1,12 @@
 #include "game/meta/review_switch.h"
 
-#include "game/meta/small_popups_settings.h"
+#include "game/services/analytics_manager.h"
 
 namespace petloom {
 
-bool InAppReviewSwitch() { return ShippedSmallPopupsSettings().inAppReviewDefault; }
+bool InAppReviewSwitch() {
+  const AnalyticsManager* a = AnalyticsManager::Instance();
+  return a ? a->inappReview : false;
+}
 
 }  // namespace petloom

@@ -1,8 +1,8 @@
 #pragma once
 // Whether rating goes to the in-app review card (on) or the store page (off): the
-// "in_app_review" remote switch. Until the remote fetch lands this is the switch's
-// shipped default (assets/config/small_popups.json); the fetch replaces this one
-// function. Read at the moment the player rates.
+// "in_app_review" remote switch, read from AnalyticsManager::Instance() each time it is
+// asked, so a fetch that lands while the game runs counts from the next rating. Off
+// when there is no analytics manager (the switch's creation value).
 namespace petloom {
 
 bool InAppReviewSwitch();

@@ -31,7 +31,6 @@ SmallPopupsSettings ReadSmallPopupsSettings(const engine::Json& j, JsonReport& r
     else
       s.storePageUrl = url;
   }
-  ReadBool(j, "inAppReviewDefault", s.inAppReviewDefault, r, "");
   return s;
 }
 

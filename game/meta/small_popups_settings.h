@@ -1,7 +1,7 @@
 #pragma once
 // The rate popup's authored values (assets/config/small_popups.json): how many stars
-// it shows, the store page rating opens without the in-app review, and the default of
-// the "in_app_review" remote switch until a remote fetch replaces it. Read once; a
+// it shows and the store page rating opens without the in-app review (the switch
+// between the two is the remote one, game/meta/review_switch.h). Read once; a
 // field that is missing or bad keeps the value below, with one named warning.
 //   rateStars < 1            -> 1 star
 //   rateStars > kMaxRateStars -> the first six stars (the popup's first rating index
@@ -22,7 +22,6 @@ struct SmallPopupsSettings {
 
   int rateStars = 5;
   std::string storePageUrl = "https://store.petloom.game/app/game.corvane.petloom";
-  bool inAppReviewDefault = false;
 };
 
 inline constexpr const char* kSmallPopupsSettingsFile = "config/small_popups.json";

@@ -11,6 +11,7 @@
 #include "game/core/player_language.h"
 #include "game/meta/cheat_popup.h"
 #include "game/meta/in_app_review.h"
+#include "game/meta/no_internet_popup.h"
 #include "game/meta/rate_popup.h"
 #include "game/meta/review_switch.h"
 #include "game/meta/setting_popup.h"
@@ -219,6 +220,19 @@ SettingPopup& buildSettings(World& w, GameObject& canvas, SmallPopupsOptions& o)
   return popup;
 }
 
+NoInternetPopup& buildNoInternet(World& w, GameObject& canvas) {
+  Shell s = shell(w, canvas, "NoInternetPopup", {860, 640}, "no_internet_title");
+  auto& popup = s.root->addComponent<NoInternetPopup>();
+  wire(popup, s);
+  auto& line = ui::node(w, *s.panel, "Line", {0.5f, 0.56f}, {0, 0}, {740, 220});
+  ui::captioned(ui::text(line, "", 50, kInk, 0), "no_internet_line");
+  button(w, *s.panel, "OkButton", {0.5f, 0.18f}, {0, 0}, {360, 130}, ui::hex(0x4caf50), "land_ok")
+      .onClick.add(call<BasePopup>(popup, &BasePopup::Close));
+  closeButton(w, *s.panel).onClick.add(call<BasePopup>(popup, &BasePopup::Close));
+  s.root->setActive(false);
+  return popup;
+}
+
 #if PETLOOM_DEVELOPER_TOOLS
 CheatPopup& buildCheat(World& w, GameObject& canvas) {
   Shell s = shell(w, canvas, "CheatPopup", {900, 1400}, nullptr, "Developer");
@@ -293,6 +307,7 @@ SmallPopups BuildSmallPopups(World& w, GameObject* parent, SmallPopupsOptions o)
   out.review->Connect(out.reviewCard);
   out.rate = &buildRate(w, canvas, o, *out.review);
   out.settings = &buildSettings(w, canvas, o);
+  out.noInternet = &buildNoInternet(w, canvas);
 #if PETLOOM_DEVELOPER_TOOLS
   out.cheat = &buildCheat(w, canvas);
 #endif

@@ -1,8 +1,8 @@
 #pragma once
 // Builds the main scene's small popups on a canvas of their own above the HUD: the
 // rate popup with its review card (and the service that opens the card), the settings
-// popup and, in debug builds only, the developer popup. Each starts hidden; the scene
-// connects them to the main HUD's hooks.
+// popup, the no-internet popup and, in debug builds only, the developer popup. Each
+// starts hidden; the scene connects them to the main HUD's hooks.
 #include <functional>
 
 #include "engine/device/language.h"
@@ -14,6 +14,7 @@ namespace petloom {
 
 class CheatPopup;
 class InAppReview;
+class NoInternetPopup;
 class RatePopup;
 class ReviewCard;
 class SettingPopup;
@@ -32,6 +33,7 @@ struct SmallPopups {
   ReviewCard* reviewCard = nullptr;
   InAppReview* review = nullptr;
   SettingPopup* settings = nullptr;
+  NoInternetPopup* noInternet = nullptr;
 #if PETLOOM_DEVELOPER_TOOLS
   CheatPopup* cheat = nullptr;
 #endif

@@ -35,6 +35,7 @@
 #include "game/data/constants.h"
 #include "game/meta/main_hud_settings.h"
 #include "game/meta/small_popups_settings.h"
+#include "game/services/connectivity_settings.h"
 #include "game/meta/skin_content_check.h"
 #include "game/meta/badge_list.h"
 #include "game/meta/chest_settings.h"
@@ -459,6 +460,7 @@ int checkContentIn(const fs::path& assets, const RunnerLevelSettings& scene, std
   CheckLandContent(assets, out);
   CheckMainHudContent(assets, out);
   CheckSmallPopupsContent(assets, out);
+  CheckConnectivityContent(assets, out);
   CheckLuckyWheelContent(assets, out);
   CheckDailyContent(assets, out);
   CheckSoundContent(assets, out);

@@ -127,6 +127,9 @@ Flags addFlags(CLI::App& app, CommandLine& line) {
   seconds->excludes(frames);
   app.add_option("--script", o.script, "Timed pointer input and clicks on named widgets")->check(CLI::ExistingFile);
   app.add_option("--trace", o.trace, "Write one JSON line per event to this file")->check(NotEmpty("a file name"));
+  app.add_option("--probe-url", o.probeUrl, "Address the connectivity probe asks (headless runs ask nothing without it)")
+      ->check(NotEmpty("an address"))
+      ->type_name("URL");
   f.screenshot = app.add_option("--screenshot", o.screenshot, "Windowed: save a PNG of the last frame, then exit")
                      ->check(NotEmpty("a file name"));
   f.lang = app.add_option("--lang", o.lang, "Language code (en, fr, de, it, ja, ko, pt, ru, es, th, vi, ar)");

@@ -40,6 +40,7 @@
 #include "game/core/player_language.h"
 #include "game/meta/cheat_popup.h"
 #include "game/meta/level_panel.h"
+#include "game/meta/no_internet_popup.h"
 #include "game/meta/rate_autoplay.h"
 #include "game/meta/rate_popup.h"
 #include "game/meta/iap_button.h"
@@ -272,6 +273,8 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   SmallPopups popups = BuildSmallPopups(w, &gameplay, std::move(popupOptions));
   engine::Ref<RatePopup> rateRef(popups.rate);
   screens.openRate = [rateRef] { if (auto* p = rateRef.get(); p && !p->IsShown()) p->Show(); };
+  engine::Ref<NoInternetPopup> noInternetRef(popups.noInternet);
+  screens.openNoInternet = [noInternetRef] { if (auto* p = noInternetRef.get(); p && !p->IsShown()) p->Show(); };
   engine::Ref<SettingPopup> settingsRef(popups.settings);
   screens.openSettings = [settingsRef] { if (auto* p = settingsRef.get(); p && !p->IsShown()) p->Show(); };
   if (runner.bot) w.create("RateAutoplay", &gameplay).addComponent<RateAutoplay>().Connect(*popups.rate, *runner.bot);

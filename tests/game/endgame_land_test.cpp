@@ -33,6 +33,7 @@
 #include "game/runner/player_controller.h"
 #include "game/runner/runner_scene_setup.h"
 #include "tests/game/ads_test_support.h"
+#include "tests/game/analytics_test_support.h"
 #include "tests/game/runner_test_support.h"
 
 using namespace petloom;
@@ -783,3 +784,27 @@ TEST_F(LandTest, AShopWithoutItsPopupStaysHidden) {
 }
 
 }  // namespace
+
+// The claims report the stored money total after them, not what they paid: 50 + 100 for
+// the plain claim, then 150 + 3 x 100 for the multiplied one of the next visit.
+TEST_F(LandTest, ClaimsReportTheMoneyTotalAfterThemToAnalytics) {
+  analytics_test::OpenPlatform platform;
+  Arrive();
+  Finish();
+  PreferencesManager::SetCoin(50);
+  InterstitialReady();
+  land.hud->ClaimButton()->click();
+  CloseInterstitial();
+  EXPECT_EQ(platform.analytics(), std::vector<std::string>{"money_income money=150"});
+
+  world.runFor(2.1f);  // the restart
+  Rebuild();
+  Arrive();
+  Finish();
+  RewardedReady();
+  PointWheelAt(1);  // x3
+  land.hud->X3ClaimButton()->click();
+  FinishRewarded();
+  EXPECT_EQ(PreferencesManager::Coin(), 450);
+  EXPECT_EQ(platform.analytics(), (std::vector<std::string>{"money_income money=150", "money_income money=450"}));
+}

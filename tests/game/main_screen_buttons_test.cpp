@@ -16,7 +16,10 @@
 #include "game/data/preferences_manager.h"
 #include "game/meta/first_monster_popup.h"
 #include "game/runner/player_pet_follow_controller.h"
+#include "game/core/advanced_observer.h"
+#include "game/core/game_events.h"
 #include "game/meta/main_hud_controller.h"
+#include "game/meta/no_internet_popup.h"
 #include "game/meta/pet_select_panel.h"
 #include "game/meta/shop_screen.h"
 #include "game/meta/skin_select_panel.h"
@@ -139,4 +142,23 @@ TEST_F(MainScreenButtonsTest, AFirstPetChosenInAnEarlierSessionFollowsTheCartAtL
   auto* follower = world.w().findFirst<PlayerPetFollowController>();
   ASSERT_NE(follower, nullptr);
   EXPECT_TRUE(follower->gameObject().activeInHierarchy()) << "the chosen pet rides on the cart from the first frame";
+}
+
+// The no-internet popup is opened by the HUD on NoInternetConnect (nothing in the game
+// raises it yet) and closed by its OK button.
+TEST_F(MainScreenButtonsTest, NoInternetConnectOpensTheNoInternetPopupAndOkClosesIt) {
+  Load();
+  engine::GameObject* popup = screenObject<NoInternetPopup>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(popup->activeSelf());
+  step(100);
+  EXPECT_FALSE(popup->activeSelf()) << "nothing opens it by itself";
+  AdvancedObserver::TriggerEvent(IngameEvent(IngameEventType::NoInternetConnect));
+  step(40);
+  EXPECT_TRUE(popup->activeSelf());
+  engine::Button* ok = button(*popup, "OkButton");
+  ASSERT_NE(ok, nullptr);
+  ok->click();
+  step(40);
+  EXPECT_FALSE(popup->activeSelf());
 }

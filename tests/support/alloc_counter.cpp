@@ -11,6 +11,7 @@
 
 namespace {
 std::atomic<std::uint64_t> g_news{0};    // operator new
+thread_local std::uint64_t t_news = 0;  // operator new, on this thread
 std::atomic<std::uint64_t> g_allocs{0};  // every heap allocation
 std::atomic<bool> g_trace{false};
 thread_local bool t_inTrace = false;
@@ -87,6 +88,7 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t n) {
 
 namespace alloc_counter {
 std::uint64_t count() { return g_news.load(std::memory_order_relaxed); }
+std::uint64_t threadCount() { return t_news; }
 std::uint64_t heapCount() { return g_allocs.load(std::memory_order_relaxed); }
 bool installed() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -102,12 +104,14 @@ void setTrace(bool on) { g_trace.store(on, std::memory_order_relaxed); }
 // count sees it as well.
 void* operator new(std::size_t n) {
   g_news.fetch_add(1, std::memory_order_relaxed);
+  ++t_news;
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t n) { return operator new(n); }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
   g_news.fetch_add(1, std::memory_order_relaxed);
+  ++t_news;
   return std::malloc(n ? n : 1);
 }
 void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }

@@ -11,6 +11,7 @@
 
 namespace alloc_counter {
 std::uint64_t count();      // operator new calls since process start
+std::uint64_t threadCount();  // operator new calls made by the calling thread (others' work left out)
 std::uint64_t heapCount();  // heap allocations of any kind since the counter was installed
 // While on, every allocation also prints a short backtrace to standard error: the way
 // to find what allocates in a stretch that should not.

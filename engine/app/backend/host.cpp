@@ -10,6 +10,7 @@
 #include "engine/device/frame_clock.h"
 #include "engine/log/log.h"
 #include "engine/log/trace.h"
+#include "engine/net/backend/curl_head_client.h"
 #include "engine/storage/backend/sqlite_prefs.h"
 #include "engine/storage/files.h"
 #include "engine/storage/folder_lock.h"
@@ -34,6 +35,7 @@ int runHost(const Options& options, const std::string& firstScene) {
     Log::warn("files: the data folder cannot be locked (" + lock.why() + "); not checking for another copy");
   std::unique_ptr<Prefs> store = openSqlitePrefs(dataDir / "prefs.sqlite");
   setPrefs(store.get());
+  setHeadClient(&curlHeadRequest);
 
   // A headless bot run keeps time by its frames, so what it plays never depends on
   // how fast the machine runs it.
@@ -55,6 +57,7 @@ int runHost(const Options& options, const std::string& firstScene) {
     Application::runQuitHandlers();
   }
   setPrefs(nullptr);
+  setHeadClient(nullptr);
   if (framesKeepTime) setDeviceClock(nullptr);
   Trace::close();
   return code;

@@ -1,0 +1,10 @@
+#pragma once
+// The platform's web client for HEAD requests, on libcurl. Safe to call from several
+// threads at once; each call uses its own connection and gives up after the time-out.
+#include "engine/net/head_request.h"
+
+namespace engine {
+
+HeadAnswer curlHeadRequest(std::string_view url, double timeoutSeconds);
+
+}  // namespace engine
