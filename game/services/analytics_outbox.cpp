@@ -170,11 +170,12 @@ void AnalyticsOutbox::run() {
     batch.clear();
     for (std::size_t i = 0; i < count_; ++i) batch.push_back(ring_[(head_ + kRingSlots - count_ + i) % kRingSlots]);
     count_ = 0;
-    // The ring has room again: a later overflow is worth a fresh warning.
-    warned_ &= ~RingFull;
     lock.unlock();
     if (!batch.empty()) writeBatch(batch);
     lock.lock();
+    // The batch is out of the writer's hands: a later overflow is worth a fresh
+    // warning (not while the write itself is stuck, which is the same loss).
+    warned_ &= ~RingFull;
     flushDone_ = ticket;
     flushed_.notify_all();
     if (stopping && count_ == 0) break;

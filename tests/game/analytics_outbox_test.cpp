@@ -186,9 +186,11 @@ TEST(AnalyticsOutbox, AStuckWriterNeverHoldsUpAPush) {
     for (int i = 0; i < pushes; ++i) refused += !box.push(1.0, "wheel_ads");
     EXPECT_GE(refused, static_cast<int>(AnalyticsOutbox::kRingSlots) / 2);
     EXPECT_EQ(box.dropped(), static_cast<std::uint64_t>(refused));
+    // No ASSERT before the reader starts: leaving this scope without one would wait
+    // for ever on the pipe.
     const auto warnings = analyticsWarnings(log);
-    ASSERT_EQ(warnings.size(), 1u) << testing::PrintToString(warnings);
-    EXPECT_NE(warnings[0].find("not keeping up"), std::string::npos);
+    EXPECT_EQ(warnings.size(), 1u) << testing::PrintToString(warnings);
+    EXPECT_TRUE(!warnings.empty() && warnings[0].find("not keeping up") != std::string::npos);
     reader = std::thread([&] {
       const int fd = ::open(pipe.c_str(), O_RDONLY);
       char buf[4096];
