@@ -119,7 +119,9 @@ TEST_F(FightTest, HitsDealTheirSidesDamageAndNeverLeaveHealthBelowZero) {
     me->OnAttack();
     EXPECT_EQ(target->currentHealth, c.expectedLeft);
     EXPECT_EQ(me->powerEffect->activeSelf(), c.levelAttack >= 1);
-    if (c.expectedLeft == 0) EXPECT_EQ(target->autoMonsterStatus, AutoMonsterStatus::Death);
+    if (c.expectedLeft == 0) {
+      EXPECT_EQ(target->autoMonsterStatus, AutoMonsterStatus::Death);
+    }
   }
 }
 
@@ -262,7 +264,9 @@ TEST_F(FightTest, LevelsPastTheAuthoredOnesRaiseTheLastLineUp) {
     ASSERT_EQ(l.autoPetFights.size(), c.count);
     EXPECT_EQ(l.autoPetFights[0]->monsterData.totalHealth, c.health0);
     EXPECT_EQ(l.autoPetFights[0]->monsterData.attackDamage, c.attack0);
-    if (c.attack1 >= 0) EXPECT_EQ(l.autoPetFights[1]->monsterData.attackDamage, c.attack1);
+    if (c.attack1 >= 0) {
+      EXPECT_EQ(l.autoPetFights[1]->monsterData.attackDamage, c.attack1);
+    }
   }
   EXPECT_EQ(authored[1].autoPetFights[0]->monsterData.totalHealth, 100);  // the authored entry is untouched
 }

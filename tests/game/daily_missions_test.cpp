@@ -170,9 +170,10 @@ TEST_P(DailyClaimCases, AFinishedMissionPaysOnceDurably) {
   EXPECT_EQ(PM::PlayerKey(), c.keys);
   const bool paid = c.coins != 10 || c.keys != 1;
   EXPECT_EQ(MissionClaimed(4), paid);
-  if (paid)
+  if (paid) {
     EXPECT_EQ(store.durableKeys, (std::vector<std::string>{std::string(c.reward) == "key" ? "player_key" : "coin",
                                                            "DAILY_MISSION_CLAIMED_4"}));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Claims, DailyClaimCases,

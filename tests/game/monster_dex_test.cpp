@@ -80,7 +80,7 @@ class DexScreenTest : public shop_test::ShopFixture {
     }
   }
   // The dex is lit by `light`, which the test controls.
-  void Build() { dex = &BuildMonsterDexScreen(world.w(), nullptr, {.mainLight = &light}); }
+  void Build() { dex = &BuildMonsterDexScreen(world.w(), nullptr, {.mainLight = &light, .onBack = {}}); }
   void Own(int id, int level) {
     cfg().Pet(id)->SetIsPetUnlock(true);
     cfg().Pet(id)->SetCurrentLevelPet(level);

@@ -433,7 +433,9 @@ TEST_P(SaleClock, CountsDownFromTheFirstLaunchAndEndsAtItsDeadline) {
   button.addComponent<IapButton>().Connect({&timer, &clock});
   frames(1);
   EXPECT_EQ(timer.gameObject().activeSelf(), c.running);
-  if (c.running) EXPECT_EQ(timer.text, c.text);
+  if (c.running) {
+    EXPECT_EQ(timer.text, c.text);
+  }
 }
 
 const engine::TimeSpan kPlus8(8, 0, 0), kZero;

@@ -159,7 +159,9 @@ TEST(FinishMusic, LoopsAtFourTenthsAfterTheFinishSoundAndStaysSilentWithSoundOff
     EXPECT_EQ(world.lastFrame(Kind::OneShot, "finish"), sound ? 1u : 0u) << "a silent one-shot is not sent";
     ASSERT_EQ(world.lastFrame(Kind::Play, "land_music"), 1u);
     for (const auto& c : world.device->calls())
-      if (c.kind == Kind::Play && c.clip == "land_music") EXPECT_FLOAT_EQ(c.volume, sound ? 0.4f : 0.0f);
+      if (c.kind == Kind::Play && c.clip == "land_music") {
+        EXPECT_FLOAT_EQ(c.volume, sound ? 0.4f : 0.0f);
+      }
   }
 }
 

@@ -174,7 +174,7 @@ void closeWindow(WindowLoop& loop) {
 
 int runWindowed(Runtime& runtime, const Options& options) {
   Application::setHeadless(false);
-  WindowLoop loop{runtime.engine(), options};
+  WindowLoop loop{runtime.engine(), options, {}, {}, {}, nullptr, {}};
   if (!openWindow(loop)) return 1;
   // Web addresses (the privacy page) open in the desktop's browser while the window runs.
   SdlUrlOpener browser;
