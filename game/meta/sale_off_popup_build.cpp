@@ -20,13 +20,13 @@ const engine::Color kInk = ui::hex(0x3b2a5c);
 
 // A round frame with an icon inside and a small label under it.
 void iconCard(engine::World& w, GameObject& parent, const char* name, vec2 pos, float side, IconKind kind, int id,
-              const char* label) {
+              const char* caption) {
   auto& frame = ui::node(w, parent, name, {0.5f, 1.0f}, pos, {side, side});
   ui::image(frame, ui::hex(0xf3ecff), side * 0.2f);
   auto& picture = ui::node(w, frame, "Icon", {0.5f, 0.5f}, {0, 0}, {side * 0.9f, side * 0.9f});
   GameIcons::Show(ui::image(picture, ui::hex(0xffffff)), kind, id);
-  auto& caption = ui::node(w, frame, "Label", {0.5f, 0.0f}, {0, -36}, {side + 60, 60});
-  ui::text(caption, label, 38, kInk, 0);
+  auto& label = ui::node(w, frame, "Label", {0.5f, 0.0f}, {0, -36}, {side + 60, 60});
+  ui::captioned(ui::text(label, "", 38, kInk, 0), caption);
 }
 
 }  // namespace
@@ -40,15 +40,15 @@ SaleOffPopup& BuildSaleOffPopup(engine::World& w, GameObject* parent, SaleOffPop
   ui::image(ui::fill(w, panel, "Card"), ui::hex(0xffffff, 0.98f), 60);
   auto& ribbon = ui::node(w, panel, "Ribbon", {0.5f, 1.0f}, {0, -20}, {640, 150});
   ui::image(ribbon, ui::hex(0xff6f61), 60);
-  ui::text(ui::fill(w, ribbon, "Title"), "Monster Pack", 68, ui::hex(0xffffff), 5, kInk);
+  ui::captioned(ui::text(ui::fill(w, ribbon, "Title"), "", 68, ui::hex(0xffffff), 5, kInk), "sale_monster_pack");
 
   auto& clockRow = ui::node(w, panel, "Clock", {0.5f, 1.0f}, {0, -230}, {520, 90});
   ui::image(clockRow, ui::hex(0x3b2a5c), 45);
   auto& timer = ui::text(ui::fill(w, clockRow, "Timer"), "", 56, ui::hex(0xffe14d));
 
-  iconCard(w, panel, "Pet", {0, -330 - 210}, 420, IconKind::Pet, MonsterPack::PET_ID, "New pet");
-  iconCard(w, panel, "Item12", {-200, -880}, 230, IconKind::AttachItem, MonsterPack::ITEMS[0], "Attach item");
-  iconCard(w, panel, "Item6", {200, -880}, 230, IconKind::AttachItem, MonsterPack::ITEMS[1], "Attach item");
+  iconCard(w, panel, "Pet", {0, -330 - 200}, 400, IconKind::Pet, MonsterPack::PET_ID, "sale_new_pet");
+  iconCard(w, panel, "Item12", {-200, -935}, 230, IconKind::AttachItem, MonsterPack::ITEMS[0], "sale_attach_item");
+  iconCard(w, panel, "Item6", {200, -935}, 230, IconKind::AttachItem, MonsterPack::ITEMS[1], "sale_attach_item");
 
   auto& buy = ui::node(w, panel, "BuyButton", {0.5f, 0.0f}, {0, 130}, {520, 160});
   ui::image(ui::node(w, buy, "Shade", {0.5f, 0.5f}, {0, -8}, {520, 160}), ui::hex(0x000000, 0.18f), 72);

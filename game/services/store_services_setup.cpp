@@ -23,10 +23,10 @@ engine::Ref<LocalStoreDialog>& live() {
 }
 
 engine::Button& dialogButton(engine::World& w, GameObject& parent, const char* name, engine::vec2 pos,
-                             unsigned rgb, const char* label) {
+                             unsigned rgb, const char* caption) {
   auto& o = ui::node(w, parent, name, {0.5f, 0.0f}, pos, {340, 140});
   ui::image(o, ui::hex(rgb), 62, true);
-  ui::text(ui::fill(w, o, "Label"), label, 58, ui::hex(0xffffff), 4, kInk);
+  ui::captioned(ui::text(ui::fill(w, o, "Label"), "", 58, ui::hex(0xffffff), 4, kInk), caption);
   return o.addComponent<engine::Button>();
 }
 
@@ -50,7 +50,7 @@ IAPManager& BuildStoreServices(engine::World& w, const StoreServicesOptions& opt
   ui::image(card, ui::hex(0xffffff), 56, true);
   auto& badge = ui::node(w, card, "Badge", {0.5f, 1.0f}, {0, -90}, {520, 100});
   ui::image(badge, ui::hex(0x3b7dd8), 50);
-  ui::text(ui::fill(w, badge, "Label"), "Confirm purchase", 50, ui::hex(0xffffff));
+  ui::captioned(ui::text(ui::fill(w, badge, "Label"), "", 50, ui::hex(0xffffff)), "store_confirm_purchase");
   LocalStoreDialog::Parts parts;
   parts.title = &ui::text(ui::node(w, card, "Title", {0.5f, 1.0f}, {0, -230}, {820, 110}), "", 76, kInk);
   auto& gives = ui::text(ui::node(w, card, "Gives", {0.5f, 1.0f}, {0, -400}, {780, 210}), "", 44,
@@ -60,8 +60,8 @@ IAPManager& BuildStoreServices(engine::World& w, const StoreServicesOptions& opt
   auto& priceRow = ui::node(w, card, "Price", {0.5f, 0.0f}, {0, 300}, {420, 110});
   ui::image(priceRow, ui::hex(0xfff3c4), 55);
   parts.price = &ui::text(ui::fill(w, priceRow, "Label"), "", 64, kInk);
-  auto& buy = dialogButton(w, card, "BuyButton", {190, 120}, 0x43b05c, "Buy");
-  auto& cancel = dialogButton(w, card, "CancelButton", {-190, 120}, 0x9e93b8, "Cancel");
+  auto& buy = dialogButton(w, card, "BuyButton", {190, 120}, 0x43b05c, "store_buy");
+  auto& cancel = dialogButton(w, card, "CancelButton", {-190, 120}, 0x9e93b8, "store_cancel");
   parts.dialog = &dialog;
   parts.store = std::make_unique<LocalStore>(std::move(settings), options.canAsk);
   LocalStore* store = parts.store.get();
