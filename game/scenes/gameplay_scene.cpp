@@ -41,10 +41,9 @@
 #include "game/meta/cheat_popup.h"
 #include "game/meta/level_panel.h"
 #include "game/meta/no_internet_popup.h"
-#include "game/meta/rate_autoplay.h"
 #include "game/meta/rate_popup.h"
 #include "game/meta/iap_button.h"
-#include "game/meta/sale_off_autoplay.h"
+#include "game/meta/popup_dismiss_autoplay.h"
 #include "game/meta/sale_off_popup.h"
 #include "game/meta/sale_off_popup_build.h"
 #include "game/meta/setting_popup.h"
@@ -277,7 +276,10 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   screens.openNoInternet = [noInternetRef] { if (auto* p = noInternetRef.get(); p && !p->IsShown()) p->Show(); };
   engine::Ref<SettingPopup> settingsRef(popups.settings);
   screens.openSettings = [settingsRef] { if (auto* p = settingsRef.get(); p && !p->IsShown()) p->Show(); };
-  if (runner.bot) w.create("RateAutoplay", &gameplay).addComponent<RateAutoplay>().Connect(*popups.rate, *runner.bot);
+  if (runner.bot)
+    w.create("RateAutoplay", &gameplay)
+        .addComponent<PopupDismissAutoplay>()
+        .Connect(*popups.rate, [rateRef] { if (auto* p = rateRef.get()) p->OnClick_Later(); }, *runner.bot);
   // The monster dex: built after the icons, whose atlas its list shows.
   MonsterDexOptions dexOptions;
   dexOptions.onBack = back;
@@ -322,7 +324,10 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   screens.buyRemoveAds = [](std::function<void()> bought) {
     if (IAPManager* m = IAPManager::Instance()) m->BuyProductID(0, std::move(bought));
   };
-  if (runner.bot) w.create("SaleOffAutoplay", &gameplay).addComponent<SaleOffAutoplay>().Connect(*saleRef.get(), *runner.bot);
+  if (runner.bot)
+    w.create("SaleOffAutoplay", &gameplay)
+        .addComponent<PopupDismissAutoplay>()
+        .Connect(*saleRef.get(), [saleRef] { if (auto* p = saleRef.get()) p->OnClick_Close(); }, *runner.bot);
   MainHudSetupOptions hudOptions;
   hudOptions.settings = ShippedMainHudSettings();
   hudOptions.gameplayGroup = &ingameCanvas.addComponent<engine::CanvasGroup>();
