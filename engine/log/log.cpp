@@ -10,6 +10,7 @@ namespace engine {
 namespace {
 
 std::atomic<bool> g_enabled{true};
+std::atomic<bool> g_debug{false};
 
 // The sink and its lock; advert callbacks may log from other threads.
 std::mutex& sinkMutex() {
@@ -40,6 +41,7 @@ std::string_view logLevelName(LogLevel level) {
     case LogLevel::Info: return "info";
     case LogLevel::Warn: return "warning";
     case LogLevel::Error: return "error";
+    case LogLevel::Debug: return "debug";
   }
   return "?";
 }
@@ -56,6 +58,7 @@ void Log::write(LogLevel level, std::string_view text) {
       case LogLevel::Info: console().info("{}", text); break;
       case LogLevel::Warn: console().warn("{}", text); break;
       case LogLevel::Error: console().error("{}", text); break;
+      case LogLevel::Debug: console().info("[debug] {}", text); break;
     }
   } catch (...) {
     // A diagnostic must never take the game down.
@@ -64,6 +67,10 @@ void Log::write(LogLevel level, std::string_view text) {
 
 void Log::setEnabled(bool on) { g_enabled.store(on, std::memory_order_relaxed); }
 bool Log::enabled() { return g_enabled.load(std::memory_order_relaxed); }
+void Log::setDebugEnabled(bool on) { g_debug.store(on, std::memory_order_relaxed); }
+bool Log::debugEnabled() {
+  return g_debug.load(std::memory_order_relaxed) && g_enabled.load(std::memory_order_relaxed);
+}
 
 Log::Sink Log::setSink(Sink sink) {
   std::lock_guard lock(sinkMutex());

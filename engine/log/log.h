@@ -2,6 +2,10 @@
 // The engine's diagnostic log: plain text lines at info, warning or error level.
 // Lines go to the console (stderr) unless a sink is installed; tests install a
 // LogCapture to assert exact texts. One global switch turns the whole log off.
+//
+// Debug lines are for step-by-step traces of code that runs often (a fighter's moves):
+// off unless asked for (setDebugEnabled), and debugf formats nothing while they are off,
+// so a debug line on a per-frame path costs one load and allocates nothing.
 #include <fmt/format.h>
 
 #include <functional>
@@ -11,7 +15,7 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warn, Error };
+enum class LogLevel { Info, Warn, Error, Debug };
 
 std::string_view logLevelName(LogLevel level);
 
@@ -25,6 +29,10 @@ class Log {
   static void write(LogLevel level, std::string_view text);
 
   // Formatting helpers: Log::warnf("prefs: key '{}' ...", key).
+  template <class... Args>
+  static void debugf(fmt::format_string<Args...> f, Args&&... args) {
+    if (debugEnabled()) write(LogLevel::Debug, fmt::format(f, std::forward<Args>(args)...));
+  }
   template <class... Args>
   static void infof(fmt::format_string<Args...> f, Args&&... args) {
     if (enabled()) info(fmt::format(f, std::forward<Args>(args)...));
@@ -41,6 +49,9 @@ class Log {
   // Off means nothing is written anywhere, sink included.
   static void setEnabled(bool on);
   static bool enabled();
+  // Debug lines are written only while both this and enabled() are on; off at start.
+  static void setDebugEnabled(bool on);
+  static bool debugEnabled();
 
   // Replaces the console output with `sink`; an empty function restores the console.
   // Returns the sink that was installed before.

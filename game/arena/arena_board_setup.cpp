@@ -10,6 +10,7 @@
 #include "engine/ui/rect_node.h"
 #include "game/arena/arena_fighter_template.h"
 #include "game/arena/arena_layers.h"
+#include "game/arena/arena_stored_slots_check.h"
 #include "game/arena/auto_arena_controller.h"
 #include "game/arena/drag_and_drop_controller.h"
 #include "game/arena/enemy_auto_pet_fight_slot.h"
@@ -203,7 +204,8 @@ ArenaBoard BuildArenaBoard(engine::World& w, engine::GameObject& parent, const A
   palette.Bind(std::move(pp));
 
   drag.Bind({&tut, &slots, &dragHolder, options.mainCamera, true});
-  slots.Bind({playerSlots, enemySlots, &enemyHolder, &palette, {}});
+  slots.Bind({playerSlots, enemySlots, &enemyHolder, &palette, {}, &nav});
+  WarnAboutStoredSlotFlags(cfg.slotDatas);
 
   auto& controller = root.addComponent<AutoArenaController>();
   controller.Bind({&drag, &palette, &slots, options.defaultCamera, options.fightCamera, nullptr, &tut, {}});

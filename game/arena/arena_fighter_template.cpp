@@ -26,7 +26,9 @@ const PetSO* PetOf(const AutoPetFightSO& so) {
 }
 
 AutoMonsterUIWorldSpace& HealthDisplay(engine::World& w, engine::GameObject& parent, bool isPlayer) {
-  auto& panel = ui::worldPanel(w, parent, "HealthUI", engine::vec2(200.0f, 70.0f), 0.014f, 1);
+  // A panel unit is 0.4 x the display's held world scale of 0.035 = 0.014 world units:
+  // a bar 2.8 units wide over every fighter, big or small.
+  auto& panel = ui::worldPanel(w, parent, "HealthUI", engine::vec2(200.0f, 70.0f), 0.4f, 1);
   panel.transform().setLocalPosition(vec3(0.0f, 3.0f, 0.0f));
   auto& back = ui::node(w, panel, "Back", {0.5f, 0.3f}, {0, 0}, {190, 26});
   ui::image(back, ui::hex(0x2b2235, 0.85f), 13);

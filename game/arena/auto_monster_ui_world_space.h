@@ -3,6 +3,11 @@
 // of remaining out of maximum. After every frame's updates it takes the main camera's
 // rotation, so it always faces the screen. The text is rewritten in place, so a hit
 // allocates nothing.
+//
+// Size: the panel's world scale is held at AUTO_MONSTER_UI_SCALE on every axis (its
+// local scale = local × 0.035 / world, at its start step and again whenever the fighter
+// it rides on is rescaled, e.g. from its card onto the board), so a big and a small
+// fighter carry bars and numbers of one size on screen.
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 
@@ -16,7 +21,7 @@ namespace petloom {
 
 class AutoMonsterUIWorldSpace : public engine::Component {
  public:
-  // Health display scale in world units per panel unit of the display object.
+  // The display's world scale on each axis, whatever the scale of its fighter.
   static constexpr float AUTO_MONSTER_UI_SCALE = 0.035f;
 
   struct Parts {
@@ -38,6 +43,7 @@ class AutoMonsterUIWorldSpace : public engine::Component {
   void lateUpdate() override;
 
  private:
+  void HoldWorldScale();
   Parts parts_;
   engine::Camera* _mainCam = nullptr;
   int shown_ = 0;

@@ -93,6 +93,7 @@ void AutoPetFightController::StartIdleAction() {
 
 void AutoPetFightController::StartMoveToTargetAction() {
   CancelAction();
+  engine::Log::debugf("{}Start Move To Target", gameObject().name());
   if (parts_.animController) parts_.animController->PlayMoveAnim();
   autoMonsterStatus = AutoMonsterStatus::Move;
   SetAgentEnabled(true);
@@ -106,6 +107,11 @@ bool AutoPetFightController::WithinReach(const AutoPetFightController& other) co
 
 void AutoPetFightController::WalkPass() {
   AutoPetFightController* target = _currentTargetAttack.get();
+  // One line per target walked to, not one per 0.5 s re-route.
+  if (engine::Log::debugEnabled() && target != loggedWalkTarget_) {
+    loggedWalkTarget_ = target;
+    engine::Log::debugf("{}Move To Target", gameObject().name());
+  }
   if (target && target->CanTakeDamage()) {
     if (parts_.navigationAgent) parts_.navigationAgent->setDestination(target->transform().position());
   } else {
@@ -125,12 +131,14 @@ void AutoPetFightController::WalkPass() {
 
 void AutoPetFightController::StartAttackTargetAction() {
   CancelAction();
+  engine::Log::debugf("{}Start Attack Target", gameObject().name());
   autoMonsterStatus = AutoMonsterStatus::Attack;
   SetAgentEnabled(false);
   if (isActiveAndEnabled()) AttackStep();
 }
 
 void AutoPetFightController::AttackStep() {
+  engine::Log::debugf("{}Attack Target", gameObject().name());
   AutoPetFightController* target = _currentTargetAttack.get();
   if (!target || !target->CanTakeDamage()) AssignNewTarget();
   target = _currentTargetAttack.get();

@@ -18,6 +18,11 @@
 //
 // A dead fighter plays its death effect, sinks for a second and is hidden; its agent
 // stops. ResetMonster brings it back standing.
+//
+// Its steps go to the log at the debug level, the object's name followed directly by
+// "Start Move To Target" (each walk started), "Move To Target" (once per target walked
+// to, not per 0.5 s re-route), "Start Attack Target" and "Attack Target" (each attack
+// step). With debug lines off nothing is formatted, so a fight allocates nothing for them.
 #include <functional>
 #include <vector>
 
@@ -107,6 +112,8 @@ class AutoPetFightController : public engine::Component {
   FighterList* _targetMonsterAttackList = nullptr;
   engine::Ref<AutoPetFightController> _currentTargetAttack;
   engine::CallHandle _coAction;
+  // The target the last "Move To Target" debug line was written for (compared, never used).
+  const AutoPetFightController* loggedWalkTarget_ = nullptr;
   bool _isPlayer = false;
 
  private:

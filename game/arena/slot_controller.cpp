@@ -5,6 +5,7 @@
 
 #include "engine/device/rng.h"
 #include "engine/log/log.h"
+#include "engine/nav/nav_floor.h"
 #include "engine/scene/game_object.h"
 #include "game/arena/enemy_auto_pet_fight_slot.h"
 #include "game/arena/player_auto_pet_fight_slot.h"
@@ -15,10 +16,32 @@ namespace petloom {
 
 void SlotController::Bind(Parts parts) {
   parts_ = std::move(parts);
+  LeaveOutSlotsOffTheFloor();
   const std::size_t n = parts_.playerMonsterSlots.size() + parts_.enemyMonsterSlot.size();
   playerAutoControllerAliveList.reserve(n);
   enemyAutoControllerAliveList.reserve(n);
   enemyMonsterEmptySlotAddressList.reserve(parts_.enemyMonsterSlot.size());
+}
+
+void SlotController::LeaveOutSlotsOffTheFloor() {
+  const engine::NavFloor* floor = parts_.navFloor;
+  if (!floor) return;
+  auto leaveOut = [floor](auto& slots, const char* side) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+      auto* s = slots[i];
+      if (floor->contains(s->transform().position())) {
+        slots[kept++] = s;
+        continue;
+      }
+      engine::Log::warnf("arena: {} slot {} (\"{}\") stands off the navigation floor; it is left out of play", side, i,
+                         s->gameObject().name());
+      s->gameObject().setActive(false);
+    }
+    slots.resize(kept);
+  };
+  leaveOut(parts_.playerMonsterSlots, "player");
+  leaveOut(parts_.enemyMonsterSlot, "enemy");
 }
 
 void SlotController::Init() {

@@ -9,6 +9,12 @@
 // Enemy placement draws an index in [0, free count − 1) from the gameplay random stream,
 // so the last free address is taken only when it is the only one left. A line-up longer
 // than the enemy slots is cut to them, with a warning.
+//
+// The navigation floor is checked once, when the board is handed its parts: a slot
+// (player or enemy) that stands off the floor is left out of play, hidden, with one
+// warning naming it. Fighters could not walk from it or be walked to, and placing them
+// at the floor's nearest point would stand them away from the slot a player dropped
+// them on; without the slot an enemy line-up is cut as above.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -20,7 +26,8 @@
 
 namespace engine {
 class GameObject;
-}
+class NavFloor;
+}  // namespace engine
 
 namespace petloom {
 
@@ -40,6 +47,7 @@ class SlotController : public engine::Component {
     SelectAutoPetFightPaletteUI* selectAutoMonsterPaletteController = nullptr;  // none: no start button to drive
     // The fight's result; none = raise AutoArenaEvent Win / Lose on the bus.
     std::function<void(AutoArenaEventType)> raiseResult;
+    const engine::NavFloor* navFloor = nullptr;  // none: every slot is in play
   };
   void Bind(Parts parts);
 
@@ -70,6 +78,7 @@ class SlotController : public engine::Component {
   void RemovePlayerFromSlot(PlayerAutoPetFightController& f);
   void SetCurrentSlotSelect(int slot);
   void Decide(AutoArenaEventType result);
+  void LeaveOutSlotsOffTheFloor();
 
   Parts parts_;
   std::vector<int> enemyMonsterEmptySlotAddressList;

@@ -17,7 +17,11 @@ bool PetSO::CountsUnlockDefault() const {
   return petID < 0 || petID >= STARTER_PETS || PM::FirstMonsterId() < 0;
 }
 
-bool SlotSO::IsSlotUnlock() const { return PM::GetBool(PM::KeyWithId(IS_SLOT_UNLOCK, slotID), isUnlockDefault); }
+bool SlotSO::IsSlotUnlock() const {
+  const int stored = PM::GetInt(PM::KeyWithId(IS_SLOT_UNLOCK, slotID), isUnlockDefault ? 1 : 0);
+  if (stored == 0 || stored == 1) return stored == 1;
+  return isUnlockDefault;  // neither 0 nor 1: the record's own default (the board warns once)
+}
 void SlotSO::SetIsSlotUnlock(bool value) const { PM::SetBool(PM::KeyWithId(IS_SLOT_UNLOCK, slotID), value); }
 int SlotSO::CurrentAdsHave() const { return PM::GetInt(PM::KeyWithId(CURRENT_ADS_SLOT_HAVE, slotID), defaultAdsHave); }
 void SlotSO::SetCurrentAdsHave(int value) const { PM::SetInt(PM::KeyWithId(CURRENT_ADS_SLOT_HAVE, slotID), value); }

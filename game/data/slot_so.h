@@ -23,6 +23,9 @@ class SlotSO {
   int adCosts = 1;
   int coinCosts = 0;
 
+  // Stored 1 is unlocked and 0 locked; any other stored number is not a value the game
+  // writes and reads as `isUnlockDefault`, so it neither opens a slot nor shuts one the
+  // content opens.
   bool IsSlotUnlock() const;
   void SetIsSlotUnlock(bool value) const;
   int CurrentAdsHave() const;

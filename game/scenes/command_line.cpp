@@ -1,5 +1,7 @@
 #include "game/scenes/command_line.h"
 
+#include "engine/log/log.h"
+
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
@@ -159,6 +161,8 @@ Flags addFlags(CLI::App& app, CommandLine& line) {
                  "/usr/share/games/petloom, then the source tree)")
       ->check(CLI::ExistingDirectory);
   app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
+  app.add_flag_callback("--debug-log", [] { engine::Log::setDebugEnabled(true); },
+                        "Also write debug lines (each arena fighter's moves) to the log");
   app.add_option_function<std::string>(
          "--window",
          [&o](const std::string& text) {

@@ -11,6 +11,7 @@
 #include "game/data/game_configs_so.h"
 #include "game/data/pet_so.h"
 #include "game/arena/auto_arena_controller.h"
+#include "game/arena/auto_monster_ui_world_space.h"
 #include "game/core/event_register.h"
 #include "game/data/constants.h"
 #include "game/data/preferences_manager.h"
@@ -276,12 +277,14 @@ TEST_F(FightTest, LevelsPastTheAuthoredOnesRaiseTheLastLineUp) {
 struct ArenaFlowTest : ArenaBoardTest {
   AutoArenaController* arena = nullptr;
   int reinits = 0;
-  void BuildArena(LevelAutoPetFightsData lineUp) {
-    Build({Slot(0, true), Slot(1, true)}, 6, 1);
+  void BuildArena(LevelAutoPetFightsData lineUp, std::vector<std::shared_ptr<SlotSO>> records = {},
+                  int fighters = 1) {
+    if (records.empty()) records = {Slot(0, true), Slot(1, true)};
+    Build(records, 6, fighters);
     auto& o = world().create("Arena");
     o.setActive(false);
     arena = &o.addComponent<AutoArenaController>();
-    arena->Bind({b.drag, b.palette, b.slots, nullptr, nullptr, nullptr, nullptr, [lineUp] { return lineUp; }});
+    arena->Bind({b.drag, b.palette, b.slots, nullptr, nullptr, nullptr, b.tut, [lineUp] { return lineUp; }});
     o.setActive(true);
     frame();
   }
@@ -323,6 +326,60 @@ TEST_F(ArenaFlowTest, AWinRaisesTheArenaLevelOnceAndALossNot) {
     arena->OnEvent(AutoArenaEvent(AutoArenaEventType::Win));  // a second result is ignored
     EXPECT_EQ(PreferencesManager::AutoFightLevel(), win ? 3 : 2);
   }
+}
+
+TEST_F(ArenaWorld, TheHealthDisplayKeepsOneWorldSizeWhateverItsFightersScale) {
+  const struct {
+    const char* name;
+    vec3 first, then;
+  } cases[] = {
+      {"small, then big", vec3(0.5f), vec3(2.5f)},
+      {"big, then from card scale to board scale", vec3(3.0f), vec3(1.0f)},
+      {"stretched on one axis", vec3(1.0f, 2.0f, 1.0f), vec3(0.8f)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& fighter = world().create("Fighter");
+    fighter.transform().setLocalScale(c.first);
+    auto& panel = world().create("HealthUI", &fighter);
+    panel.addComponent<AutoMonsterUIWorldSpace>();
+    frame();
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(panel.transform().lossyScale()[i], 0.035f, 1e-6f);
+    fighter.transform().setLocalScale(c.then);
+    frame();
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(panel.transform().lossyScale()[i], 0.035f, 1e-6f);
+    world().destroy(fighter);
+    frame();
+  }
+}
+
+TEST_F(ArenaFlowTest, TheTutorialMovesOnlyForwardAndIsStoredWhenStartEndsIt) {
+  LevelAutoPetFightsData l;
+  l.autoPetFights = {Entry("e", Stats(10, 1))};
+  PreferencesManager::SetCoin(0);
+  BuildArena(l, {Slot(0, true), Slot(1, false, 500, 3)}, 2);
+  const vec3 offBoard(0, 0, 20);
+  const struct {
+    const char* step;
+    std::function<void()> act;
+    int hint;
+  } steps[] = {
+      {"arena opened", [] {}, 1},
+      {"a card dragged off the board", [&] { DragCardTo(0, offBoard); }, 2},
+      {"a card dropped on a locked slot", [&] { DragCardTo(0, SlotPos(1)); }, 2},
+      {"a card dropped on an open slot", [&] { DragCardTo(0, SlotPos(0)); }, 3},
+      {"another card dragged and let go", [&] { DragCardTo(1, offBoard); }, 3},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    s.act();
+    EXPECT_EQ(b.tut->ShownHint(), s.hint);
+    EXPECT_FALSE(PreferencesManager::IsCompleteTut5());
+  }
+  arena->OnStartGame();
+  EXPECT_EQ(b.tut->ShownHint(), 0);
+  EXPECT_FALSE(b.tut->isTut);
+  EXPECT_TRUE(PreferencesManager::IsCompleteTut5());
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // money or adverts, the drop highlight, and drags cut short by the fight's start.
 #include <gtest/gtest.h>
 
+#include "engine/log/log.h"
+#include "engine/storage/prefs.h"
+#include "game/arena/arena_stored_slots_check.h"
 #include "game/data/preferences_manager.h"
 #include "game/data/wallet.h"
 #include "tests/game/arena_test_support.h"
@@ -148,6 +151,64 @@ TEST_F(SlotsTest, StartingTheFightMidDragPutsTheFighterBackAndLaterDragsWork) {
     b.drag->setEnabled(true);
     DragCardTo(0, SlotPos(0));
     EXPECT_EQ(b.player[0]->currentMonsterOnSlot, Fighter(0));
+  }
+}
+
+TEST_F(SlotsTest, SlotsOffTheNavigationFloorAreLeftOutOfPlayWithAWarning) {
+  // The floor spans x in [-4, 4]: the third player slot (x 6.4) and the third enemy slot
+  // are off it.
+  auto& floorObj = world().create("Floor");
+  floor = &floorObj.addComponent<engine::NavFloor>();
+  floor->setRectangle(8.0f, 14.0f);
+  engine::LogCapture log;
+  Build({Slot(0, true), Slot(1, true), Slot(2, true)}, 3, 1);
+  EXPECT_EQ(b.slots->PlayerSlots().size(), 2u);
+  EXPECT_EQ(b.slots->EnemySlots().size(), 2u);
+  EXPECT_FALSE(b.player[2]->gameObject().activeSelf());
+  EXPECT_FALSE(b.enemy[2]->gameObject().activeSelf());
+  EXPECT_EQ(log.warnings().size(), 2u);
+  EXPECT_TRUE(log.contains(engine::LogLevel::Warn, "player slot 2"));
+  EXPECT_TRUE(log.contains(engine::LogLevel::Warn, "enemy slot 2"));
+  // A drop where the left-out slot stands places nothing; three enemies fit two slots.
+  DragCardTo(0, SlotPos(2));
+  EXPECT_FALSE(Fighter(0)->IsOnGrid());
+  for (int i = 0; i < 3; ++i) b.slots->AddEnemyToRandomSlot(Entry("e", Stats(10, 1)));
+  EXPECT_EQ(b.slots->EnemyAlive().size(), 2u);
+  EXPECT_FALSE(b.enemy[2]->IsContainEnemy());
+}
+
+TEST_F(SlotsTest, StoredUnlockFlagsOfMissingSlotsOrAbsurdValuesGrantNothing) {
+  const struct {
+    const char* name;
+    int storedId;
+    int stored;
+    bool slot0Open;  // slot 0 is locked by default, slot 1 open by default
+    bool slot1Open;
+    const char* warning;
+  } cases[] = {
+      {"a flag for a slot the board lacks", 9, 1, false, true, "\"slot_unlock_9\" is for a slot the board does not have; it is ignored"},
+      {"a past-the-scan id is ignored silently", 900, 1, false, true, nullptr},
+      {"an absurd flag on a locked slot", 0, 7, false, true, "\"slot_unlock_0\" holds 7, not 0 or 1; the slot reads as locked (its default)"},
+      {"an absurd flag on an open slot", 1, -2, false, true, "\"slot_unlock_1\" holds -2, not 0 or 1; the slot reads as unlocked (its default)"},
+      {"a stored 1 still unlocks", 0, 1, true, true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    b = {};
+    prefs = {};
+    PM::SetCoin(0);
+    engine::prefs().setInt(PM::KeyWithId(SlotSO::IS_SLOT_UNLOCK, c.storedId), c.stored);
+    const std::vector<std::shared_ptr<SlotSO>> records = {Slot(0, false, 500, 3), Slot(1, true)};
+    engine::LogCapture log;
+    WarnAboutStoredSlotFlags(records);
+    Build({records[0], records[1]}, 1);
+    EXPECT_EQ(b.player[0]->slotStatus != SlotStatus::Lock, c.slot0Open);
+    EXPECT_EQ(b.player[1]->slotStatus != SlotStatus::Lock, c.slot1Open);
+    if (c.warning) {
+      EXPECT_EQ(log.warnings(), std::vector<std::string>{std::string("arena: stored slot unlock ") + c.warning});
+    } else {
+      EXPECT_TRUE(log.warnings().empty());
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/app/runtime.h"
 #include "engine/device/rng.h"
 #include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_floor.h"
 #include "engine/scene/game_object.h"
 #include "engine/storage/memory_prefs.h"
 #include "engine/storage/prefs.h"
@@ -25,6 +26,7 @@
 #include "game/arena/player_select_auto_monster_ui.h"
 #include "game/arena/select_auto_pet_fight_palette_ui.h"
 #include "game/arena/slot_controller.h"
+#include "game/arena/tut5_controller.h"
 #include "game/core/game_events.h"
 
 namespace arena_test {
@@ -110,11 +112,13 @@ class ArenaBoardTest : public ArenaWorld {
     std::vector<PlayerAutoPetFightSlot*> player;
     std::vector<EnemyAutoPetFightSlot*> enemy;
     std::vector<PlayerSelectAutoMonsterUI*> cards;
+    Tut5Controller* tut = nullptr;  // the first-visit hints, fed by the drag controller
     std::vector<AutoArenaEventType> results;
     int advertsAsked = 0;
     std::vector<std::function<void()>> pendingRewards;
   };
   Board b;
+  engine::NavFloor* floor = nullptr;  // the navigation floor the board checks its slots against, if any
 
   static std::shared_ptr<SlotSO> Slot(int id, bool open, int coins = 0, int ads = 1) {
     auto s = std::make_shared<SlotSO>();
@@ -166,8 +170,13 @@ class ArenaBoardTest : public ArenaWorld {
       s.makeFighter = factory;
       b.enemy.push_back(&s);
     }
-    drag.Bind({nullptr, &slots, &holder, nullptr, false});
-    slots.Bind({b.player, b.enemy, &root, &palette, [this](AutoArenaEventType r) { b.results.push_back(r); }});
+    auto& tut = w.create("Tut5", &root).addComponent<Tut5Controller>();
+    tut.rectTransform1 = &w.create("Hint1", &root);
+    tut.rectTransform2 = &w.create("Hint2", &root);
+    tut.rectTransform3 = &w.create("Hint3", &root);
+    b.tut = &tut;
+    drag.Bind({&tut, &slots, &holder, nullptr, false});
+    slots.Bind({b.player, b.enemy, &root, &palette, [this](AutoArenaEventType r) { b.results.push_back(r); }, floor});
     root.setActive(true);
     b.slots = &slots;
     b.palette = &palette;
