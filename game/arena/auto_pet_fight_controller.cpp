@@ -53,6 +53,7 @@ void AutoPetFightController::ResetMonster() {
   currentHealth = maxHealth;
   StartWaitingAction();
   _currentTargetAttack.reset();
+  loggedWalkTarget_ = nullptr;
   deathTime_ = 0.0f;
   bodyHidden_ = false;
   if (parts_.model) {

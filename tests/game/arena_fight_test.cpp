@@ -2,6 +2,7 @@
 // enemy placement, one result per fight, long line-ups and the stuck-fight guard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "engine/log/log.h"
@@ -187,6 +188,37 @@ TEST_F(FightTest, AFighterWalksIntoReachAndKillsItsTargetWhoseBodySinksAndHides)
   EXPECT_FALSE(foe->FighterParts().navigationAgent->enabled());
   EXPECT_EQ(me->autoMonsterStatus, AutoMonsterStatus::Waiting);
   EXPECT_EQ(me->currentHealth, 100);
+}
+
+TEST_F(FightTest, MovesAreLoggedAtTheDebugLevelOncePerTargetNotPerReRoute) {
+  for (bool debug : {true, false}) {
+    SCOPED_TRACE(debug ? "debug lines on" : "debug lines off");
+    players.clear();
+    enemies.clear();
+    auto* me = Add(true, vec3(0, 0, -6), Stats(100, 30, 1.5f, MonsterAttackRageType::Melee, 0.5f));
+    auto* foe = Add(false, vec3(0, 0, 6), Stats(90, 1, 1.5f));
+    foe->FighterParts().navigationAgent->speed = 0.0f;
+    engine::Log::setDebugEnabled(debug);
+    engine::LogCapture log;
+    PreFight();
+    me->StartBattle();
+    run(8.0f);  // about three seconds of walking, re-routed every 0.5 s, then the kill
+    engine::Log::setDebugEnabled(false);
+    ASSERT_EQ(foe->autoMonsterStatus, AutoMonsterStatus::Death);
+    const std::vector<std::string> lines = log.texts(engine::LogLevel::Debug);
+    auto count = [&](const char* text) { return std::count(lines.begin(), lines.end(), std::string(text)); };
+    EXPECT_EQ(count("PStart Move To Target"), debug ? 1 : 0);
+    EXPECT_EQ(count("PMove To Target"), debug ? 1 : 0);
+    EXPECT_EQ(count("PStart Attack Target"), debug ? 1 : 0);
+    if (debug) {
+      EXPECT_GE(count("PAttack Target"), 3);  // 90 health at 30 a hit
+    } else {
+      EXPECT_TRUE(lines.empty());
+    }
+    world().destroy(me->gameObject());
+    world().destroy(foe->gameObject());
+    frame();
+  }
 }
 
 TEST_F(FightTest, TurningIsLimitedTo45RadiansPerSecondTimesTheFrame) {
