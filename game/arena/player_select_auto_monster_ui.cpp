@@ -4,6 +4,7 @@
 #include "engine/math/euler.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/image.h"
+#include "game/arena/auto_monster_animation_controller.h"
 #include "game/arena/auto_pet_fight_controller.h"
 #include "game/arena/drag_and_drop_controller.h"
 #include "game/arena/select_auto_pet_fight_palette_ui.h"
@@ -44,6 +45,29 @@ void PlayerSelectAutoMonsterUI::Init(int i, std::shared_ptr<const AutoPetFightSO
       if (parts_.monsterImage) parts_.monsterImage->renderTarget = _currentRenderTexture;
     }
   }
+  RequestPreview();
+}
+
+void PlayerSelectAutoMonsterUI::RequestPreview() {
+  previewFrames_ = PREVIEW_DRAW_FRAMES;
+  if (engine::Camera* cam = camera_.get(); cam && !cam->Component::enabled()) cam->setEnabled(true);
+}
+
+bool PlayerSelectAutoMonsterUI::PreviewDrawing() const {
+  const engine::Camera* cam = camera_.get();
+  return cam && cam->isActiveAndEnabled();
+}
+
+void PlayerSelectAutoMonsterUI::KeepPreview() {
+  engine::Camera* cam = camera_.get();
+  if (!cam) return;
+  if (previewFrames_ > 0) --previewFrames_;
+  bool moving = false;
+  if (PlayerAutoPetFightController* f = currentPlayerAutoMonsterController; f && !f->IsOnGrid())
+    if (AutoMonsterAnimationController* anim = f->FighterParts().animController)
+      moving = anim->CurrentPose() != AutoMonsterAnimationController::Pose::Idle;
+  const bool draw = previewFrames_ > 0 || moving;
+  if (cam->Component::enabled() != draw) cam->setEnabled(draw);
 }
 
 void PlayerSelectAutoMonsterUI::onDestroy() {
@@ -77,6 +101,7 @@ void PlayerSelectAutoMonsterUI::MoveMonsterBackToUI() {
   }
   f->ShowHealthBar(false);
   if (parts_.infoPanel) parts_.infoPanel->Show(true);
+  RequestPreview();
 }
 
 void PlayerSelectAutoMonsterUI::MoveMonsterOutOfUI() {
@@ -117,6 +142,7 @@ void PlayerSelectAutoMonsterUI::OnPointerUp() {
 }
 
 void PlayerSelectAutoMonsterUI::update() {
+  KeepPreview();
   if (!_isDraging || !dragAndDropController || !currentPlayerAutoMonsterController) return;
   dragAndDropController->UpdateMouseOnGrid();
   dragAndDropController->UpdateUIDragMonster(*currentPlayerAutoMonsterController);

@@ -3,6 +3,12 @@
 // camera (a 256 x 256 picture made once per card object and released with it), and the
 // fighter's health and attack. A press starts dragging the fighter out of the card; the
 // release drops it on the highlighted slot or sends it back into the card.
+//
+// The preview is live without being redrawn for nothing: the camera draws for a few
+// frames after the card is bound or its fighter comes back into it (so a picture the
+// renderer makes on its first draw is filled), and on every frame its fighter is in a
+// moving pose; a card whose fighter stands still keeps the picture it has, and scrolling
+// the list only moves that picture.
 #include <memory>
 
 #include "engine/render/render_world.h"
@@ -51,6 +57,9 @@ class PlayerSelectAutoMonsterUI : public engine::Component, public engine::Point
   bool IsDraging() const { return _isDraging; }
   void CancelDrag() { _isDraging = false; }
   bool HasPreviewTarget() const { return _currentRenderTexture.valid(); }
+  // Frames the preview camera still draws after its last bind.
+  static constexpr int PREVIEW_DRAW_FRAMES = 3;
+  bool PreviewDrawing() const;
 
   void onPointerDown(const engine::PointerEvent&) override { OnPointerDown(); }
   void onPointerUp(const engine::PointerEvent&) override { OnPointerUp(); }
@@ -65,6 +74,9 @@ class PlayerSelectAutoMonsterUI : public engine::Component, public engine::Point
   engine::Ref<engine::Camera> camera_;  // the preview camera may go first when the scene unloads
   bool _isDraging = false;
   bool previewMade_ = false;
+  int previewFrames_ = 0;
+  void RequestPreview();
+  void KeepPreview();
 };
 
 }  // namespace petloom

@@ -2,6 +2,7 @@
 // money or adverts, the drop highlight, and drags cut short by the fight's start.
 #include <gtest/gtest.h>
 
+#include "engine/camera/camera.h"
 #include "engine/log/log.h"
 #include "engine/storage/prefs.h"
 #include "game/arena/arena_stored_slots_check.h"
@@ -210,6 +211,37 @@ TEST_F(SlotsTest, StoredUnlockFlagsOfMissingSlotsOrAbsurdValuesGrantNothing) {
       EXPECT_TRUE(log.warnings().empty());
     }
   }
+}
+
+TEST_F(SlotsTest, ACardsPreviewIsDrawnWhenBoundOrMovingNotEveryFrame) {
+  Build({Slot(0, true)}, 1);
+  auto& w = world();
+  b.pool->AddPlayerAutoMonster(*Entry("p", Stats(100, 10)), 0, 0, b.palette);
+  auto& cardObj = w.create("Card");
+  cardObj.setActive(false);
+  auto& cam = w.create("PreviewCamera", &cardObj).addComponent<engine::Camera>();
+  auto& card = cardObj.addComponent<PlayerSelectAutoMonsterUI>();
+  card.Bind({&w.create("ThreeDHolder", &cardObj), &cam, nullptr, nullptr});
+  cardObj.setActive(true);
+  b.cards.push_back(&card);
+  b.palette->AddLooseCard(card);
+  b.palette->usedPlayerAutoMonsterList.push_back(Entry("p", Stats(100, 10)));
+  b.palette->SetCell(cardObj, 0);
+  auto* anim = Fighter(0)->FighterParts().animController;
+  auto framesThen = [&](int n) {
+    for (int i = 0; i < n; ++i) frame();
+    return card.PreviewDrawing();
+  };
+  EXPECT_TRUE(card.PreviewDrawing()) << "bound: drawn";
+  EXPECT_FALSE(framesThen(PlayerSelectAutoMonsterUI::PREVIEW_DRAW_FRAMES + 1)) << "standing still: not redrawn";
+  anim->PlayMoveAnim();
+  EXPECT_TRUE(framesThen(1)) << "moving: drawn every frame";
+  EXPECT_TRUE(framesThen(5));
+  anim->PlayIdleAnim();
+  EXPECT_FALSE(framesThen(1));
+  DragCardTo(0, vec3(0, 0, 20));  // off the board: back into its card
+  EXPECT_TRUE(card.PreviewDrawing()) << "back in its card: drawn again";
+  EXPECT_FALSE(framesThen(PlayerSelectAutoMonsterUI::PREVIEW_DRAW_FRAMES + 1));
 }
 
 }  // namespace
