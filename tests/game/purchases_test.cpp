@@ -51,7 +51,7 @@ class FailingPrefs : public test_support::DurableRecordingPrefs {
  public:
   int togetherLeftBeforeFailure = -1;  // -1: never fails
  protected:
-  bool storeTogetherDurable(std::span<const IntWrite> writes) override {
+  bool storeTogetherDurable(std::span<const Write> writes) override {
     if (togetherLeftBeforeFailure == 0) return false;
     if (togetherLeftBeforeFailure > 0) --togetherLeftBeforeFailure;
     return DurableRecordingPrefs::storeTogetherDurable(writes);
