@@ -1,5 +1,8 @@
 #include "engine/storage/prefs.h"
 
+#include <array>
+#include <vector>
+
 #include "engine/log/log.h"
 #include "engine/log/trace.h"
 #include "engine/storage/memory_prefs.h"
@@ -51,10 +54,31 @@ bool Prefs::setIntDurable(std::string_view key, int value) {
 }
 
 bool Prefs::setIntsDurable(std::span<const IntWrite> writes) {
-  for (const IntWrite& w : writes) forgetReport(w.key);
+  // Durable writes are rare and each waits for the disk: a small list costs no heap.
+  constexpr std::size_t kOnStack = 16;
+  std::array<Write, kOnStack> onStack;
+  std::vector<Write> onHeap;
+  std::span<Write> all;
+  if (writes.size() <= kOnStack) {
+    all = std::span<Write>(onStack.data(), writes.size());
+  } else {
+    onHeap.resize(writes.size());
+    all = onHeap;
+  }
+  for (std::size_t i = 0; i < writes.size(); ++i) all[i] = Write{writes[i].key, writes[i].value};
+  return setDurable(all);
+}
+
+bool Prefs::setDurable(std::span<const Write> writes) {
+  for (const Write& w : writes) forgetReport(w.key);
   const bool durable = storeTogetherDurable(writes);
-  for (const IntWrite& w : writes) tracePref(w.key, w.value);
+  for (const Write& w : writes) std::visit([&](const auto& v) { tracePref(w.key, v); }, w.value);
   return durable;
+}
+
+Prefs::Value Prefs::ValueOf(const Write& w) {
+  if (const int* i = std::get_if<int>(&w.value)) return Value(*i);
+  return Value(std::string(std::get<std::string_view>(w.value)));
 }
 
 std::string Prefs::getString(std::string_view key, std::string_view def) {

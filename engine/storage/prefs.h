@@ -3,10 +3,14 @@
 //
 // Durability: the SQLite backend commits every write as its own transaction in WAL
 // mode with synchronous=NORMAL, so a write survives a killed process but the last
-// commits can be lost in a power cut. setIntDurable is the one write that also
-// survives a power cut (the commit is checkpointed and synced before it returns);
-// use it for whatever grants the player something they paid or watched for
-// (purchases, advert rewards, unlocks), and only after it returns show the grant.
+// commits can be lost in a power cut. The durable writes (setIntDurable, setIntsDurable,
+// setDurable) also survive a power cut when they return true: their commit syncs the
+// write-ahead log before it returns (and with it every commit before it); the log is
+// copied into the file later, when it grows or the store closes. Use them for whatever
+// grants the player something they paid or watched for (purchases, advert rewards,
+// unlocks), and only after one returns show the grant. A durable write that fails
+// returns false, stores none of its keys on disk, and turns saving off with one error
+// (the values stay in memory for the session).
 //
 // Read-only: a store whose file cannot be written (full disk, read-only file or
 // folder) still reads what is stored; writes are kept for this session only and the
@@ -45,6 +49,13 @@ class Prefs {
     int value;
   };
   bool setIntsDurable(std::span<const IntWrite> writes);
+  // Like setIntsDurable, for a set that holds texts as well as integers (a purchase's
+  // product and its state). The texts are copied before it returns.
+  struct Write {
+    std::string_view key;
+    std::variant<int, std::string_view> value;
+  };
+  bool setDurable(std::span<const Write> writes);
   std::string getString(std::string_view key, std::string_view def);
   void setString(std::string_view key, std::string_view value);
   bool hasKey(std::string_view key);
@@ -70,10 +81,11 @@ class Prefs {
   }
   // Stores every write in one transaction and makes it survive a power cut; backends
   // without a disk store each and return true.
-  virtual bool storeTogetherDurable(std::span<const IntWrite> writes) {
-    for (const IntWrite& w : writes) store(w.key, Value(w.value));
+  virtual bool storeTogetherDurable(std::span<const Write> writes) {
+    for (const Write& w : writes) store(w.key, ValueOf(w));
     return true;
   }
+  static Value ValueOf(const Write& w);
 
  private:
   void forgetReport(std::string_view key);

@@ -224,8 +224,11 @@ NoInternetPopup& buildNoInternet(World& w, GameObject& canvas) {
   Shell s = shell(w, canvas, "NoInternetPopup", {860, 640}, "no_internet_title");
   auto& popup = s.root->addComponent<NoInternetPopup>();
   wire(popup, s);
+  // The message is one long sentence in most languages: it wraps inside the card.
   auto& line = ui::node(w, *s.panel, "Line", {0.5f, 0.56f}, {0, 0}, {740, 220});
-  ui::captioned(ui::text(line, "", 50, kInk, 0), "no_internet_line");
+  auto& lineText = ui::text(line, "", 50, kInk, 0);
+  lineText.wrap = true;
+  ui::captioned(lineText, "no_internet_line");
   button(w, *s.panel, "OkButton", {0.5f, 0.18f}, {0, 0}, {360, 130}, ui::hex(0x4caf50), "land_ok")
       .onClick.add(call<BasePopup>(popup, &BasePopup::Close));
   closeButton(w, *s.panel).onClick.add(call<BasePopup>(popup, &BasePopup::Close));

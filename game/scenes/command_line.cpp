@@ -135,8 +135,8 @@ Flags addFlags(CLI::App& app, CommandLine& line) {
   f.screenshot = app.add_option("--screenshot", o.screenshot, "Windowed: save a PNG of the last frame, then exit")
                      ->check(NotEmpty("a file name"));
   f.lang = app.add_option("--lang", o.lang, "Language code (en, fr, de, it, ja, ko, pt, ru, es, th, vi, ar)");
-  app.add_option("--demo", o.demo, "Show a demo scene instead of the game (services, pets, skins, skin-screen, skin-items, icons, arena, arena-win, arena-lose)")
-      ->check(CLI::IsMember({"services", "pets", "skins", "skin-screen", "skin-items", "icons", "arena", "arena-win", "arena-lose"}));
+  app.add_option("--demo", o.demo, "Show a demo scene instead of the game (services, pets, skins, skin-screen, skin-items, icons, arena, arena-win, arena-lose, no-internet)")
+      ->check(CLI::IsMember({"services", "pets", "skins", "skin-screen", "skin-items", "icons", "arena", "arena-win", "arena-lose", "no-internet"}));
   app.add_flag("--autoplay", o.autoplay, "A bot plays the game");
   addNumber(app, "--levels", o.levels, 1, 100000, "With --autoplay: levels to play before quitting (default 12)");
   app.add_option("--battle", o.battle, "Open a battle from the main scene: pvp, trainer:ID or wild:PET")

@@ -8,6 +8,7 @@
 #include "game/scenes/arena_scene.h"
 #include "game/scenes/fight_scene.h"
 #include "game/scenes/gameplay_scene.h"
+#include "game/scenes/no_internet_demo_scene.h"
 #include "game/scenes/pet_gallery_scene.h"
 #include "game/scenes/services_demo_scene.h"
 #include "game/scenes/skins_demo_scene.h"
@@ -29,6 +30,7 @@ void registerScenes() {
   engine::SceneManager::registerScene("ArenaDemo", buildArenaDemoScene);
   engine::SceneManager::registerScene("ArenaWinDemo", buildArenaWinDemoScene);
   engine::SceneManager::registerScene("ArenaLoseDemo", buildArenaLoseDemoScene);
+  engine::SceneManager::registerScene("NoInternetDemo", buildNoInternetDemoScene);
 }
 
 std::string firstScene(const engine::Options& o) {
@@ -41,6 +43,7 @@ std::string firstScene(const engine::Options& o) {
   if (o.demo == "arena") return "ArenaDemo";
   if (o.demo == "arena-win") return "ArenaWinDemo";
   if (o.demo == "arena-lose") return "ArenaLoseDemo";
+  if (o.demo == "no-internet") return "NoInternetDemo";
   return "SplashScene";
 }
 

@@ -49,6 +49,11 @@ void AnalyticsManager::onDestroy() {
   AnalyticsPlatform::Close();
 }
 
+void AnalyticsManager::onApplicationPause(bool paused) {
+  // In the background the process may be ended without another frame.
+  if (paused && instance_ == this) AnalyticsPlatform::RequestFlush();
+}
+
 void AnalyticsManager::InitService() {
   if (!inbox_) return;  // not the instance
   // The answers run only in this object's update: once it is gone they are never run.

@@ -21,6 +21,13 @@
 //      in the file are warnings.
 // Until a fetch succeeds (for ever, when it never completes) the switches keep their
 // creation values. Readers take them through Instance() at the moment of use.
+//
+// Keeping events: when the game goes to the background (onApplicationPause(true), the
+// signal the advert service listens to) the outboxes are asked to write what they hold
+// at once; when the instance is destroyed (the scene or the process ends in order:
+// quit, the window closed, the end of a headless run) they write everything before
+// the process goes on. A process killed outright loses what the rings held then, the
+// events of at most the last AnalyticsOutbox::kWriteIntervalMs.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -59,6 +66,7 @@ class AnalyticsManager : public engine::Component {
   void awake() override;
   void update() override;
   void onDestroy() override;
+  void onApplicationPause(bool paused) override;
   // Runs the start-up check of the analytics platform again.
   void InitService();
 

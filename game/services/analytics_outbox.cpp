@@ -145,6 +145,12 @@ void AnalyticsOutbox::flush() {
   flushed_.wait(lock, [&] { return flushDone_ >= ticket; });
 }
 
+void AnalyticsOutbox::requestFlush() {
+  std::lock_guard lock(mutex_);
+  ++flushWanted_;
+  wake_.notify_one();
+}
+
 std::uint64_t AnalyticsOutbox::written() const {
   std::lock_guard lock(mutex_);
   return written_;

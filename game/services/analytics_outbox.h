@@ -7,8 +7,10 @@
 // Written without holding up the frame: push() copies the event into a ring of
 // kRingSlots records allocated up front, under a short lock; it allocates nothing and
 // makes no system call. The outbox's own writer thread appends what the ring holds every
-// kWriteIntervalMs, or at once when the ring is half full, flush() is called or the
-// outbox closes.
+// kWriteIntervalMs, or at once when the ring is half full, flush() or requestFlush() is
+// called or the outbox closes (closing writes everything the ring holds before it
+// returns). A process killed outright (SIGKILL, a power cut) loses what the ring held
+// then: at most the events of the last kWriteIntervalMs.
 //
 // The file never grows past its cap (kDefaultCapBytes, 1 MiB, unless given; caps below
 // kMinCapBytes are raised to it). When an append would pass the cap, the oldest lines are
@@ -67,6 +69,9 @@ class AnalyticsOutbox {
   bool push(double unixSeconds, std::string_view name, std::span<const Param> params = {});
   // Returns once everything pushed before the call is in the file or dropped.
   void flush();
+  // Wakes the writer to write what the ring holds now, without waiting for it (for the
+  // main thread, e.g. when the game goes to the background).
+  void requestFlush();
 
   const std::filesystem::path& file() const { return file_; }
   std::size_t capBytes() const { return cap_; }

@@ -78,6 +78,12 @@ void AnalyticsPlatform::Flush() {
   if (o.attribution) o.attribution->flush();
 }
 
+void AnalyticsPlatform::RequestFlush() {
+  Outboxes& o = outboxes();
+  if (o.analytics) o.analytics->requestFlush();
+  if (o.attribution) o.attribution->requestFlush();
+}
+
 bool AnalyticsPlatform::IsOpen() { return outboxes().analytics != nullptr; }
 AnalyticsOutbox* AnalyticsPlatform::Analytics() { return outboxes().analytics.get(); }
 AnalyticsOutbox* AnalyticsPlatform::Attribution() { return outboxes().attribution.get(); }

@@ -31,6 +31,8 @@ class AnalyticsPlatform {
   static void Close();
   // Returns once everything sent so far is in the files (or dropped).
   static void Flush();
+  // Has the outboxes write what they hold, without waiting.
+  static void RequestFlush();
   static bool IsOpen();
   static AnalyticsOutbox* Analytics();
   static AnalyticsOutbox* Attribution();

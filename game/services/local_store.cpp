@@ -30,6 +30,12 @@ const StoreProduct* LocalStore::FindProduct(std::string_view id) const {
   return nullptr;
 }
 
+const LocalStoreProduct* LocalStore::Sold(std::string_view id) const {
+  for (const LocalStoreProduct& p : settings_.products)
+    if (p.id == id) return &p;
+  return nullptr;
+}
+
 void LocalStore::finishInitialize() {
   initRemaining_ = -1.0;
   if (settings_.failInitialize) {
@@ -38,9 +44,7 @@ void LocalStore::finishInitialize() {
   }
   // Only what was registered and is on sale here.
   for (const StoreProductDefinition& d : registered_) {
-    const LocalStoreProduct* sold = nullptr;
-    for (const LocalStoreProduct& p : settings_.products)
-      if (p.id == d.id) sold = &p;
+    const LocalStoreProduct* sold = Sold(d.id);
     if (!sold) {
       engine::Log::warnf("store: product {} is not on sale in {}", d.id, LocalStoreSettings::kFile);
       continue;

@@ -46,6 +46,9 @@ class LocalStore final : public StoreService {
   bool Busy() const { return phase_ != Phase::Idle; }
   bool Ready() const { return ready_; }
   const LocalStoreSettings& settings() const { return settings_; }
+  // What the settings say of a product on sale here (its texts in every language); null
+  // for any other.
+  const LocalStoreProduct* Sold(std::string_view id) const;
 
  private:
   enum class Phase { Idle, Asking, Answering, Delivering };

@@ -1,5 +1,6 @@
 #include "game/services/local_store_dialog.h"
 
+#include "engine/device/language.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
 #include "engine/ui/text.h"
@@ -28,8 +29,11 @@ void LocalStoreDialog::update() {
   store_->Tick(engine::Time::unscaledDeltaTime());
   const StoreProduct* asking = store_->Dialog();
   if (asking && asking != shownFor_) {
-    if (engine::Text* t = title_.get()) t->setText(asking->title);
-    if (engine::Text* t = gives_.get()) t->setText(asking->description);
+    // In the language shown when the dialog opens.
+    const engine::Language language = engine::currentLanguage();
+    const LocalStoreProduct* sold = store_->Sold(asking->id);
+    if (engine::Text* t = title_.get()) t->setText(sold ? sold->Title(language) : asking->title);
+    if (engine::Text* t = gives_.get()) t->setText(sold ? sold->Gives(language) : asking->description);
     if (engine::Text* t = price_.get()) t->setText(asking->localizedPrice);
   }
   shownFor_ = asking;

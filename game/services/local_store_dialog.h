@@ -1,7 +1,8 @@
 #pragma once
 // The local store's face and clock: each frame it runs the store on real time (so a
 // purchase goes on while the game is paused) and shows the confirmation dialog while
-// the store asks: the product's title, what it gives and its price, with Buy and
+// the store asks: the product's title and what it gives, in the language shown when it
+// opens (English where the store has no text in it), and its price, with Buy and
 // Cancel. Buy and Cancel go straight to the store, which ignores a second press.
 // Per frame it allocates nothing (the texts are written only when the dialog opens).
 #include <memory>

@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "engine/log/log.h"
-#include "game/data/preferences_manager.h"
 
 namespace petloom {
 
@@ -39,12 +38,13 @@ std::optional<int> PurchaseJournal::Number(std::string_view id) {
 
 std::optional<PurchaseJournal::Row> PurchaseJournal::Open(std::string_view productId) {
   const int n = NextNumber();
-  // The product first: a kill before the durable step leaves a row with no state,
-  // which the next purchase reuses.
-  engine::prefs().setString(PrefKey(PRODUCT_KEY, n).view(), productId);
+  // One transaction: after a kill or a power cut the row is either not there at all or
+  // pending with its product.
+  const PrefKey product(PRODUCT_KEY, n);
   const PrefKey state(STATE_KEY, n);
-  const engine::Prefs::IntWrite writes[] = {{NEXT_KEY, n + 1}, {state.view(), static_cast<int>(State::Pending)}};
-  if (!PreferencesManager::SetIntsDurable(writes)) {
+  const engine::Prefs::Write writes[] = {
+      {product.view(), productId}, {NEXT_KEY, n + 1}, {state.view(), static_cast<int>(State::Pending)}};
+  if (!engine::prefs().setDurable(writes)) {
     engine::Log::warnf("store: the purchase of {} could not be saved; it does not go ahead", productId);
     return std::nullopt;
   }

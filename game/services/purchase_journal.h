@@ -5,8 +5,9 @@
 //   granted   (the grant is saved; the store has not been told yet)
 //   confirmed (the store is done with it).
 // Keys: "STORE_TX_NEXT" (the next n), "STORE_TX_PRODUCT_<n>" (the product identifier,
-// text) and "STORE_TX_STATE_<n>" (1, 2, 3). Opening and granting are durable writes
-// (against a power cut too); the confirmation survives a kill, and if a power cut takes
+// text) and "STORE_TX_STATE_<n>" (1, 2, 3). Opening (the product, the state and the next
+// n, in one transaction) and granting are durable writes (against a power cut too); the
+// confirmation survives a kill, and if a power cut takes
 // it the row reads granted and the next start confirms it again. The
 // step to granted is made by the grant itself, in the same transaction as what it
 // grants (GrantedWrite), so a row is granted exactly when its grant is stored.

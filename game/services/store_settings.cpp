@@ -11,6 +11,51 @@ namespace {
 
 using engine::Json;
 
+const std::string& inLanguage(const std::array<std::string, LocalStoreProduct::kTranslated>& texts,
+                              const std::string& english, engine::Language language) {
+  const auto i = static_cast<std::size_t>(language);
+  return i < texts.size() && !texts[i].empty() ? texts[i] : english;
+}
+
+// "title" or "gives": a plain English text, or texts by language code (see the header).
+void readTexts(const Json& product, std::string_view key, std::string& english,
+               std::array<std::string, LocalStoreProduct::kTranslated>& texts, JsonReport& r, std::string_view at) {
+  const auto it = product.find(key);
+  if (it == product.end()) return;
+  const std::string field = JsonChild(at, key);
+  if (it->is_string()) {
+    english = it->get<std::string>();
+    return;
+  }
+  if (!it->is_object()) {
+    r.problem(field, "expected a text or texts by language");
+    return;
+  }
+  const auto en = it->find("en");
+  if (en != it->end() && en->is_string())
+    english = en->get<std::string>();
+  else
+    r.problem(JsonChild(field, "en"), "missing or not a text");
+  std::string missing;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::string_view code = engine::languageCode(static_cast<engine::Language>(i));
+    const auto text = it->find(code);
+    if (text != it->end() && text->is_string() && !text->get<std::string>().empty()) {
+      texts[i] = text->get<std::string>();
+      continue;
+    }
+    texts[i].clear();
+    missing += missing.empty() ? "" : ", ";
+    missing += code;
+  }
+  if (!missing.empty()) r.problem(field, "no text for " + missing + "; those read English");
+  for (const auto& [code, text] : it->items()) {
+    if (code == "en") continue;
+    if (engine::languageFromCode(code) == engine::Language::Other)
+      r.problem(JsonChild(field, code), "not a language the game shows; left out");
+  }
+}
+
 void readProducts(const Json& root, LocalStoreSettings& s, JsonReport& r) {
   const Json* list = FindArray(root, "products", r, "");
   if (!list) {
@@ -27,8 +72,8 @@ void readProducts(const Json& root, LocalStoreSettings& s, JsonReport& r) {
     }
     LocalStoreProduct product;
     ReadString(p, "id", product.id, r, at);
-    ReadString(p, "title", product.title, r, at);
-    ReadString(p, "gives", product.gives, r, at);
+    readTexts(p, "title", product.title, product.titles, r, at);
+    readTexts(p, "gives", product.gives, product.givesIn, r, at);
     ReadString(p, "price", product.price, r, at);
     ReadBool(p, "available", product.available, r, at);
     if (product.id.empty()) {
@@ -43,6 +88,14 @@ void readProducts(const Json& root, LocalStoreSettings& s, JsonReport& r) {
 }
 
 }  // namespace
+
+const std::string& LocalStoreProduct::Title(engine::Language language) const {
+  return inLanguage(titles, title, language);
+}
+
+const std::string& LocalStoreProduct::Gives(engine::Language language) const {
+  return inLanguage(givesIn, gives, language);
+}
 
 LocalStoreSettings LocalStoreSettings::FromJson(const Json& root, JsonReport& r) {
   LocalStoreSettings s;

@@ -44,6 +44,22 @@ void rawExec(const fs::path& db, const std::string& sql) {
   sqlite3_close(raw);
 }
 
+// What a power cut keeps at worst once a durable write has returned: the file, and its
+// journal only as far as it had been synced then (`syncedJournalBytes`, its size at that
+// moment); later commits, never synced, are gone.
+void copyAsAfterPowerCut(const fs::path& db, std::uintmax_t syncedJournalBytes, const fs::path& copy) {
+  fs::copy_file(db, copy);
+  const std::string journal = slurp(fs::path(db.string() + "-wal"));
+  ASSERT_GE(journal.size(), syncedJournalBytes);
+  spit(fs::path(copy.string() + "-wal"), journal.substr(0, syncedJournalBytes));
+}
+
+std::uintmax_t journalBytes(const fs::path& db) {
+  std::error_code ec;
+  const std::uintmax_t n = fs::file_size(fs::path(db.string() + "-wal"), ec);
+  return ec ? 0 : n;
+}
+
 std::vector<std::string> corruptCopies(const fs::path& dir) {
   std::vector<std::string> out;
   for (const auto& e : fs::directory_iterator(dir))
@@ -280,14 +296,15 @@ TEST_F(StoreFaults, RowNotHoldingItsTypeIsDamagedForThatKeyAndWarnedOnce) {
 
 // ---- Durable writes -----------------------------------------------------------------
 
-TEST_F(StoreFaults, DurableWriteIsInTheFileItselfNotOnlyInTheJournal) {
+TEST_F(StoreFaults, DurableWriteSurvivesAPowerCutWithTheSyncedJournal) {
   auto store = openSqlitePrefs(db_);
   store->setInt("coin", 10);
   ASSERT_TRUE(store->setIntDurable("ADS_REMOVE", 1));
+  const std::uintmax_t synced = journalBytes(db_);
   store->setInt("level", 2);
-  // What a power cut keeps at worst: the file without its unsynced journal.
+  ASSERT_GT(journalBytes(db_), synced) << "the ordinary write went to the journal after the synced part";
   const fs::path copy = dir_ / "copy.sqlite";
-  fs::copy_file(db_, copy);
+  copyAsAfterPowerCut(db_, synced, copy);
   auto kept = openSqlitePrefs(copy);
   EXPECT_EQ(kept->getInt("ADS_REMOVE", 0), 1);
   EXPECT_EQ(kept->getInt("coin", 0), 10);  // earlier writes go with it
@@ -314,13 +331,49 @@ TEST_F(StoreFaults, KeysWrittenTogetherAreInTheFileTogetherOrNotAtAll) {
     EXPECT_EQ(store->getInt("coin", 0), 140);
     EXPECT_EQ(store->getInt("DAILY_MISSION_CLAIMED_3", 0), 0);
     ASSERT_TRUE(store->setIntsDurable(claim));
+    // A power cut right after it: both are there.
+    copyAsAfterPowerCut(db_, journalBytes(db_), dir_ / "copy.sqlite");
   }
-  // A power cut keeps at worst the file without its journal: both are in it.
-  const fs::path copy = dir_ / "copy.sqlite";
-  fs::copy_file(db_, copy);
-  auto kept = openSqlitePrefs(copy);
+  auto kept = openSqlitePrefs(dir_ / "copy.sqlite");
   EXPECT_EQ(kept->getInt("coin", 0), 440);
   EXPECT_EQ(kept->getInt("DAILY_MISSION_CLAIMED_3", 0), 1);
+}
+
+// Texts and integers written together: a refused row at any place leaves the file with
+// none of the set, a whole set survives a power cut.
+TEST_F(StoreFaults, MixedSetIsStoredWholeOrNotAtAll) {
+  const Prefs::Write open[] = {
+      {"STORE_TX_PRODUCT_1", std::string_view("game.corvane.petloom.monsterpack")},
+      {"STORE_TX_NEXT", 2},
+      {"STORE_TX_STATE_1", 1}};
+  for (int refused = 1; refused <= 3; ++refused) {
+    SCOPED_TRACE("row refused: " + std::to_string(refused));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    {
+      auto store = openSqlitePrefs(db_);
+      int rows = 0;
+      setSqliteFailureHook([&rows, refused](SqliteStep s) { return s == SqliteStep::Write && ++rows == refused; });
+      LogCapture capture;
+      EXPECT_FALSE(store->setDurable(open));
+      EXPECT_TRUE(store->readOnly());
+      EXPECT_EQ(capture.errors().size(), 1u);
+    }
+    setSqliteFailureHook(nullptr);
+    auto store = openSqlitePrefs(db_);
+    EXPECT_FALSE(store->hasKey("STORE_TX_PRODUCT_1"));
+    EXPECT_FALSE(store->hasKey("STORE_TX_NEXT"));
+    EXPECT_FALSE(store->hasKey("STORE_TX_STATE_1"));
+  }
+  {
+    auto store = openSqlitePrefs(db_);
+    ASSERT_TRUE(store->setDurable(open));
+    copyAsAfterPowerCut(db_, journalBytes(db_), dir_ / "copy.sqlite");
+  }
+  auto kept = openSqlitePrefs(dir_ / "copy.sqlite");
+  EXPECT_EQ(kept->getString("STORE_TX_PRODUCT_1", ""), "game.corvane.petloom.monsterpack");
+  EXPECT_EQ(kept->getInt("STORE_TX_NEXT", 0), 2);
+  EXPECT_EQ(kept->getInt("STORE_TX_STATE_1", 0), 1);
 }
 
 // ---- One copy per data folder -----------------------------------------------------------

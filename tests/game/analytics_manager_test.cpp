@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/app/engine.h"
+#include "engine/app/runtime.h"
 #include "engine/log/log.h"
 #include "engine/storage/memory_prefs.h"
 #include "engine/storage/prefs.h"
@@ -221,4 +222,52 @@ TEST_F(ManagerTest, LevelEventsCarryTheStoredLevelIndex) {
                                                             "start_level_1", "af_pass_level_2"}));
   EXPECT_EQ(platform.attribution(), std::vector<std::string>{"af_pass_level_2"});
   EXPECT_EQ(PreferencesManager::Level(), 2);
+}
+
+// An orderly end of the process (a quit, the window closed, the end of a headless run)
+// takes the manager down with the runtime: every event pushed just before is in the
+// outbox file then, none left in the ring.
+TEST(AnalyticsShutdown, EventsPushedBeforeAnOrderlyShutdownAreAllInTheOutbox) {
+  engine::MemoryPrefs store;
+  engine::setPrefs(&store);
+  TempFolder folder;
+  constexpr int kEvents = 300;  // fewer than half the ring: nothing would write them early
+  {
+    engine::Options o;
+    o.headless = true;
+    engine::Runtime runtime(o);
+    auto& object = runtime.engine().world().create("AnalyticsManager");
+    object.setActive(false);
+    object.addComponent<AnalyticsManager>().Connect({folder.path, std::make_shared<ScriptedSource>()});
+    object.setActive(true);
+    runtime.engine().frame(1.0f / 60.0f);
+    for (int i = 0; i < kEvents; ++i) AnalyticsManager::PushEventLevelStart(i);
+    AnalyticsManager::PushEventMoneyIncome(340);
+  }
+  const std::vector<std::string> lines =
+      analytics_test::Describe(analytics_test::ReadLines(folder.path / AnalyticsPlatform::kAnalyticsOutboxFile));
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kEvents + 1));
+  EXPECT_EQ(lines.front(), "start_level_0");
+  EXPECT_EQ(lines[kEvents - 1], "start_level_" + std::to_string(kEvents - 1));
+  EXPECT_EQ(lines.back(), "money_income money=340");
+  engine::setPrefs(nullptr);
+}
+
+// Going to the background asks the outboxes to write at once, well before the writer's
+// own next round: a process ended in the background keeps what was pushed before.
+TEST_F(ManagerTest, GoingToTheBackgroundWritesTheRingWithoutWaitingForTheWriter) {
+  start(std::make_shared<ScriptedSource>());
+  frames(1);
+  const auto file = folder.path / AnalyticsPlatform::kAnalyticsOutboxFile;
+  AnalyticsPlatform::Flush();  // the writer's round starts afresh now
+  AnalyticsManager::PushEventWheelAds();
+  AnalyticsManager::PushEventBuy3Key();
+  engine.setPaused(true);
+  const auto asked = std::chrono::steady_clock::now();
+  while (analytics_test::ReadLines(file).size() < 2 &&
+         std::chrono::steady_clock::now() - asked < std::chrono::milliseconds(AnalyticsOutbox::kWriteIntervalMs / 2))
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_EQ(analytics_test::Describe(analytics_test::ReadLines(file)),
+            (std::vector<std::string>{"wheel_ads", "rw_buy_3_key"}));
+  engine.setPaused(false);
 }

@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "engine/device/fake_clock.h"
+#include "engine/device/language.h"
 #include "engine/log/log.h"
 #include "engine/scene/game_object.h"
+#include "engine/storage/backend/sqlite_prefs.h"
 #include "engine/storage/files.h"
 #include "engine/ui/text.h"
 #include "game/core/gameplay_controller.h"
+#include "game/core/singleton_config_asset.h"
 #include "game/data/game_configs_so.h"
 #include "game/data/json_fields.h"
 #include "game/data/pet_so.h"
@@ -51,7 +54,7 @@ class FailingPrefs : public test_support::DurableRecordingPrefs {
  public:
   int togetherLeftBeforeFailure = -1;  // -1: never fails
  protected:
-  bool storeTogetherDurable(std::span<const IntWrite> writes) override {
+  bool storeTogetherDurable(std::span<const Write> writes) override {
     if (togetherLeftBeforeFailure == 0) return false;
     if (togetherLeftBeforeFailure > 0) --togetherLeftBeforeFailure;
     return DurableRecordingPrefs::storeTogetherDurable(writes);
@@ -186,6 +189,41 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"SetToCancel", LocalStoreAnswer::Cancel, false, false, State::None},
                       AnswerCase{"SetToFail", LocalStoreAnswer::Fail, false, false, State::None}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// The dialog writes the product's texts in the language shown when it opens; a language
+// the store has no text for reads English.
+TEST_F(PurchasesTest, TheDialogShowsTheProductInThePlayersLanguage) {
+  struct Case {
+    engine::Language language;
+    const char* title;
+    const char* gives;
+  };
+  const Case cases[] = {{engine::Language::French, "Sans publicité", "Plus de publicité"},
+                        {engine::Language::Japanese, "広告なし", "no adverts"},
+                        {engine::Language::Other, "No Adverts", "no adverts"}};
+  LocalStoreSettings s = StoreSettings();
+  const auto fr = static_cast<std::size_t>(engine::Language::French);
+  const auto ja = static_cast<std::size_t>(engine::Language::Japanese);
+  s.products[0].titles[fr] = "Sans publicité";
+  s.products[0].givesIn[fr] = "Plus de publicité";
+  s.products[0].titles[ja] = "広告なし";  // what it gives has no Japanese text
+  IAPManager& iap = Launch(s);
+  engine::GameObject* title = ads.world.w().findPath("IAPManager/StoreDialog/Dialog/Card/Title");
+  engine::GameObject* gives = ads.world.w().findPath("IAPManager/StoreDialog/Dialog/Card/Gives");
+  ASSERT_TRUE(title && gives);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(engine::languageCode(c.language)));
+    engine::setLanguage(c.language);
+    iap.BuyProductID(0, [] {});
+    frames(1);
+    ASSERT_TRUE(dialog().DialogShown());
+    EXPECT_EQ(title->getComponent<engine::Text>()->text, c.title);
+    EXPECT_EQ(gives->getComponent<engine::Text>()->text, c.gives);
+    dialog().OnClick_Cancel();
+    frames(2);
+  }
+  engine::setLanguage(engine::Language::Other);
+}
 
 TEST_F(PurchasesTest, HeadlessRunsNeverOpenTheDialog) {
   IAPManager& iap = Launch(StoreSettings(), /*canAsk=*/false);
@@ -506,6 +544,40 @@ TEST_F(PurchasesTest, BuyingThePackFromTheOfferClosesItAndTheButtonIsGoneAtTheNe
 
 namespace {
 
+// ---- the journal on disk ----
+
+// Opening a purchase is one transaction: a refused row anywhere in it leaves no trace of
+// the purchase after a restart (it does not go ahead), a whole one reads pending with
+// its product.
+TEST(JournalOnDisk, OpeningAPurchaseStoresTheRowWholeOrNotAtAll) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("petloom-journal-" + std::to_string(::getpid()));
+  const std::filesystem::path file = dir / "prefs.sqlite";
+  engine::LogCapture log;
+  for (int refused = 0; refused <= 3; ++refused) {  // 0: none refused
+    SCOPED_TRACE("row refused: " + std::to_string(refused));
+    std::filesystem::remove_all(dir);
+    {
+      auto store = engine::openSqlitePrefs(file);
+      engine::setPrefs(store.get());
+      int rows = 0;
+      engine::setSqliteFailureHook(
+          [&rows, refused](engine::SqliteStep s) { return s == engine::SqliteStep::Write && ++rows == refused; });
+      EXPECT_EQ(PurchaseJournal::Open(kPack).has_value(), refused == 0);
+      engine::setSqliteFailureHook(nullptr);
+      engine::setPrefs(nullptr);
+    }
+    auto store = engine::openSqlitePrefs(file);
+    engine::setPrefs(store.get());
+    const PurchaseJournal::Row row = PurchaseJournal::Read("local-1");
+    EXPECT_EQ(row.state, refused == 0 ? State::Pending : State::None);
+    EXPECT_EQ(row.productId, refused == 0 ? kPack : "");
+    EXPECT_EQ(PurchaseJournal::Unconfirmed().size(), refused == 0 ? 1u : 0u);
+    engine::setPrefs(nullptr);
+  }
+  std::filesystem::remove_all(dir);
+}
+
 // ---- the store's settings ----
 
 struct SettingsCase {
@@ -539,5 +611,56 @@ INSTANTIATE_TEST_SUITE_P(
                      LocalStoreAnswer::Ask, 3},
         SettingsCase{"NegativeDelay", R"({"products":[],"purchaseDelaySeconds":-1})", 0, LocalStoreAnswer::Ask, 1}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// Texts by language: each language reads its own text, a missing or malformed one reads
+// English, and each field with gaps is one named warning.
+TEST(StoreProductTexts, EachLanguageReadsItsTextOrEnglish) {
+  JsonReport report("store.json", true);
+  const LocalStoreSettings s = LocalStoreSettings::FromJson(engine::Json::parse(R"({"products":[{
+      "id":"a", "price":"$1",
+      "title":{"en":"Pack","fr":"Pack FR","de":3,"ja":"","zz":"?"},
+      "gives":"English only"}]})"),
+                                                            report);
+  ASSERT_EQ(s.products.size(), 1u);
+  struct Case {
+    engine::Language language;
+    const char* title;
+  };
+  const Case cases[] = {{engine::Language::French, "Pack FR"},
+                        {engine::Language::German, "Pack"},    // not a text
+                        {engine::Language::Japanese, "Pack"},  // empty
+                        {engine::Language::Thai, "Pack"},      // missing
+                        {engine::Language::Other, "Pack"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(s.products[0].Title(c.language), c.title) << engine::languageCode(c.language);
+    EXPECT_EQ(s.products[0].Gives(c.language), "English only") << engine::languageCode(c.language);
+  }
+  // The title's gaps in one warning naming them; the unknown code in another.
+  ASSERT_EQ(report.messages().size(), 2u);
+  EXPECT_NE(report.messages()[0].find("/products/0/title"), std::string::npos) << report.messages()[0];
+  EXPECT_NE(report.messages()[0].find("de, "), std::string::npos) << report.messages()[0];
+  EXPECT_NE(report.messages()[1].find("zz"), std::string::npos) << report.messages()[1];
+
+  JsonReport noEnglish("store.json", true);
+  const LocalStoreSettings t = LocalStoreSettings::FromJson(
+      engine::Json::parse(R"({"products":[{"id":"b","price":"$1","title":{"fr":"Seulement"}}]})"), noEnglish);
+  ASSERT_EQ(t.products.size(), 1u);
+  EXPECT_EQ(t.products[0].Title(engine::Language::Other), "b") << "no English title: the identifier";
+  EXPECT_EQ(t.products[0].Title(engine::Language::French), "Seulement");
+}
+
+// The shipped products have a title and a description of their own in every language.
+TEST(StoreProductTexts, TheShippedProductsSpeakEveryLanguage) {
+  JsonReport report(LocalStoreSettings::kFile, true);
+  const LocalStoreSettings s = LocalStoreSettings::Load(assetsDir(), report);
+  EXPECT_TRUE(report.ok()) << report.messages().front();
+  ASSERT_EQ(s.products.size(), 2u);
+  for (const LocalStoreProduct& p : s.products)
+    for (std::size_t i = 0; i < LocalStoreProduct::kTranslated; ++i) {
+      const auto language = static_cast<engine::Language>(i);
+      EXPECT_NE(p.Title(language), p.title) << p.id << " " << engine::languageCode(language);
+      EXPECT_NE(p.Gives(language), p.gives) << p.id << " " << engine::languageCode(language);
+    }
+}
 
 }  // namespace

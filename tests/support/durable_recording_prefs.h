@@ -27,8 +27,8 @@ class DurableRecordingPrefs : public engine::Prefs {
     return true;
   }
   // Keys written together are recorded in their order too.
-  bool storeTogetherDurable(std::span<const IntWrite> writes) override {
-    for (const IntWrite& w : writes) storeDurable(w.key, Value(w.value));
+  bool storeTogetherDurable(std::span<const Write> writes) override {
+    for (const Write& w : writes) storeDurable(w.key, ValueOf(w));
     return true;
   }
 

@@ -115,43 +115,49 @@ class SqlitePrefs final : public Prefs {
   }
 
   bool storeDurable(std::string_view key, const Value& value) override {
+    const bool wasWriting = !readOnly_;
+    if (wasWriting && !syncEveryCommit(true)) {
+      store(key, value);  // still committed, only not synced
+      return false;
+    }
     store(key, value);
-    return checkpoint(key);
+    if (wasWriting) syncEveryCommit(false);
+    return wasWriting && !readOnly_;
   }
 
-  bool storeTogetherDurable(std::span<const IntWrite> writes) override {
+  bool storeTogetherDurable(std::span<const Write> writes) override {
     if (writes.empty()) return true;
-    const bool began = !readOnly_ && sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const bool synced = !readOnly_ && syncEveryCommit(true);
+    const bool began = synced && sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!readOnly_ && !began) stopSaving(std::string("starting a transaction failed: ") + sqlite3_errmsg(db_));
     // Inside the transaction a failed row turns the store read-only; the rows written
     // before it are rolled back with it, so the file never holds part of the set.
-    for (const IntWrite& w : writes) store(w.key, Value(w.value));
-    if (!began) return false;
-    if (readOnly_) {
-      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-      return false;
-    }
-    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    for (const Write& w : writes) store(w.key, ValueOf(w));
+    bool durable = began && !readOnly_;
+    if (began && readOnly_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (durable && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
       const std::string why = sqlite3_errmsg(db_);
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
       stopSaving("committing key '" + std::string(writes.front().key) + "' and the keys written with it failed: " +
                  why);
-      return false;
+      durable = false;
     }
-    return checkpoint(writes.front().key);
+    if (synced) syncEveryCommit(false);
+    return durable;
   }
 
  private:
-  // Makes what is committed survive a power cut.
-  bool checkpoint(std::string_view key) {
-    if (readOnly_) return false;
-    // A full checkpoint syncs the journal, copies it into the file and syncs the file.
-    int logFrames = 0;
-    int copied = 0;
-    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, &logFrames, &copied);
-    if (rc == SQLITE_OK && logFrames == copied) return true;
-    Log::warnf("prefs: key '{}' is saved in '{}' but not yet safe against a power cut: {}", key, file_.string(),
-               rc == SQLITE_OK ? "the journal was not fully copied" : sqlite3_errmsg(db_));
+  // With `on`, every commit syncs the write-ahead log before it returns, which makes it
+  // (and every commit before it) survive a power cut: in WAL mode a synced log is
+  // enough, the copy into the file can wait for the automatic checkpoint or the close.
+  // Off again, commits only reach the log (they survive a killed process).
+  bool syncEveryCommit(bool on) {
+    if (sqlite3_exec(db_, on ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL", nullptr, nullptr,
+                     nullptr) == SQLITE_OK)
+      return true;
+    if (on)
+      Log::warnf("prefs: '{}' cannot sync its commits ({}); the next write is not yet safe against a power cut",
+                 file_.string(), sqlite3_errmsg(db_));
     return false;
   }
 

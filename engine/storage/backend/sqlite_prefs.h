@@ -1,8 +1,9 @@
 #pragma once
 // Preference store kept in one SQLite file, WAL journal with synchronous=NORMAL:
-// every write is its own committed transaction, so it survives a killed process;
-// setIntDurable also checkpoints the journal into the file, syncing both, so that
-// write survives a power cut too (see prefs.h for which writes use it).
+// every write is its own committed transaction, so it survives a killed process; a
+// durable write (prefs.h) commits with synchronous=FULL, so its commit syncs the
+// journal before it returns and survives a power cut too. The journal is copied into
+// the file by SQLite's automatic checkpoint (every 1000 pages) and when the store closes.
 // Every value is read into memory once, when the store opens: reads never touch the
 // file (integer reads allocate nothing), which is sound because the folder lock (folder_lock.h)
 // makes this process the file's only writer. Writes update memory and commit at once.
