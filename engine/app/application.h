@@ -10,7 +10,17 @@ class Application {
   // Asks the host to stop after the current frame (Escape / back, or the game itself).
   static void quit() { quitRequested_ = true; }
   static bool quitRequested() { return quitRequested_; }
-  static void resetQuit() { quitRequested_ = false; }
+  static void resetQuit() {
+    quitRequested_ = false;
+    failed_ = false;
+  }
+  // Asks the host to stop as quit() does, with a failing exit status (the game found
+  // it cannot go on, and an error line has said why).
+  static void quitFailed() {
+    failed_ = true;
+    quitRequested_ = true;
+  }
+  static bool failed() { return failed_; }
   static bool headless() { return headless_; }
   static void setHeadless(bool h) { headless_ = h; }
   // Runs before the host exits (saving and closing stores).
@@ -26,6 +36,7 @@ class Application {
     return h;
   }
   static inline bool quitRequested_ = false;
+  static inline bool failed_ = false;
   static inline bool headless_ = true;
 };
 

@@ -36,8 +36,14 @@ constexpr double kDefaultHeadlessSeconds = 10.0;
 // The bot stops by itself after its levels; the guard only ends a stuck run, and
 // says so. A run takes about 12 s of game time, the land up to a few minutes when
 // the bot fights several battles there, so ten minutes a level lets any number of
-// levels finish.
+// levels finish. The bot itself reports a level that has not ended after
+// kAutoplayGuardSecondsPerLevel of game time (and stops the run as failed); the
+// whole-run guard leaves it kAutoplayGuardStartSeconds more (the splash and the
+// main scene's start), so the bot's report, naming where it was, comes first.
 constexpr double kAutoplayGuardSecondsPerLevel = 600.0;
-inline double autoplayGuardSeconds(int levels) { return kAutoplayGuardSecondsPerLevel * (levels > 1 ? levels : 1); }
+constexpr double kAutoplayGuardStartSeconds = 60.0;
+inline double autoplayGuardSeconds(int levels) {
+  return kAutoplayGuardSecondsPerLevel * (levels > 1 ? levels : 1) + kAutoplayGuardStartSeconds;
+}
 
 }  // namespace engine

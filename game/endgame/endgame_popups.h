@@ -35,6 +35,7 @@ class EndgameConfirmPopup : public BasePopup {
   void PressClaim();
   void PressClose();
   engine::Button* CloseButton() const { return _closeButton.get(); }
+  engine::Button* ClaimButton() const { return claimButton_.get(); }
 
   void OnPreShow() override;
   void onDestroy() override;

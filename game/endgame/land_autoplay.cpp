@@ -37,6 +37,15 @@
 
 namespace petloom {
 
+const char* LandAutoplay::StepName(Step step) {
+  static constexpr const char* kNames[] = {
+      "Idle",    "ToNest",     "AtNest", "ToFight", "AtFight",  "InFight",  "ToWheel",  "AtWheel", "ToDouble", "Doubling",
+      "ToExchange", "Exchanging", "ToShop", "Buying", "ToFinish", "OnFinish", "PressGo", "Claiming", "Done"};
+  static_assert(sizeof kNames / sizeof kNames[0] == static_cast<std::size_t>(Step::Done) + 1);
+  const auto i = static_cast<std::size_t>(step);
+  return i < sizeof kNames / sizeof kNames[0] ? kNames[i] : "?";
+}
+
 void LandAutoplay::Connect(const Links& links) {
   controller_.reset(links.controller);
   movement_.reset(links.movement);
@@ -59,6 +68,12 @@ void LandAutoplay::Connect(const Links& links) {
   wheelOfferClaim_.reset(links.wheelOfferClaim);
   wheelOfferClose_.reset(links.wheelOfferClose);
   wheelPrizeClaim_.reset(links.wheelPrizeClaim);
+  for (std::size_t k = 0; k < exchangeAreas_.size(); ++k) exchangeAreas_[k].reset(links.exchangeAreas[k]);
+  exchangePopup_.reset(links.exchangePopup);
+  exchangeClaim_.reset(links.exchangeClaim);
+  doublingArea_.reset(links.doublingArea);
+  doublingPopup_.reset(links.doublingPopup);
+  doublingClaim_.reset(links.doublingClaim);
 }
 
 bool LandAutoplay::WantsSpin() const {
@@ -186,8 +201,9 @@ int Fillable(const std::vector<ItemTypeAmmount>& required, const std::vector<Ite
 }
 }  // namespace
 
-BaseInteraction* LandAutoplay::PickNestArea(PetNestController*& chosen) const {
+BaseInteraction* LandAutoplay::PickNestArea(PetNestController*& chosen, int* score) const {
   chosen = nullptr;
+  if (score) *score = 0;
   EndgameController* c = controller_.get();
   PlayerController* runner = c ? c->Runner() : nullptr;
   if (!runner) return nullptr;
@@ -203,6 +219,7 @@ BaseInteraction* LandAutoplay::PickNestArea(PetNestController*& chosen) const {
       BaseInteraction* egg = nest->EggArea();
       if (nest->CanUnlockEgg() && egg && egg->gameObject().activeInHierarchy()) {
         chosen = nest;
+        if (score) *score = 0;
         return egg;  // a ready egg first
       }
       continue;
@@ -222,7 +239,99 @@ BaseInteraction* LandAutoplay::PickNestArea(PetNestController*& chosen) const {
       chosen = nest;
     }
   }
+  if (score) *score = bestScore;
   return best;
+}
+
+namespace {
+// What a step still needs, added to need by the shops' kind order.
+void AddNeed(const std::vector<ItemTypeAmmount>& required, const std::vector<ItemTypeAmmount>& have,
+             std::array<int, kShopKinds>& need) {
+  for (const ItemTypeAmmount& r : required) {
+    int got = 0;
+    for (const ItemTypeAmmount& h : have)
+      if (h.itemType == r.itemType) got = h.itemAmmount;
+    for (int k = 0; k < kShopKinds; ++k)
+      if (kShopKindOrder[static_cast<std::size_t>(k)] == r.itemType)
+        need[static_cast<std::size_t>(k)] += std::max(0, r.itemAmmount - got);
+  }
+}
+}  // namespace
+
+bool LandAutoplay::WithinReach(const BaseInteraction& area) const {
+  const EndgamePlayerMovement* walk = movement_.get();
+  if (!walk) return false;
+  const engine::vec3 d = area.gameObject().transform().position() - walk->gameObject().transform().position();
+  return std::hypot(d.x, d.z) <= shopReach;
+}
+
+BaseInteraction* LandAutoplay::PickExchangeArea() const {
+  std::array<int, kShopKinds> need{};
+  for (const auto& ref : nests_) {
+    const PetNestController* nest = ref.get();
+    const PetSO* pet = nest && nest->gameObject().activeInHierarchy() ? nest->Pet() : nullptr;
+    if (!pet || !pet->IsPetUnlock()) continue;
+    if (!pet->HasMaxLevel()) AddNeed(pet->CurrentFoodRequired(), nest->FoodHave(), need);
+    // Pieces go to a pet that can battle (a hatched nest pet is fed to level 1 first).
+    if (!pet->isPetFollow && pet->CurrentLevelPet() <= 0) continue;
+    if (!pet->HasMaxLevelArmor()) AddNeed(pet->CurrentArmorRequired(), pet->CurrentHeatlthPieceHave(), need);
+    if (!pet->HasMaxLevelAttack()) AddNeed(pet->CurrentAttackRequired(), pet->CurrentAttackPieceHave(), need);
+  }
+  BaseInteraction* best = nullptr;
+  int most = 0;
+  for (std::size_t k = 0; k < need.size(); ++k) {
+    BaseInteraction* area = exchangeAreas_[k].get();
+    if (!area || !area->gameObject().activeInHierarchy() || need[k] <= most) continue;
+    best = area;
+    most = need[k];
+  }
+  return best;
+}
+
+bool LandAutoplay::TendShopPopup(EndgameConfirmPopup* popup, engine::Button* claim) {
+  if (pointerDown_) {  // the press goes up on the next frame, on the button it went down on
+    if (engine::Button* b = pressing_.get()) Press(*b);
+    pressing_.reset();
+    return false;
+  }
+  const AdsController* ads = AdsController::instance();
+  if (ads && ads->FullScreenShowing()) return false;  // an advert of the shop plays
+  if (!popup || !popup->IsShown()) return shopPopupSeen_;
+  shopPopupSeen_ = true;
+  if (popup->IsAnimating()) return false;
+  if (!shopClaimPressed_) {
+    if (!Pressable(claim)) return false;
+    shopClaimPressed_ = true;
+    pressing_.reset(claim);
+    Press(*claim);
+    return false;
+  }
+  // Pressed once and still open with its buttons back: the advert did not come.
+  engine::Button* close = popup->CloseButton();
+  if (Pressable(close)) {
+    pressing_.reset(close);
+    Press(*close);
+  }
+  return false;
+}
+
+bool LandAutoplay::CloseStrayShopPopup() {
+  for (EndgameConfirmPopup* popup : {exchangePopup_.get(), doublingPopup_.get()}) {
+    if (!popup || !popup->IsShown()) continue;
+    if (pointerDown_) {
+      if (engine::Button* b = pressing_.get()) Press(*b);
+      pressing_.reset();
+      return true;
+    }
+    engine::Button* close = popup->CloseButton();
+    if (!popup->IsAnimating() && Pressable(close)) {
+      Stop();
+      pressing_.reset(close);
+      Press(*close);
+    }
+    return true;
+  }
+  return false;
 }
 
 PetNestController* LandAutoplay::PickFight() const {
@@ -283,17 +392,42 @@ void LandAutoplay::Stop() {
   if (EndgamePlayerMovement* walk = movement_.get()) walk->SetScriptedDirection(engine::vec2(0.0f));
 }
 
-bool LandAutoplay::WalkTo(engine::vec3 target, float within) {
+bool LandAutoplay::WalkTo(engine::vec3 target, float within, bool stepAside) {
   EndgamePlayerMovement* walk = movement_.get();
   if (!walk) return true;
   const engine::vec3 at = walk->gameObject().transform().position();
   const engine::vec3 d = target - at;
-  if (std::hypot(d.x, d.z) <= (within > 0.0f ? within : arriveDistance)) {
+  const float distance = std::hypot(d.x, d.z);
+  if (distance <= (within > 0.0f ? within : arriveDistance)) {
     Stop();
     return true;
   }
+  // A walk that may step aside and stops getting closer has run into something (the
+  // shops' stands stand in front of each other): it steps aside for a moment, to the
+  // other side each time, and heads on.
+  const float dt = engine::Time::unscaledDeltaTime();
+  if (glm::length(target - walkTarget_) > 0.5f) {
+    walkTarget_ = target;
+    closest_ = distance;
+    noProgress_ = 0.0f;
+    sidestep_ = 0.0f;
+  }
+  float heading = engine::mathf::atan2Deg(d.x, d.z);
+  if (!stepAside) {
+    // the plain walk: straight at the target
+  } else if (sidestep_ > 0.0f) {
+    sidestep_ -= dt;
+    heading += 90.0f * static_cast<float>(sidestepSide_);
+  } else if (distance < closest_ - 0.2f) {
+    closest_ = distance;
+    noProgress_ = 0.0f;
+  } else if ((noProgress_ += dt) >= blockedAfter) {
+    noProgress_ = 0.0f;
+    closest_ = distance;
+    sidestep_ = sidestepTime;
+    sidestepSide_ = -sidestepSide_;
+  }
   // The stick's direction that heads there, as the walk reads it (relative to its camera's yaw).
-  const float heading = engine::mathf::atan2Deg(d.x, d.z);
   const float cameraYaw = walk->CameraYaw();
   const float rel = glm::radians(heading - cameraYaw);
   walk->SetScriptedDirection(engine::vec2(std::sin(rel), std::cos(rel)));
@@ -389,6 +523,8 @@ void LandAutoplay::update() {
     wheelGaveUp_ = false;
     offerPressed_ = false;
     chestAdvertTaken_ = false;
+    exchangeTried_ = false;
+    doubleTried_ = false;
     wheelPrizesBase_ = wheelPrizes_;
     fedBase_ = DeliveredNow();
     wonBase_ = WonNests();
@@ -412,6 +548,13 @@ void LandAutoplay::update() {
       Go(Step::Idle);
       return;
     }
+    if (step_ == Step::ToDouble || step_ == Step::Doubling || step_ == Step::ToExchange ||
+        step_ == Step::Exchanging) {
+      engine::Log::warnf("LandAutoplay: a shop took too long ({}); going on", StepName(step_));
+      Stop();
+      Go(Step::Idle);
+      return;
+    }
     if (step_ == Step::ToWheel || step_ == Step::AtWheel) {
       engine::Log::warn("LandAutoplay: the lucky wheel took too long; going on");
       Stop();
@@ -429,6 +572,10 @@ void LandAutoplay::update() {
   // An offer the bot does not take (the ring refilled under a standing cart, or the
   // cart crossed the pad) would cover every button: close it first.
   if (step_ != Step::ToWheel && step_ != Step::AtWheel && CloseStrayOffer()) return;
+  // A shop popup that opens again under the cart as it leaves the area is closed.
+  if (step_ != Step::ToDouble && step_ != Step::Doubling && step_ != Step::ToExchange && step_ != Step::Exchanging &&
+      CloseStrayShopPopup())
+    return;
 
   switch (step_) {
     case Step::Idle: {
@@ -440,7 +587,8 @@ void LandAutoplay::update() {
         break;
       }
       PetNestController* nest = nullptr;
-      BaseInteraction* area = nestVisits_ < maxNestVisits && !c->Finished() ? PickNestArea(nest) : nullptr;
+      int useful = 0;
+      BaseInteraction* area = nestVisits_ < maxNestVisits && !c->Finished() ? PickNestArea(nest, &useful) : nullptr;
       // A ready egg first, then a trainer worth fighting, then the feeding.
       const bool egg = area && nest && area == static_cast<BaseInteraction*>(nest->EggArea());
       PetNestController* rival = !egg && !c->Finished() ? PickFight() : nullptr;
@@ -451,12 +599,38 @@ void LandAutoplay::update() {
         Go(Step::ToFight);
         break;
       }
+      const AdsController* ads = AdsController::instance();
+      BaseInteraction* doubling = doublingArea_.get();
+      if (area && !egg && !doubleTried_ && useful >= minItemsForShop && doubling &&
+          doubling->gameObject().activeInHierarchy() && WithinReach(*doubling) && ads && ads->RewardedLoaded() &&
+          !ads->FullScreenShowing()) {
+        doubleTried_ = true;
+        shopPopupSeen_ = false;
+        shopClaimPressed_ = false;
+        Go(Step::ToDouble);
+        break;
+      }
       if (area) {
         nestArea_.reset(area);
         nest_.reset(nest);
         ++nestVisits_;
         Go(Step::ToNest);
         break;
+      }
+      if (!exchangeTried_ && nestVisits_ < maxNestVisits && !c->Finished()) {
+        const EndgameController* ec = controller_.get();
+        const PlayerController* runner = ec ? ec->Runner() : nullptr;
+        BaseInteraction* swap = runner && runner->Parts().playerCartController.TotalItemCount() >= minItemsForShop
+                                    ? PickExchangeArea()
+                                    : nullptr;
+        if (swap && WithinReach(*swap)) {
+          exchangeTried_ = true;
+          shopPopupSeen_ = false;
+          shopClaimPressed_ = false;
+          nestArea_.reset(swap);
+          Go(Step::ToExchange);
+          break;
+        }
       }
       ShopBuyItem* shop = buyShop_.get();
       const bool canBuy = shop && shop->IsOpen() && buyArea_.get() &&
@@ -551,6 +725,36 @@ void LandAutoplay::update() {
           Go(Step::AtWheel);
           break;
         }
+        Go(Step::Idle);
+      }
+      break;
+    }
+    case Step::ToDouble:
+    case Step::ToExchange: {
+      // Walks onto the shop's area; its popup opens once the cart has stood there.
+      const bool doubling = step_ == Step::ToDouble;
+      BaseInteraction* area = doubling ? doublingArea_.get() : nestArea_.get();
+      EndgameConfirmPopup* popup = doubling ? doublingPopup_.get() : exchangePopup_.get();
+      const AdsController* ads = AdsController::instance();
+      if (!area || !area->gameObject().activeInHierarchy()) {
+        Stop();
+        Go(Step::Idle);
+        break;
+      }
+      if ((popup && popup->IsShown()) || (ads && ads->FullScreenShowing())) {
+        Stop();
+        Go(doubling ? Step::Doubling : Step::Exchanging);
+        break;
+      }
+      WalkTo(StandingPoint(*area), nestArriveDistance, true);
+      break;
+    }
+    case Step::Doubling:
+    case Step::Exchanging: {
+      const bool doubling = step_ == Step::Doubling;
+      if (TendShopPopup(doubling ? doublingPopup_.get() : exchangePopup_.get(),
+                        doubling ? doublingClaim_.get() : exchangeClaim_.get())) {
+        // Off the area before anything else, so the popup does not open again.
         Go(Step::Idle);
       }
       break;

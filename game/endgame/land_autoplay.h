@@ -21,6 +21,13 @@
 // part does not run; the level bot's battle player plays it). After the battle it goes
 // on with the eggs, the feeding and the finish; a trainer it lost to is fought again
 // only once its team has grown stronger than the one that lost.
+// The shops that make the cart worth more: when the cart holds food or pieces a nest
+// can take and a rewarded advert is ready, it first stands in the doubling shop's
+// area and presses its claim (the cart's items double, once a visit). When nothing
+// on the cart is of use to any nest while some nest still needs a kind, it stands in
+// the exchange shop's area of the kind the nests need most and presses its claim
+// (every item turns into that kind, once a visit); then it feeds as above. It goes to
+// a shop only from the shop's own island (within shopReach).
 // Before anything else on the land it spins the lucky wheel when a spin is left and a
 // rewarded advert is ready (the food it wins then goes to the nests): it stands on
 // the wheel's pad until the offer opens, presses its claim, and after the spin
@@ -30,6 +37,7 @@
 // turns or an advert shows (land_bot_choices.h). An offer whose advert did not reward
 // or never came is closed and the wheel left for this visit; an offer that opens when
 // it does not want a spin is closed.
+#include <array>
 #include <vector>
 
 #include "engine/math/types.h"
@@ -47,6 +55,7 @@ class BaseInteraction;
 class BuyItemPopup;
 class ChestRewardPopup;
 class SkinCollectedPopup;
+class EndgameConfirmPopup;
 class EndgameController;
 class EndgamePlayerMovement;
 class FinishLevelInteraction;
@@ -58,7 +67,10 @@ class ShopBuyItem;
 
 class LandAutoplay : public engine::Component {
  public:
-  enum class Step { Idle, ToNest, AtNest, ToFight, AtFight, InFight, ToWheel, AtWheel, ToShop, Buying, ToFinish, OnFinish, PressGo, Claiming, Done };
+  enum class Step {
+    Idle, ToNest, AtNest, ToFight, AtFight, InFight, ToWheel, AtWheel, ToDouble, Doubling, ToExchange, Exchanging,
+    ToShop, Buying, ToFinish, OnFinish, PressGo, Claiming, Done
+  };
   struct Links {
     EndgameController* controller = nullptr;
     EndgamePlayerMovement* movement = nullptr;
@@ -78,6 +90,14 @@ class LandAutoplay : public engine::Component {
     engine::Button* wheelPrizeClaim = nullptr;
     ChestRewardPopup* chests = nullptr;
     SkinCollectedPopup* collected = nullptr;
+    // The exchange shop's areas in the shops' kind order (meat, fish, pig, attack,
+    // health), its popup and the popup's claim; the doubling shop's area, popup, claim.
+    std::array<BaseInteraction*, 5> exchangeAreas{};
+    EndgameConfirmPopup* exchangePopup = nullptr;
+    engine::Button* exchangeClaim = nullptr;
+    BaseInteraction* doublingArea = nullptr;
+    EndgameConfirmPopup* doublingPopup = nullptr;
+    engine::Button* doublingClaim = nullptr;
   };
   void Connect(const Links& links);
 
@@ -88,8 +108,12 @@ class LandAutoplay : public engine::Component {
   float contactOffset = 0.9f;  // how far the cart's contact sphere sits behind its body  // a nest's areas are small: the cart stands on their middle
   float stepTimeout = 20.0f;    // seconds a step may take before the bot moves on
   float popupPause = 0.5f;      // seconds it looks at a popup before each press on it
+  float blockedAfter = 0.75f;   // seconds a walk may go without getting closer before it steps aside
+  float sidestepTime = 0.8f;    // seconds it walks sideways then
 
   Step CurrentStep() const { return step_; }
+  // The step's name as written in the enum ("ToFinish"), for reports.
+  static const char* StepName(Step step);
   int Purchases() const { return purchases_; }
   // Lucky wheel prizes claimed over every visit.
   int WheelPrizes() const { return wheelPrizes_; }
@@ -99,6 +123,11 @@ class LandAutoplay : public engine::Component {
   int BattlesWon() const { return WonNests() - wonBase_; }
   // Nest visits per land visit before the bot goes on to the shop and the finish.
   int maxNestVisits = 12;
+  // The fewest useful cart items worth an advert at the doubling shop, or an exchange.
+  int minItemsForShop = 6;
+  // Units from the cart within which it walks to a shop: a shop on another island may
+  // lie past the water beside its bridge, where a straight walk does not lead.
+  float shopReach = 24.0f;
   // Both spins of a level; each costs an advert and the spin itself (about 11 s).
   int wheelSpinsPerVisit = 2;
   // Seconds it waits at an open offer for a rewarded advert to load before leaving it.
@@ -110,7 +139,8 @@ class LandAutoplay : public engine::Component {
  private:
   void Go(Step next);
   // Steers toward a world point; true once there (the stick is let go).
-  bool WalkTo(engine::vec3 target, float within = 0.0f);
+  // With stepAside it steps aside when something blocks the way.
+  bool WalkTo(engine::vec3 target, float within = 0.0f, bool stepAside = false);
   void Stop();
   // Presses and releases a button through the pointer, one frame apart; true when released.
   bool Press(engine::Button& button);
@@ -152,7 +182,32 @@ class LandAutoplay : public engine::Component {
   int wheelPrizesBase_ = 0;  // prizes before this visit
   engine::Ref<engine::Button> wheelHeld_;  // the wheel's button a press went down on
   // The area to stand in next and its nest; none when no nest can use the cart now.
-  BaseInteraction* PickNestArea(PetNestController*& nest) const;
+  // score: how many of the cart's items that step takes.
+  BaseInteraction* PickNestArea(PetNestController*& nest, int* score = nullptr) const;
+  // The exchange area of the kind the nests still need most (their current steps), or
+  // none when no nest needs anything.
+  BaseInteraction* PickExchangeArea() const;
+  bool WithinReach(const BaseInteraction& area) const;
+  // One frame at a shop popup the bot walked into: presses its claim once it shows
+  // and is still; true once the popup is closed again (or never came).
+  bool TendShopPopup(EndgameConfirmPopup* popup, engine::Button* claim);
+  std::array<engine::Ref<BaseInteraction>, 5> exchangeAreas_{};
+  engine::Ref<EndgameConfirmPopup> exchangePopup_, doublingPopup_;
+  engine::Ref<engine::Button> exchangeClaim_, doublingClaim_;
+  engine::Ref<BaseInteraction> doublingArea_;
+  bool exchangeTried_ = false;  // this visit
+  bool doubleTried_ = false;    // this visit
+  bool shopPopupSeen_ = false;  // the shop popup of the current step came up
+  bool shopClaimPressed_ = false;
+  // The walk's watch for being blocked: its target, the closest it came, for how long
+  // it has not come closer, and the step aside under way.
+  engine::vec3 walkTarget_{0.0f};
+  float closest_ = 0.0f;
+  float noProgress_ = 0.0f;
+  float sidestep_ = 0.0f;
+  int sidestepSide_ = 1;
+  // Closes an exchange or doubling popup the bot is not using; true while one shows.
+  bool CloseStrayShopPopup();
   // A locked nest whose trainer the team stands a chance against, or none.
   PetNestController* PickFight() const;
   // Our strength at the last loss to the nest's trainer, or -1.

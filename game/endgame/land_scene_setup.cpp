@@ -721,6 +721,7 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
       if (set.HasShop(1, "ShopExchangeItem")) sl.shopExchangeItem.push_back(&exchange);
       else exGroup.setActive(false);
       out.exchangeShop = &exchange;
+      for (int k = 0; k < kShopKinds; ++k) out.exchangeAreas[static_cast<std::size_t>(k)] = el.areas[k];
 
       auto& speedGroup = w.create("ShopSpeed", &island);
       stand(w, speedGroup, vec3(-7.0f, 0, 9.5f), ui::hex(0xffca28), 180.0f);
@@ -735,8 +736,8 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
       auto& dblGroup = w.create("Shopx2Fruit", &island);
       stand(w, dblGroup, vec3(7.0f, 0, 9.5f), ui::hex(0xab47bc), 180.0f);
       auto& dbl = dblGroup.addComponent<Shopx2Fruit>();
-      dbl.Connect({&dblGroup, &area(w, dblGroup, "X2FruitArea", vec3(7.0f, 0, 6.5f), ui::hex(0xab47bc),
-                                    set.areaTime, areas)});
+      out.doublingArea = &area(w, dblGroup, "X2FruitArea", vec3(7.0f, 0, 6.5f), ui::hex(0xab47bc), set.areaTime, areas);
+      dbl.Connect({&dblGroup, out.doublingArea});
       if (set.HasShop(1, "Shopx2Fruit")) sl.shopx2Fruits.push_back(&dbl);
       else dblGroup.setActive(false);
       out.doublingShop = &dbl;
@@ -895,6 +896,8 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
     bl.buyClaimButton = hud.buyClaim;
     bl.finish = out.finish;
     bl.nests = out.nests;
+    // The follower nest is fed like the others: it is how the following pets level.
+    if (out.followNest) bl.nests.push_back(out.followNest);
     bl.roamingPets = out.roamingPets;
     if (out.petUnlockPopup) bl.closeButtons.push_back(out.petUnlockPopup->CloseButton());
     if (hud.nestPopups.eggUnlockPopup) bl.closeButtons.push_back(hud.nestPopups.eggUnlockPopup->CloseButton());
@@ -905,6 +908,18 @@ LandSetup BuildEndgameLand(World& w, GameObject* parent, PlayerController& runne
     bl.wheelPrizeClaim = out.wheel.prizeClaim;
     bl.chests = hud.chests;
     bl.collected = hud.collected;
+    // A shop that is not on this land stays hidden: its areas never show, so the bot
+    // never walks there.
+    if (out.exchangeShop) {
+      bl.exchangeAreas = out.exchangeAreas;
+      bl.exchangePopup = hud.exchange;
+      bl.exchangeClaim = hud.exchange ? hud.exchange->ClaimButton() : nullptr;
+    }
+    if (out.doublingShop) {
+      bl.doublingArea = out.doublingArea;
+      bl.doublingPopup = hud.doubling;
+      bl.doublingClaim = hud.doubling ? hud.doubling->ClaimButton() : nullptr;
+    }
     bot.Connect(bl);
     out.bot = &bot;
   }

@@ -77,6 +77,8 @@ struct LandSetup {
   ShopExchangeItem* exchangeShop = nullptr;
   ShopSpeed* speedShop = nullptr;
   Shopx2Fruit* doublingShop = nullptr;
+  std::array<BaseInteraction*, 5> exchangeAreas{};  // meat, fish, pig, attack, health
+  BaseInteraction* doublingArea = nullptr;
   BuyItemPopup* buyPopup = nullptr;
   ExchangeFoodPopup* exchangePopup = nullptr;
   SpeedX3Popup* speedPopup = nullptr;

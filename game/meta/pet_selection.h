@@ -47,6 +47,7 @@ class PetSelection : public engine::Component {
   bool ComingSoon() const;
   bool IconShown() const;
   engine::GameObject* Holder() const { return holder_.get(); }
+  engine::Button* SelectButton() const { return button_.get(); }
 
   void onDestroy() override;
 

@@ -18,6 +18,7 @@
 #include "game/core/singleton_scene_manager.h"
 #include "game/core/event_register.h"
 #include "game/core/saturating.h"
+#include "game/data/game_configs_so.h"
 #include "game/data/preferences_manager.h"
 #include "game/data/wallet.h"
 #include "game/endgame/land_autoplay.h"
@@ -29,6 +30,7 @@
 #include "game/runner/player_follow_path.h"
 #include "game/runner/player_input.h"
 #include "game/runner/player_movement_x_axis.h"
+#include "game/runner/bot_screen_name.h"
 #include "game/scenes/game_options.h"
 
 namespace petloom {
@@ -71,6 +73,8 @@ void AutoplayBot::OnEvent(IngameEvent e) {
     case IngameEventType::StartGame: {
       if (phase_ == Phase::Done) return;
       phase_ = Phase::Running;
+      // The pets' progress is loaded by now: the run's summary counts from here.
+      summary_.Start(GameConfigsSO::Instance());
       current_ = BotLevelRecord{};
       // The stored level counts from 0; players see it counted from 1.
       current_.level = saturating::Increment(PreferencesManager::Level());
@@ -134,7 +138,14 @@ void AutoplayBot::PrintLevel() {
     current_.arena = arena->ResultForLevel(current_.level);
   last_ = current_;
   ++played_;
-  const std::string line = FormatBotLevelLine(current_);
+  levelTime_ = 0.0f;
+  levelFromFrame_ = engine::Time::frameCount();
+  WriteLine(FormatBotLevelLine(current_));
+  const int wanted = levelsToPlay > 0 ? levelsToPlay : std::max(1, gameOptions().levels);
+  if (played_ >= wanted) FinishRun(false);
+}
+
+void AutoplayBot::WriteLine(const std::string& line) {
   if (output) {
     output(line);
   } else {
@@ -142,11 +153,59 @@ void AutoplayBot::PrintLevel() {
     std::fputc('\n', stdout);
     std::fflush(stdout);
   }
-  const int wanted = levelsToPlay > 0 ? levelsToPlay : std::max(1, gameOptions().levels);
-  if (played_ >= wanted) {
-    phase_ = Phase::Done;
-    if (quitWhenDone) engine::Application::quit();
+}
+
+void AutoplayBot::FinishRun(bool failed) {
+  phase_ = Phase::Done;
+  Release();
+  const std::string summary =
+      BotRunSummary::Format(summary_.Measure(GameConfigsSO::Instance(), played_ + stuck_, stuck_));
+  std::fprintf(stderr, "%s\n", summary.c_str());
+  std::fflush(stderr);
+  if (!quitWhenDone) return;
+  if (failed) {
+    engine::Application::quitFailed();
+  } else {
+    engine::Application::quit();
   }
+}
+
+std::string AutoplayBot::ScreenName() const {
+  std::string popup = TopPopupName(gameObject().world());
+  if (!popup.empty()) return popup;
+  switch (phase_) {
+    case Phase::Waiting:
+      return "main screen";
+    case Phase::Running:
+      return "run";
+    case Phase::AfterLoss:
+      return "lose screen";
+    case Phase::AfterFinish: {
+      const LandAutoplay* land = gameObject().world().findFirst<LandAutoplay>();
+      return std::string("land: ") + (land ? LandAutoplay::StepName(land->CurrentStep()) : "no land bot");
+    }
+    case Phase::Done:
+      break;
+  }
+  return "done";
+}
+
+void AutoplayBot::ReportStuck() {
+  BotLevelRecord stuck = current_;
+  // Stuck before its run began: the level it was about to play.
+  if (phase_ == Phase::Waiting) stuck.level = saturating::Increment(PreferencesManager::Level());
+  stuck.frames = engine::Time::frameCount() - levelFromFrame_;
+  stuck.keysLeft = Wallet::Keys();
+  stuck.money = PreferencesManager::Coin();
+  const std::string scene = TopSceneName();
+  const std::string screen = ScreenName();
+  ++stuck_;
+  linePending_ = false;
+  WriteLine(FormatBotStuckLine(stuck, scene, screen));
+  engine::Log::errorf("AutoplayBot: level {} has not ended after {:.0f} s of game time (scene \"{}\", screen \"{}\"); "
+                      "stopping the run as failed",
+                      stuck.level, stuckAfter, scene, screen);
+  FinishRun(true);
 }
 
 void AutoplayBot::RestartAfterLoss() {
@@ -258,6 +317,13 @@ void AutoplayBot::update() {
   FixedTouchField* field = touchField.get();
   const bool fieldUp = field && field->isActiveAndEnabled();
   const float dt = engine::Time::unscaledDeltaTime();
+  if (phase_ != Phase::Done) {
+    levelTime_ += dt;
+    if (levelTime_ >= stuckAfter) {
+      ReportStuck();
+      return;
+    }
+  }
   switch (phase_) {
     case Phase::Done:
       if (holding_) Release();

@@ -8,10 +8,17 @@
 // screen's restart would. One line per level goes to the output (standard output by
 // default) when the level is over: at the loss, or at the restart after the claim,
 // with the stored money then. After its number of levels it asks the application to quit.
+// A level that has not ended stuckAfter seconds of game time after the one before
+// (the main screen, the run, the land, its battles and the arena all count) is a
+// failure: it prints a "stuck" line naming the scene and the screen it was on, logs
+// an error, and stops the run with a failing exit status. At the end of the run
+// (after its levels, or stuck) it writes the run's summary to standard error
+// (bot_run_summary.h).
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/app/options.h"
 #include "engine/math/types.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
@@ -19,6 +26,7 @@
 #include "game/core/game_events.h"
 #include "game/runner/bot_lane_planner.h"
 #include "game/runner/bot_level_record.h"
+#include "game/runner/bot_run_summary.h"
 #include "game/runner/bot_road_view.h"
 
 namespace engine {
@@ -51,6 +59,9 @@ class AutoplayBot : public engine::Component, public EventListener<IngameEvent> 
   // restarts by itself: a visit with two wheel spins, chests and several nests takes minutes.
   float finishRestartTimeout = 240.0f;
   int levelsToPlay = 0;              // 0: the command line's --levels
+  // Seconds of game time a level may take before it counts as stuck (the whole-run
+  // guard of the headless host allows each level as much, and a little more).
+  float stuckAfter = static_cast<float>(engine::kAutoplayGuardSecondsPerLevel);
   bool quitWhenDone = true;
 
   // Asked before each press to start: while it returns true something on the main
@@ -68,6 +79,7 @@ class AutoplayBot : public engine::Component, public EventListener<IngameEvent> 
   bool Holding() const { return holding_; }
   Phase CurrentPhase() const { return phase_; }
   int LevelsPlayed() const { return played_; }
+  int StuckLevels() const { return stuck_; }
   float TargetX() const { return target_; }
   const std::vector<BotFeature>& Seen() const { return features_; }
   const BotLevelRecord& LastRecord() const { return last_; }
@@ -85,6 +97,13 @@ class AutoplayBot : public engine::Component, public EventListener<IngameEvent> 
   void EndLevel(bool finished);
   void PrintLevel();
   void RestartAfterLoss();
+  // The level has not ended in time: the stuck line, the error, the failed stop.
+  void ReportStuck();
+  // What the bot is looking at, for the stuck line.
+  std::string ScreenName() const;
+  void WriteLine(const std::string& line);
+  // After the last line: the summary, and the quit.
+  void FinishRun(bool failed);
   PlayerController* Player() const;
 
   bool holding_ = false;
@@ -106,6 +125,10 @@ class AutoplayBot : public engine::Component, public EventListener<IngameEvent> 
   int startKeys_ = 0;
   bool warnedNoLevel_ = false;
   bool linePending_ = false;  // a finished level waits for its claim
+  float levelTime_ = 0.0f;            // game seconds since the last line (or the bot's start)
+  std::uint64_t levelFromFrame_ = 0;  // the frame the last line was printed in
+  int stuck_ = 0;
+  BotRunSummary summary_;
 };
 
 }  // namespace petloom

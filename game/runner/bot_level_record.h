@@ -25,4 +25,10 @@ struct BotLevelRecord {
 // {"level": N, "result": "finished" | "lost", "frames": F, "items": I, "coins": C, "keys": K, "fed": D, "battles": B, "keys_left": L[, "arena": A], "money": M}
 std::string FormatBotLevelLine(const BotLevelRecord& record);
 
+// A level that did not end in time, told apart by its result:
+// {"level": N, "result": "stuck", "frames": F, "scene": S, "screen": P, "keys_left": L, "money": M}
+// frames counts from the end of the level before; scene and screen say where the
+// bot was (JSON-escaped).
+std::string FormatBotStuckLine(const BotLevelRecord& record, std::string_view scene, std::string_view screen);
+
 }  // namespace petloom

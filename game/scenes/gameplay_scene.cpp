@@ -43,6 +43,8 @@
 #include "game/meta/no_internet_popup.h"
 #include "game/meta/rate_popup.h"
 #include "game/meta/iap_button.h"
+#include "game/meta/pet_select_autoplay.h"
+#include "game/battle/pvp_autoplay.h"
 #include "game/meta/popup_dismiss_autoplay.h"
 #include "game/meta/sale_off_popup.h"
 #include "game/meta/sale_off_popup_build.h"
@@ -350,6 +352,9 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
     iap.SetGrant(iap.Monster_pack, MonsterPackGrant(std::move(pack)));
   }
   if (runner.bot) w.create("DailyAutoplay", &gameplay).addComponent<DailyAutoplay>().Connect(*daily.screen, *runner.bot);
+  if (runner.bot) w.create("PetSelectAutoplay", &gameplay).addComponent<PetSelectAutoplay>().Connect(pets, *runner.bot);
+  if (runner.bot && battle.matching)
+    w.create("PvpAutoplay", &gameplay).addComponent<PvpAutoplay>().Connect(*battle.matching, *runner.bot);
   // The level label is written from its caption and the level; a new language rewrites it.
   engine::Ref<LevelPanel> levelRef(hud.level);
   *afterLanguage = [levelRef] { if (auto* l = levelRef.get()) l->Init(); };

@@ -45,7 +45,7 @@ TEST_F(HeadlessHostTest, GuardEndsAStuckBotRunAsAFailureAndSaysSo) {
   LogCapture log;
   const HeadlessRun run = runHeadless(engine, autoplay(2));
   EXPECT_TRUE(run.stoppedByGuard);
-  EXPECT_EQ(run.frames, static_cast<std::uint64_t>(2 * kAutoplayGuardSecondsPerLevel));
+  EXPECT_EQ(run.frames, static_cast<std::uint64_t>(autoplayGuardSeconds(2)));
   EXPECT_TRUE(log.contains(LogLevel::Error, "Autoplay guard"));
 }
 
@@ -63,8 +63,8 @@ TEST_F(HeadlessHostTest, ABotThatQuitsOrARunWithALimitIsNoFailure) {
   seconds.seconds = 40.0;
   const Case cases[] = {
       {"bot quits after its levels", autoplay(3), 100, 100},
-      {"bot quits in the guard's last frame", autoplay(1), static_cast<int>(kAutoplayGuardSecondsPerLevel),
-       static_cast<std::uint64_t>(kAutoplayGuardSecondsPerLevel)},
+      {"bot quits in the guard's last frame", autoplay(1), static_cast<int>(autoplayGuardSeconds(1)),
+       static_cast<std::uint64_t>(autoplayGuardSeconds(1))},
       {"--frames given", frames, 0, 30},
       {"--seconds given", seconds, 0, 40},
   };
@@ -83,6 +83,10 @@ TEST_F(HeadlessHostTest, ABotThatQuitsOrARunWithALimitIsNoFailure) {
 TEST(AutoplayGuard, FiveThousandLevelsOfTenSecondsFitInTheGuard) {
   EXPECT_GT(autoplayGuardSeconds(5000), 5000 * 10.0 * 4);
   EXPECT_EQ(autoplayGuardSeconds(0), autoplayGuardSeconds(1));
+  // The bot reports a stuck level after kAutoplayGuardSecondsPerLevel; the whole-run
+  // guard must not cut that report off, even on the last level.
+  for (int levels : {1, 2, 100})
+    EXPECT_GE(autoplayGuardSeconds(levels), levels * kAutoplayGuardSecondsPerLevel + 30.0) << levels;
 }
 
 TEST_F(HeadlessHostTest, AnUnusableFrameStepOrLengthIsReplacedWithAWarning) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/app/application.h"
+#include "engine/log/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_service.h"
@@ -22,6 +23,8 @@
 #include "game/runner/bot_lane_planner.h"
 #include "game/runner/bot_level_record.h"
 #include "game/runner/bot_road_view.h"
+#include "game/runner/bot_screen_name.h"
+#include "game/meta/base_popup.h"
 #include "game/runner/level_controller.h"
 #include "game/runner/module_templates.h"
 #include "game/runner/player_controller.h"
@@ -122,6 +125,28 @@ TEST(BotLevelLineTest, PrintsTheFieldsInOrderWithNoClockValues) {
   r.coins = -2;
   EXPECT_EQ(FormatBotLevelLine(r),
             R"({"level": 3, "result": "lost", "frames": 0, "items": 16, "coins": -2, "keys": 1, "fed": 14, "battles": 2, "keys_left": 4, "money": 2147483647})");
+}
+
+// A level that will not end is told apart by its result and says where the bot was;
+// names that carry quotes or control characters stay one valid JSON string.
+TEST(BotLevelLineTest, StuckLineNamesSceneAndScreenAsJsonStrings) {
+  BotLevelRecord r;
+  r.level = 7;
+  r.frames = 36000;
+  r.keysLeft = 2;
+  r.money = 410;
+  struct Case {
+    const char* scene;
+    const char* screen;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"GameplayScene", "land: ToFinish",
+       R"({"level": 7, "result": "stuck", "frames": 36000, "scene": "GameplayScene", "screen": "land: ToFinish", "keys_left": 2, "money": 410})"},
+      {"Fight-Scene", "a \"quoted\" \\ name\n",
+       R"({"level": 7, "result": "stuck", "frames": 36000, "scene": "Fight-Scene", "screen": "a \"quoted\" \\ name\u000a", "keys_left": 2, "money": 410})"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatBotStuckLine(r, c.scene, c.screen), c.line) << c.screen;
 }
 
 // ---------------------------------------------------------------- a built level
@@ -416,6 +441,47 @@ TEST_F(BotPlayTest, PressesTheLoseScreensRestartButton) {
   EXPECT_TRUE(popup.RestartRaised());
   EXPECT_EQ(events.count(IngameEventType::RestartGame), 1);
   EXPECT_EQ(setup.bot->CurrentPhase(), AutoplayBot::Phase::Waiting);
+}
+
+// A bot with nothing to press (no touch field) never starts its level: after its
+// stuck time it prints one stuck line naming the scene and the popup on top, logs an
+// error, writes the run's summary and asks to quit as failed; then it prints nothing more.
+TEST_F(BotPlayTest, ALevelThatCannotEndIsReportedStuckWithItsScreen) {
+  build({module({}), module({})});
+  setup.bot->touchField.reset(nullptr);
+  setup.bot->levelsToPlay = 3;
+  setup.bot->quitWhenDone = true;
+  setup.bot->stuckAfter = 5.0f;
+  EXPECT_EQ(AutoplayBot().stuckAfter, 600.0f) << "ten minutes of game time by default";
+  auto& canvas = ui::canvas(w(), "StuckCanvas", 50);
+  auto& root = ui::fill(w(), canvas, "SettingsPopup");
+  auto& panel = ui::node(w(), root, "Panel", {0.5f, 0.5f}, {0, 0}, {800, 500});
+  auto& popup = root.addComponent<BasePopup>();
+  popup.popupPanel.reset(&panel);
+  popup.background.reset(&ui::image(root, ui::hex(0x000000, 0.0f), 0, true));
+  popup.Show();
+
+  engine::LogCapture log;
+  world.runFor(4.5f);
+  EXPECT_TRUE(lines.empty());
+  EXPECT_FALSE(engine::Application::quitRequested());
+  world.runFor(1.0f);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind(R"({"level": 1, "result": "stuck", "frames": )", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find(R"("screen": "SettingsPopup")"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find(R"("scene": ")"), std::string::npos) << lines[0];
+  EXPECT_EQ(setup.bot->StuckLevels(), 1);
+  EXPECT_EQ(setup.bot->CurrentPhase(), AutoplayBot::Phase::Done);
+  EXPECT_TRUE(engine::Application::quitRequested());
+  EXPECT_TRUE(engine::Application::failed());
+  EXPECT_TRUE(log.contains(engine::LogLevel::Error, "has not ended")) << "the error names the stuck level";
+  world.runFor(10.0f);
+  EXPECT_EQ(lines.size(), 1u) << "one report, then nothing";
+
+  // Closed popup, bot still on the main screen: the screen is named by what the bot waits on.
+  popup.Close();
+  world.runFor(1.0f);
+  EXPECT_EQ(TopPopupName(w()), "");
 }
 
 }  // namespace

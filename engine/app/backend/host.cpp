@@ -50,9 +50,10 @@ int runHost(const Options& options, const std::string& firstScene) {
       Log::error("Cannot start: the first scene \"" + firstScene + "\" is missing");
       code = 1;
     } else if (options.headless) {
-      if (runHeadless(runtime.engine(), options).stoppedByGuard) code = 1;
+      if (runHeadless(runtime.engine(), options).stoppedByGuard || Application::failed()) code = 1;
     } else {
       code = runWindowed(runtime, options);
+      if (code == 0 && Application::failed()) code = 1;
     }
     Application::runQuitHandlers();
   }
