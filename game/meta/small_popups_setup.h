@@ -1,7 +1,7 @@
 #pragma once
 // Builds the main scene's small popups on a canvas of their own above the HUD: the
 // rate popup with its review card (and the service that opens the card), the settings
-// popup, the no-internet popup and, in debug builds only, the developer popup. Each
+// popup, the no-internet popup, the quit question and, in debug builds only, the developer popup. Each
 // starts hidden; the scene connects them to the main HUD's hooks.
 #include <functional>
 
@@ -15,6 +15,7 @@ namespace petloom {
 class CheatPopup;
 class InAppReview;
 class NoInternetPopup;
+class QuitPopup;
 class RatePopup;
 class ReviewCard;
 class SettingPopup;
@@ -34,6 +35,7 @@ struct SmallPopups {
   InAppReview* review = nullptr;
   SettingPopup* settings = nullptr;
   NoInternetPopup* noInternet = nullptr;
+  QuitPopup* quit = nullptr;
 #if PETLOOM_DEVELOPER_TOOLS
   CheatPopup* cheat = nullptr;
 #endif
