@@ -6,6 +6,7 @@
 //                  no such button at all, it opens the quit question.
 //   Enter / Space: presses the main button on top (the run's start on the main screen),
 //                  unless a text field takes the typing.
+// A scene loaded on top has its own; a key is handled once a frame whichever reads it.
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 
@@ -16,7 +17,7 @@ class QuitPopup;
 class DesktopKeys : public engine::Component {
  public:
   struct Parts {
-    QuitPopup& quit;
+    QuitPopup* quit = nullptr;  // none (the battle scene): with nothing on top Escape does nothing
   };
   void Connect(Parts parts);
   void update() override;

@@ -337,7 +337,10 @@ SmallPopups BuildSmallPopups(World& w, GameObject* parent, SmallPopupsOptions o)
   out.rate = &buildRate(w, canvas, o, *out.review);
   out.settings = &buildSettings(w, canvas, o);
   out.noInternet = &buildNoInternet(w, canvas);
-  out.quit = &buildQuit(w, canvas);
+  // The question sits over every screen and popup (under the store's dialog and the
+  // advert cards, whose own buttons answer Escape), so it is never asked out of sight.
+  auto& quitCanvas = ui::canvas(w, "QuitQuestion", o.quitSortingOrder, parent);
+  out.quit = &buildQuit(w, quitCanvas);
 #if PETLOOM_DEVELOPER_TOOLS
   out.cheat = &buildCheat(w, canvas);
 #endif

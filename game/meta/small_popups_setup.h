@@ -23,6 +23,7 @@ class SettingPopup;
 struct SmallPopupsOptions {
   SmallPopupsSettings settings;
   int sortingOrder = 50;                  // over the HUD and the land's panels, under the loading cover
+  int quitSortingOrder = 480;             // the quit question: over every screen and popup
   std::function<bool()> reviewSwitch;     // none: InAppReviewSwitch()
   std::function<void()> onSoundChanged;   // re-applies the sound setting to the live routers
   std::function<void(engine::Language)> onLanguageChanged;  // none: ChoosePlayerLanguage on this world

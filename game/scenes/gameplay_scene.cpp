@@ -272,7 +272,7 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
   };
   SmallPopups popups = BuildSmallPopups(w, &gameplay, std::move(popupOptions));
   // Escape closes what is on top, else asks before quitting; Enter and Space start a run.
-  w.create("DesktopKeys", &gameplay).addComponent<DesktopKeys>().Connect({*popups.quit});
+  w.create("DesktopKeys", &gameplay).addComponent<DesktopKeys>().Connect({popups.quit});
   engine::Ref<RatePopup> rateRef(popups.rate);
   screens.openRate = [rateRef] { if (auto* p = rateRef.get(); p && !p->IsShown()) p->Show(); };
   engine::Ref<NoInternetPopup> noInternetRef(popups.noInternet);

@@ -41,7 +41,7 @@ class DesktopKeysTest : public ::testing::Test {
     start.role = KeyTarget::Role::Primary;
     start.presses.reset(&field);
     popups = BuildSmallPopups(world.w(), nullptr, {});
-    world.w().create("Keys").addComponent<DesktopKeys>().Connect({*popups.quit});
+    world.w().create("Keys").addComponent<DesktopKeys>().Connect({popups.quit});
     run(0.05f);
   }
   void TearDown() override { engine::Application::resetQuit(); }
@@ -80,13 +80,32 @@ TEST_F(DesktopKeysTest, TheQuestionIsDismissedByEscapeOrStayAndQuitsOnQuit) {
     key(engine::Key::Back);
     run(0.6f);
     ASSERT_TRUE(popups.quit->IsShown());
-    if (c.pressQuit) ASSERT_TRUE(ui->click("SmallPopups/QuitPopup/Panel/QuitButton"));
-    else key(c.dismiss);
+    if (c.pressQuit) {
+      ASSERT_TRUE(ui->click("QuitQuestion/QuitPopup/Panel/QuitButton"));
+    } else {
+      key(c.dismiss);
+    }
     run(0.6f);
     EXPECT_EQ(engine::Application::quitRequested(), c.quits);
-    if (!c.quits) EXPECT_FALSE(popups.quit->IsShown());
-    if (c.quits) popups.quit->Close(), run(0.6f);
+    EXPECT_EQ(popups.quit->IsShown(), c.quits) << "Quit leaves the question up as the game closes";
+    if (c.quits) {
+      popups.quit->Close();
+      run(0.6f);
+    }
   }
+}
+
+TEST_F(DesktopKeysTest, TheQuestionIsAskedAboveAScreenWithoutABackButton) {
+  // A screen that must be answered (the first pet's choice) covers everything.
+  auto& cover = ui::canvas(world.w(), "Chooser", 70);
+  ui::image(ui::fill(world.w(), cover, "Card"), ui::hex(0xffffff), 0, true);
+  run(0.05f);
+  key(engine::Key::Escape);
+  run(0.6f);
+  ASSERT_TRUE(popups.quit->IsShown());
+  key(engine::Key::Escape);  // its Stay is on top, so Escape reaches it
+  run(0.6f);
+  EXPECT_FALSE(popups.quit->IsShown());
 }
 
 TEST_F(DesktopKeysTest, EscapeWaitsForAPopupStillOpening) {
