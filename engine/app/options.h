@@ -29,6 +29,7 @@ struct Options {
   bool fullscreen = false;
   int windowWidth = 540;
   int windowHeight = 960;
+  bool windowSizeGiven = false;  // --window: wins over the remembered size
 };
 
 // Headless runs with no limit given stop after this long, so a forgotten flag cannot hang a test.

@@ -67,7 +67,13 @@ void Audio::setMuted(bool muted) {
   applyMute();
 }
 
-void Audio::applyMute() { backend_->setMuted(muted_ || pausedMute_); }
+void Audio::setFocusMuted(bool on) {
+  if (focusMuted_ == on) return;
+  focusMuted_ = on;
+  applyMute();
+}
+
+void Audio::applyMute() { backend_->setMuted(silent()); }
 
 SourceId Audio::addSource(AudioSource& s) {
   SourceId id;

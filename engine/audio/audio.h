@@ -3,7 +3,8 @@
 // (Phase::EndOfFrame, late) the service sends the net result of each source's requests
 // to the backend once: a stop when something of it was audible, then a play from the
 // start, then its one-shots in order. It also owns the library of synthesized clips,
-// the master volume and the mute switch; the engine's pause (focus loss) mutes too.
+// the master volume and the mute switch; the engine's pause (the background) and a
+// window without focus mute too, each apart from the player's switch.
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,11 @@ class Audio {
   float masterVolume() const { return master_; }
   void setMuted(bool muted);
   bool muted() const { return muted_; }
+  // The window lost (true) or regained (false) the focus: silent until it comes back,
+  // whatever the player's switch says; the switch is left as it is.
+  void setFocusMuted(bool on);
+  // Whether the backend is told to be silent now (the switch, the focus or the pause).
+  bool silent() const { return muted_ || pausedMute_ || focusMuted_; }
 
   // Sends the frame's requests (the service's system does this each frame).
   void flush();
@@ -87,6 +93,7 @@ class Audio {
   float master_ = 1.0f;
   bool muted_ = false;
   bool pausedMute_ = false;
+  bool focusMuted_ = false;
   bool warnedOneShots_ = false;
   Audio* previous_ = nullptr;
 };

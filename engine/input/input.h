@@ -30,7 +30,7 @@ struct Touch {
   TouchPhase phase = TouchPhase::Ended;
 };
 
-enum class Key : std::uint8_t { Escape, Back, Backspace, Enter };
+enum class Key : std::uint8_t { Escape, Back, Backspace, Enter, Space };
 
 // One edit of typed text, in arrival order: UTF-8 inserted, one character erased
 // (backspace) or the text submitted (enter).

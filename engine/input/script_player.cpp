@@ -121,8 +121,9 @@ int ScriptPlayer::loadText(std::string_view text, std::string_view name) {
       c.kind = Command::Kind::Click;
       c.arg.assign(w[2]);
     } else if (verb == "key") {
-      if (n != 3 || (w[2] != "escape" && w[2] != "back" && w[2] != "backspace" && w[2] != "enter")) {
-        bad("'key' takes escape, back, backspace or enter");
+      if (n != 3 ||
+          (w[2] != "escape" && w[2] != "back" && w[2] != "backspace" && w[2] != "enter" && w[2] != "space")) {
+        bad("'key' takes escape, back, backspace, enter or space");
         continue;
       }
       c.kind = Command::Kind::Key;
@@ -161,6 +162,7 @@ void ScriptPlayer::play(const Command& c) {
     case Command::Kind::Key:
       if (c.arg == "backspace") Input::eraseText();
       else if (c.arg == "enter") Input::submitText();
+      else if (c.arg == "space") Input::pressKey(Key::Space);
       else Input::pressKey(c.arg == "back" ? Key::Back : Key::Escape);
       break;
     case Command::Kind::Text: Input::typeText(c.arg); break;

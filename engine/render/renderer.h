@@ -51,11 +51,22 @@ class Renderer {
   void setRenderScale(float scale) { renderScale_ = Screen::clampRenderScale(scale); }
   float renderScale() const { return renderScale_; }
 
+  // Where the frame sits in the window: begin()'s width x height is drawn with its
+  // bottom-left corner at origin, and the rest of a window of windowSize is black
+  // (the bars of a letterboxed picture). A window size of 0 means the frame fills it.
+  void setFrameBox(ivec2 origin, ivec2 windowSize) {
+    frameOrigin_ = origin;
+    windowSize_ = windowSize;
+  }
+  ivec2 frameOrigin() const { return frameOrigin_; }
+
   const RenderStats& stats() const { return stats_; }
 
  protected:
   RenderStats stats_;
   float renderScale_ = 1.0f;
+  ivec2 frameOrigin_{0, 0};
+  ivec2 windowSize_{0, 0};
 };
 
 }  // namespace engine

@@ -23,6 +23,7 @@
 #include "game/endgame/pet_follow_path.h"
 #include "game/endgame/pet_follow_unacquire.h"
 #include "game/endgame/pet_unlock_popup.h"
+#include "game/meta/key_target.h"
 #include "game/pets/pet_look.h"
 #include "game/scenes/ui_build.h"
 
@@ -100,6 +101,7 @@ PetunlockPopup& BuildPetUnlockPopup(engine::World& w, GameObject& canvas) {
   ui::image(okNode, ui::hex(0x4caf50), 58, true);
   ui::captioned(ui::text(ui::fill(w, okNode, "Label"), "", 64, ui::hex(0xffffff), 5, ui::hex(0x1b5e20)), "land_ok");
   auto& close = okNode.addComponent<engine::Button>();
+  MarkBackKey(okNode);
   popup.popupPanel.reset(&panel);
   auto& block = ui::fill(w, root, "BlockPanel");
   ui::image(block, ui::hex(0x000000, 0.0f), 0, true);

@@ -44,6 +44,7 @@
 #include "game/data/game_configs_so.h"
 #include "game/data/nest_so.h"
 #include "game/meta/chest_popups_setup.h"
+#include "game/meta/key_target.h"
 #include "game/runner/player_animation.h"
 #include "game/runner/player_controller.h"
 #include "game/scenes/ui_build.h"
@@ -339,6 +340,7 @@ Popup& confirmPopup(World& w, GameObject& canvas, const char* name, std::string_
                     : &captionedButton(w, *panel, "ClaimButton", claimAt, {0, 0}, claimSize, ui::hex(0x4caf50),
                                        claimCaption, 66);
   auto& close = button(w, *panel, "CloseButton", {1.0f, 1.0f}, {-30, -30}, {110, 110}, ui::hex(0xe85d75), "X", 60);
+  MarkBackKey(close.gameObject());
   popup.ConnectButtons({claimButton, &close});
   popup.gameObject().setActive(false);
   return popup;
@@ -477,6 +479,7 @@ Hud buildHud(World& w, GameObject* parent, PlayerController& runner, const LandS
     }
   }
   ml.closeButton = &button(w, *mapPanel, "CloseButton", {1.0f, 1.0f}, {-30, -30}, {110, 110}, ui::hex(0xe85d75), "X");
+  MarkBackKey(ml.closeButton->gameObject());
   map.Connect(ml);
   map.gameObject().setActive(false);
 
@@ -517,6 +520,7 @@ Hud buildHud(World& w, GameObject* parent, PlayerController& runner, const LandS
                        std::to_string(TeleportSafariPopup::TELEPORT_PRICE), 72);
   auto& ads = captionedButton(w, *tp, "TeleportWithAds", payAt, {0, 0}, paySize, ui::hex(0x4caf50), "land_free_ad", 60);
   auto& tpClose = button(w, *tp, "CloseButton", {1.0f, 1.0f}, {-30, -30}, {110, 110}, ui::hex(0xe85d75), "X", 60);
+  MarkBackKey(tpClose.gameObject());
   teleport.Connect({&ads, &payMoney, &free, &tpClose});
   teleport.gameObject().setActive(false);
   out.teleport = &teleport;

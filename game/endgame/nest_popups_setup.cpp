@@ -9,6 +9,7 @@
 #include "game/endgame/egg_unlock_popup.h"
 #include "game/endgame/instant_upgrade_popup.h"
 #include "game/endgame/nest_pet_portrait.h"
+#include "game/meta/key_target.h"
 #include "game/scenes/ui_build.h"
 
 namespace petloom {
@@ -94,6 +95,7 @@ NestPopups BuildNestPopups(engine::World& w, GameObject& canvas) {
                                    ui::hex(0x4caf50), "land_free_ad", "", 62);
   engine::Button& closeInstant =
       button(w, *in.panel, "CloseButton", {1.0f, 1.0f}, {-30, -30}, {110, 110}, ui::hex(0xe85d75), nullptr, "X", 60);
+  MarkBackKey(closeInstant.gameObject());
   auto& instant = in.root->addComponent<InstantUpgradePopup>();
   instant.Connect({in.panel, outline, &attack, &health, &pet, &upgrade, &closeInstant});
   in.root->setActive(false);
@@ -106,6 +108,7 @@ NestPopups BuildNestPopups(engine::World& w, GameObject& canvas) {
                                   ui::hex(0x4caf50), "land_free_ad", "", 62);
   engine::Button& closeEgg =
       button(w, *eg.panel, "CloseButton", {1.0f, 1.0f}, {-30, -30}, {110, 110}, ui::hex(0xe85d75), nullptr, "X", 60);
+  MarkBackKey(closeEgg.gameObject());
   auto& eggPopup = eg.root->addComponent<EggUnlockPopup>();
   eggPopup.background.reset(eg.backdrop);
   eggPopup.popupPanel.reset(eg.panel);

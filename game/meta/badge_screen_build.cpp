@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/meta/badges.h"
 #include "game/meta/badges_controller.h"
+#include "game/meta/key_target.h"
 #include "game/scenes/ui_build.h"
 
 namespace petloom {
@@ -129,6 +130,7 @@ BadgesController& BuildBadgeScreen(engine::World& w, engine::GameObject& uiParen
   ui::image(closeObj, ui::hex(0xe23b3b), 60, true);
   ui::text(ui::fill(w, closeObj, "Label"), "X", 60, ui::hex(0xffffff), 2, ui::hex(0x7a1a1a));
   engine::Button& close = buttonOn(closeObj);
+  MarkBackKey(closeObj);
 
   auto& notice = ui::node(w, uiPanel, "CollectBadgeNotice", vec2(0.5f), vec2(0, 0), vec2(860, 460));
   ui::image(notice, ui::hex(0x2b2140, 0.95f), 48, true);

@@ -10,6 +10,7 @@
 #include "game/endgame/nest_pet_portrait.h"
 #include "game/meta/box_item.h"
 #include "game/meta/chest_reward_popup.h"
+#include "game/meta/key_target.h"
 #include "game/meta/reward_icons.h"
 #include "game/meta/skin_collected_popup.h"
 #include "game/scenes/ui_build.h"
@@ -175,6 +176,8 @@ ChestRewardPopup& chestPopup(engine::World& w, GameObject& canvas, const ChestSe
                           "chest_no_thanks", "", 50);
   l.closeButton =
       &button(w, *s.panel, "CloseButton", {0.5f, 0.0f}, {0, 200}, {480, 150}, ui::hex(0x42a5f5), "land_ok", "", 62);
+  MarkBackKey(l.noTksButton->gameObject());
+  MarkBackKey(l.closeButton->gameObject());
   popup.Connect(l);
   s.root->setActive(false);
   return popup;
@@ -193,6 +196,7 @@ SkinCollectedPopup& collectedPopup(engine::World& w, GameObject& canvas) {
   advertTag(w, ads.gameObject());
   auto& close =
       button(w, *s.panel, "CloseButton", {1.0f, 1.0f}, {-30, -30}, {110, 110}, ui::hex(0xe85d75), nullptr, "X", 60);
+  MarkBackKey(close.gameObject());
   popup.Connect({&icon, &ads, &close});
   s.root->setActive(false);
   return popup;

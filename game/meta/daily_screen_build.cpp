@@ -13,6 +13,7 @@
 #include "game/meta/daily_progress.h"
 #include "game/meta/daily_rewards_service.h"
 #include "game/meta/daily_screen.h"
+#include "game/meta/key_target.h"
 #include "game/meta/scale_on_enable.h"
 #include "game/scenes/ui_build.h"
 
@@ -35,6 +36,7 @@ engine::Button& closeButton(engine::World& w, GameObject& parent) {
     ui::image(bar, ui::hex(0xffffff), 10);
     bar.transform().setLocalEulerAngles(engine::vec3(0, 0, angle));
   }
+  MarkBackKey(o);
   return o.addComponent<engine::Button>();
 }
 

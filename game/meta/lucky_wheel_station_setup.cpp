@@ -11,6 +11,7 @@
 #include "game/endgame/base_interaction.h"
 #include "game/endgame/endgame_popups.h"
 #include "game/meta/food_icon.h"
+#include "game/meta/key_target.h"
 #include "game/meta/lucky_wheel_popups.h"
 #include "game/meta/pokemon_lucky_spin.h"
 #include "game/meta/prize_wheel_view.h"
@@ -78,6 +79,7 @@ Popup& popup(engine::World& w, GameObject& canvas, const char* name, const char*
     ui::image(close, ui::hex(0xe85d75), 50, true);
     ui::text(ui::fill(w, close, "Label"), "X", 60, ui::hex(0xffffff), 5, kInk);
     closeButton = &close.addComponent<engine::Button>();
+    MarkBackKey(close);
   }
   p.ConnectButtons({claimOut, closeButton});
   if (closeOut) *closeOut = closeButton;

@@ -14,6 +14,7 @@
 #include "engine/ui/rect_node.h"
 #include "engine/ui/text.h"
 #include "game/data/game_configs_so.h"
+#include "game/meta/key_target.h"
 #include "game/meta/monster_dex_entries.h"
 #include "game/meta/monster_item_dex.h"
 #include "game/scenes/ui_build.h"
@@ -41,6 +42,7 @@ engine::Button& closeButton(engine::World& w, GameObject& parent) {
     ui::image(bar, ui::hex(0xffffff), 10);
     bar.transform().setLocalEulerAngles(vec3(0, 0, angle));
   }
+  MarkBackKey(o);
   return o.addComponent<engine::Button>();
 }
 

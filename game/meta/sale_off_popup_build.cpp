@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/meta/game_icons.h"
+#include "game/meta/key_target.h"
 #include "game/meta/sale_off_popup.h"
 #include "game/scenes/ui_build.h"
 #include "game/services/purchase_grants.h"
@@ -58,6 +59,7 @@ SaleOffPopup& BuildSaleOffPopup(engine::World& w, GameObject* parent, SaleOffPop
   auto& close = ui::node(w, panel, "CloseButton", {1.0f, 1.0f}, {-30, -30}, {110, 110});
   ui::image(close, ui::hex(0xe85d75), 50, true);
   ui::text(ui::fill(w, close, "Label"), "X", 60, ui::hex(0xffffff), 5, kInk);
+  MarkBackKey(close);
 
   auto& block = ui::fill(w, root, "BlockPanel");
   ui::image(block, ui::hex(0x000000, 0.0f), 0, true);

@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "game/battle/battle_text_icons.h"
 #include "game/data/game_configs_so.h"
+#include "game/meta/key_target.h"
 #include "game/meta/pet_selection.h"
 #include "game/meta/shop_selection.h"
 #include "game/scenes/ui_build.h"
@@ -43,6 +44,7 @@ engine::Button& closeButton(engine::World& w, GameObject& parent, vec2 anchor, v
     ui::image(bar, ui::hex(0xffffff), 10);
     bar.transform().setLocalEulerAngles(engine::vec3(0, 0, angle));
   }
+  MarkBackKey(o);
   return button(o);
 }
 

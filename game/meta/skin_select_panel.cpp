@@ -10,6 +10,7 @@
 #include "engine/ui/rect_node.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/data/game_configs_so.h"
+#include "game/meta/key_target.h"
 #include "game/meta/skin_selection.h"
 #include "game/scenes/ui_build.h"
 
@@ -261,6 +262,7 @@ SkinSelectPanel& BuildSkinSelectPanel(engine::World& w, engine::GameObject* pare
   ui::image(back, ui::hex(0xe23b3b), 55, true);
   ui::text(ui::fill(w, back, "Label"), "X", 56, ui::hex(0xffffff), 2, ui::hex(0x7a1a1a));
   auto& backButton = button(back);
+  MarkBackKey(back);
 
   GameObject* characterMark = nullptr;
   GameObject* itemMark = nullptr;

@@ -11,7 +11,9 @@
 #include "game/core/player_language.h"
 #include "game/meta/cheat_popup.h"
 #include "game/meta/in_app_review.h"
+#include "game/meta/key_target.h"
 #include "game/meta/no_internet_popup.h"
+#include "game/meta/quit_popup.h"
 #include "game/meta/rate_popup.h"
 #include "game/meta/review_switch.h"
 #include "game/meta/setting_popup.h"
@@ -75,8 +77,15 @@ engine::Button& button(World& w, GameObject& parent, const char* name, vec2 anch
   return o.addComponent<engine::Button>();
 }
 
+// Escape presses it while its popup is on top.
+engine::Button& backKey(engine::Button& b) {
+  b.gameObject().addComponent<KeyTarget>().role = KeyTarget::Role::Back;
+  return b;
+}
+
 engine::Button& closeButton(World& w, GameObject& panel) {
-  return button(w, panel, "CloseButton", {1.0f, 1.0f}, {-30, -30}, {110, 110}, ui::hex(0xe85d75), nullptr, "X", 60);
+  return backKey(
+      button(w, panel, "CloseButton", {1.0f, 1.0f}, {-30, -30}, {110, 110}, ui::hex(0xe85d75), nullptr, "X", 60));
 }
 
 template <class P>
@@ -143,7 +152,7 @@ RatePopup& buildRate(World& w, GameObject& canvas, const SmallPopupsOptions& o, 
   });
   button(w, *s.panel, "RateButton", {0.5f, 0.27f}, {0, 0}, {460, 150}, ui::hex(0x4caf50), "rate_button")
       .onClick.add(call(popup, &RatePopup::OnClick_Rate));
-  button(w, *s.panel, "LaterButton", {0.5f, 0.1f}, {0, 0}, {360, 110}, ui::hex(0x9e93b8), "rate_later", "", 50)
+  backKey(button(w, *s.panel, "LaterButton", {0.5f, 0.1f}, {0, 0}, {360, 110}, ui::hex(0x9e93b8), "rate_later", "", 50))
       .onClick.add(call(popup, &RatePopup::OnClick_Later));
   engine::Button& close = closeButton(w, *s.panel);
   close.onClick.add(call(popup, &RatePopup::OnClick_Later));
@@ -236,6 +245,23 @@ NoInternetPopup& buildNoInternet(World& w, GameObject& canvas) {
   return popup;
 }
 
+// Quit or stay, asked by Escape when nothing else is open; Escape again stays.
+QuitPopup& buildQuit(World& w, GameObject& canvas) {
+  Shell s = shell(w, canvas, "QuitPopup", {860, 600}, "quit_title");
+  auto& popup = s.root->addComponent<QuitPopup>();
+  wire(popup, s);
+  auto& line = ui::node(w, *s.panel, "Line", {0.5f, 0.58f}, {0, 0}, {740, 180});
+  auto& lineText = ui::text(line, "", 50, kInk, 0);
+  lineText.wrap = true;
+  ui::captioned(lineText, "quit_line");
+  button(w, *s.panel, "QuitButton", {0.27f, 0.2f}, {0, 0}, {330, 130}, ui::hex(0xe85d75), "quit_quit")
+      .onClick.add(call(popup, &QuitPopup::OnClick_Quit));
+  backKey(button(w, *s.panel, "StayButton", {0.73f, 0.2f}, {0, 0}, {330, 130}, ui::hex(0x4caf50), "quit_stay"))
+      .onClick.add(call(popup, &QuitPopup::OnClick_Stay));
+  s.root->setActive(false);
+  return popup;
+}
+
 #if PETLOOM_DEVELOPER_TOOLS
 CheatPopup& buildCheat(World& w, GameObject& canvas) {
   Shell s = shell(w, canvas, "CheatPopup", {900, 1400}, nullptr, "Developer");
@@ -311,6 +337,10 @@ SmallPopups BuildSmallPopups(World& w, GameObject* parent, SmallPopupsOptions o)
   out.rate = &buildRate(w, canvas, o, *out.review);
   out.settings = &buildSettings(w, canvas, o);
   out.noInternet = &buildNoInternet(w, canvas);
+  // The question sits over every screen and popup (under the store's dialog and the
+  // advert cards, whose own buttons answer Escape), so it is never asked out of sight.
+  auto& quitCanvas = ui::canvas(w, "QuitQuestion", o.quitSortingOrder, parent);
+  out.quit = &buildQuit(w, quitCanvas);
 #if PETLOOM_DEVELOPER_TOOLS
   out.cheat = &buildCheat(w, canvas);
 #endif

@@ -1,7 +1,7 @@
 #pragma once
 // Builds the main scene's small popups on a canvas of their own above the HUD: the
 // rate popup with its review card (and the service that opens the card), the settings
-// popup, the no-internet popup and, in debug builds only, the developer popup. Each
+// popup, the no-internet popup, the quit question and, in debug builds only, the developer popup. Each
 // starts hidden; the scene connects them to the main HUD's hooks.
 #include <functional>
 
@@ -15,6 +15,7 @@ namespace petloom {
 class CheatPopup;
 class InAppReview;
 class NoInternetPopup;
+class QuitPopup;
 class RatePopup;
 class ReviewCard;
 class SettingPopup;
@@ -22,6 +23,7 @@ class SettingPopup;
 struct SmallPopupsOptions {
   SmallPopupsSettings settings;
   int sortingOrder = 50;                  // over the HUD and the land's panels, under the loading cover
+  int quitSortingOrder = 480;             // the quit question: over every screen and popup
   std::function<bool()> reviewSwitch;     // none: InAppReviewSwitch()
   std::function<void()> onSoundChanged;   // re-applies the sound setting to the live routers
   std::function<void(engine::Language)> onLanguageChanged;  // none: ChoosePlayerLanguage on this world
@@ -34,6 +36,7 @@ struct SmallPopups {
   InAppReview* review = nullptr;
   SettingPopup* settings = nullptr;
   NoInternetPopup* noInternet = nullptr;
+  QuitPopup* quit = nullptr;
 #if PETLOOM_DEVELOPER_TOOLS
   CheatPopup* cheat = nullptr;
 #endif

@@ -16,6 +16,7 @@
 #include "game/core/localization_data.h"
 #include "game/core/localization_text.h"
 #include "game/meta/ingame_hud.h"
+#include "game/meta/key_target.h"
 #include "game/meta/save_unavailable_notice.h"
 #include "game/runner/autoplay_bot.h"
 #include "game/runner/cart_item.h"
@@ -249,6 +250,10 @@ void addHud(RunnerBuild& b, GameObject* hudParent) {
   caption.text = &hintText;
 
   hud.startHint.reset(&hint);
+  // While the hint shows, Enter or Space is a tap on the field: the run starts.
+  auto& startKey = hint.addComponent<KeyTarget>();
+  startKey.role = KeyTarget::Role::Primary;
+  startKey.presses.reset(&fieldObj);
   hud.touchField.reset(b.field);
   hud.playerInput.reset(b.input);
   // Says once per start when progress cannot be saved.

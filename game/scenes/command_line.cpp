@@ -166,9 +166,12 @@ Flags addFlags(CLI::App& app, CommandLine& line) {
   app.add_option_function<std::string>(
          "--window",
          [&o](const std::string& text) {
-           if (auto size = parseWindowSize(text)) std::tie(o.windowWidth, o.windowHeight) = *size;
+           if (auto size = parseWindowSize(text)) {
+             std::tie(o.windowWidth, o.windowHeight) = *size;
+             o.windowSizeGiven = true;
+           }
          },
-         "Window size WxH (default 540x960)")
+         "Window size WxH (default: the size it had when last closed, else 540x960)")
       ->check(WindowSize())
       ->type_name("WxH");
   return f;

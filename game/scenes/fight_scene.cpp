@@ -26,6 +26,7 @@
 #include "game/battle/pvp_names.h"
 #include "engine/render/render_world.h"
 #include "game/data/game_configs_so.h"
+#include "game/meta/desktop_keys.h"
 #include "game/scenes/fight_scene_ui.h"
 #include "game/scenes/ui_build.h"
 
@@ -90,6 +91,8 @@ void buildFightScene(engine::World& w, const engine::Scene&) {
   auto& root = w.create("PokemonGameplay");
   root.transform().setLocalPosition(kArenaOrigin);
   ObjectPool& store = root.addComponent<BattleObjectStore>().pool;
+  // Escape and the back key press the battle's way home where it shows one.
+  w.create("DesktopKeys", &root).addComponent<DesktopKeys>().Connect({});
 
   auto& arena = w.create("Arena", &root);
   scenery(w, arena);

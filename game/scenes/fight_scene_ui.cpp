@@ -31,6 +31,7 @@
 #include "game/data/game_configs_so.h"
 #include "game/data/pet_so.h"
 #include "game/meta/badges_controller.h"
+#include "game/meta/key_target.h"
 #include "game/scenes/ui_build.h"
 
 namespace petloom {
@@ -250,6 +251,7 @@ PokemonIngameScreen& ingameScreen(World& w, GameObject& parent, PokemonGameplay&
   auto& home = button(w, root, "Home", {0.0f, 1.0f}, {90, -390}, {130, 110}, "<", 0x8b949e, [s] {
     if (auto* x = s.get()) x->OnClick_Home();
   }, 70);
+  MarkBackKey(home.gameObject());
   exits.AddButton(home);
 
   screen.Init(PokemonIngameScreen::Parts{gameplay, store, exits, cfg, selection, attack, wait, cards, tick, enemies,
@@ -344,6 +346,7 @@ PokemonEndgameScreen& endgameScreen(World& w, GameObject& parent, PokemonGamepla
   auto& home = captioned(button(w, loseCard, "Home", {0.5f, 0.2f}, {-200, 0}, {360, 120}, "Home", 0x8b949e, [lp] {
     if (auto* p = lp.get()) p->OnClick_Home();
   }), "battle_home");
+  MarkBackKey(home.gameObject());
   auto& replay = captioned(button(w, loseCard, "Replay", {0.5f, 0.2f}, {200, 0}, {360, 120}, "Replay", 0x3d7bff, [lp] {
     if (auto* p = lp.get()) p->OnClick_Replay();
   }), "battle_replay");
@@ -370,6 +373,7 @@ PokemonEndgameScreen& endgameScreen(World& w, GameObject& parent, PokemonGamepla
   auto& homePvp = captioned(button(w, losePvp, "HomePvp", {0.5f, 0.16f}, {0, 0}, {420, 130}, "Home", 0x8b949e, [es] {
     if (auto* e = es.get()) e->OnClick_HomePvp();
   }), "battle_home");
+  MarkBackKey(homePvp.gameObject());
   losePvp.setActive(false);
   exits.AddButton(claimPvp);
   exits.AddButton(adsPvp);
@@ -405,6 +409,7 @@ PokemonCanvas& BuildFightInterface(World& w, PokemonGameplay& gameplay, ObjectPo
   auto& noThanks = captioned(button(w, versusPanel, "NoThanks", {0.5f, 0.1f}, {0, 0}, {380, 100}, "No Thanks", 0x8b949e, [vs] {
     if (auto* v = vs.get()) v->OnClick_NoThanks();
   }, 48), "battle_no_thanks");
+  MarkBackKey(noThanks.gameObject());
   exits.AddButton(noThanks);
   PokemonChoosePanel& chooser = choosePanel(w, versusRoot, cfg, versus);
   chooser.gameObject().setActive(false);

@@ -31,6 +31,7 @@
 #include "game/meta/daily_rewards_service.h"
 #include "game/meta/daily_screen_build.h"
 #include "game/meta/daily_autoplay.h"
+#include "game/meta/desktop_keys.h"
 #include "game/meta/first_monster_popup_build.h"
 #include "game/meta/badge_screen_build.h"
 #include "game/meta/badges_controller.h"
@@ -272,6 +273,8 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
     if (*afterLanguage) (*afterLanguage)();
   };
   SmallPopups popups = BuildSmallPopups(w, &gameplay, std::move(popupOptions));
+  // Escape closes what is on top, else asks before quitting; Enter and Space start a run.
+  w.create("DesktopKeys", &gameplay).addComponent<DesktopKeys>().Connect({popups.quit});
   engine::Ref<RatePopup> rateRef(popups.rate);
   screens.openRate = [rateRef] { if (auto* p = rateRef.get(); p && !p->IsShown()) p->Show(); };
   engine::Ref<NoInternetPopup> noInternetRef(popups.noInternet);

@@ -5,6 +5,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_node.h"
+#include "game/meta/key_target.h"
 #include "game/scenes/ui_build.h"
 #include "game/services/ad_card_view.h"
 #include "game/services/ads_controller.h"
@@ -84,6 +85,7 @@ AdCardViewParts buildCards(engine::World& w, GameObject& parent, LocalAdNetwork&
   ui::image(close, ui::hex(0x2b2140, 0.85f), 60, true);
   ui::text(ui::fill(w, close, "Label"), "\xC3\x97", 84, ui::hex(0xffffff));
   p.closeButton = &close.addComponent<engine::Button>();
+  MarkBackKey(close);
 
   auto& banner = ui::node(w, canvas, "Banner", {0.5f, 0.0f}, {0, 80}, {1080, 160});
   ui::image(banner, ui::hex(0x2b2140, 0.96f), 0, true);

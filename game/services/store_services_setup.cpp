@@ -3,6 +3,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/meta/key_target.h"
 #include "game/scenes/ui_build.h"
 #include "game/services/iap_manager.h"
 #include "game/services/local_store.h"
@@ -62,6 +63,7 @@ IAPManager& BuildStoreServices(engine::World& w, const StoreServicesOptions& opt
   parts.price = &ui::text(ui::fill(w, priceRow, "Label"), "", 64, kInk);
   auto& buy = dialogButton(w, card, "BuyButton", {190, 120}, 0x43b05c, "store_buy");
   auto& cancel = dialogButton(w, card, "CancelButton", {-190, 120}, 0x9e93b8, "store_cancel");
+  MarkBackKey(cancel.gameObject());
   parts.dialog = &dialog;
   parts.store = std::make_unique<LocalStore>(std::move(settings), options.canAsk);
   LocalStore* store = parts.store.get();

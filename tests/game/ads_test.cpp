@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "engine/app/window_presence.h"
 #include "engine/device/fake_clock.h"
 #include "engine/log/log.h"
 #include "engine/time/time.h"
@@ -391,6 +392,36 @@ TEST(AdsAppOpen, ShownOnReturnOnlyWhileYoungerThanFourHoursOnTheMonotonicClock) 
       EXPECT_EQ(AppOpenAdManager::OpenAdsFlag, 0);
     }
     engine::setDeviceClock(nullptr);
+  }
+}
+
+TEST(AdsAppOpen, OnlyAMinimisedWindowCountsAsLeavingTheGame) {
+  using T = engine::WindowEvent::Type;
+  struct Case {
+    const char* name;
+    std::vector<T> events;
+    bool shown;
+  } cases[] = {
+      {"alt-tab away and back", {T::FocusLost, T::FocusGained}, false},
+      {"minimised and restored", {T::FocusLost, T::Minimised, T::Restored, T::FocusGained}, true},
+      {"restored after a maximise", {T::Restored}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AdsWorld a;
+    a.world.w().create("Launcher").addComponent<AppOpenAdLauncher>();
+    a.Start();
+    a.net.succeed(AdFormat::AppOpen);
+    a.frame();
+    engine::WindowPresence presence(*a.world.engine, nullptr);
+    for (T t : c.events) {
+      engine::WindowEvent e;
+      e.type = t;
+      presence.apply(e);
+      a.frame();
+    }
+    EXPECT_EQ(a.net.ads[0].shown, c.shown);
+    EXPECT_EQ(AppOpenAdManager::OpenAdsFlag, 0);
   }
 }
 

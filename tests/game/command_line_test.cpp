@@ -83,7 +83,7 @@ TEST(CommandLine, AcceptedValuesAreReadExactly) {
       {{}, [](const CommandLine& l) {
          const auto& o = l.options;
          return !o.seconds && !o.frames && !o.seedGiven && o.levels == 12 && o.windowWidth == 540 &&
-                o.windowHeight == 960 && !l.checkContent;
+                o.windowHeight == 960 && !o.windowSizeGiven && !l.checkContent;
        }},
       {{"--seconds", "2.5"}, [](const CommandLine& l) { return l.options.seconds == 2.5; }},
       {{"--seconds", "0"}, [](const CommandLine& l) { return l.options.seconds == 0.0; }},
@@ -95,7 +95,9 @@ TEST(CommandLine, AcceptedValuesAreReadExactly) {
       {{"--fixed-dt", "0.02"}, [](const CommandLine& l) { return l.options.fixedDt == 0.02f; }},
       {{"--levels", "5000"}, [](const CommandLine& l) { return l.options.levels == 5000; }},
       {{"--window", "720x1280"},
-       [](const CommandLine& l) { return l.options.windowWidth == 720 && l.options.windowHeight == 1280; }},
+       [](const CommandLine& l) {
+         return l.options.windowWidth == 720 && l.options.windowHeight == 1280 && l.options.windowSizeGiven;
+       }},
       {{"--screenshot", "shot.png", "--seconds", "3"},
        [](const CommandLine& l) { return l.options.screenshot == "shot.png" && !l.options.headless; }},
       {{"--headless", "--autoplay", "--data-dir", "d"},

@@ -1,5 +1,6 @@
 #include "engine/app/backend/sdl_window.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include <SDL2/SDL.h>
@@ -38,6 +39,12 @@ bool SdlWindow::open(const WindowConfig& config) {
     return false;
   }
   sdlStarted_ = true;
+  int width = config.width, height = config.height;
+  SDL_Rect usable;
+  if (config.fitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    width = std::min(width, usable.w);
+    height = std::min(height, usable.h);
+  }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   flags |= config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
@@ -51,8 +58,8 @@ bool SdlWindow::open(const WindowConfig& config) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
-    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                               config.height, flags);
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               flags);
     if (window_) {
       context_ = SDL_GL_CreateContext(window_);
       if (context_) break;
@@ -91,6 +98,25 @@ ivec2 SdlWindow::drawableSize() const {
   int w = 0, h = 0;
   if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
   return ivec2(w, h);
+}
+
+ivec2 SdlWindow::windowSize() const {
+  int w = 0, h = 0;
+  if (window_) SDL_GetWindowSize(window_, &w, &h);
+  return ivec2(w, h);
+}
+
+bool SdlWindow::fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+bool SdlWindow::setFullscreen(bool on) {
+  if (!window_) return false;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::warnf("window: cannot {} fullscreen: {}", on ? "enter" : "leave", SDL_GetError());
+    return false;
+  }
+  return true;
 }
 
 void SdlWindow::swap() {
@@ -132,18 +158,24 @@ void SdlWindow::pollEvents(std::vector<WindowEvent>& out) {
         w.type = WindowEvent::Type::Quit;
         out.push_back(w);
         break;
-      case SDL_KEYDOWN:
-        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
-          w.type = WindowEvent::Type::Back;
-          out.push_back(w);
-        }
+      case SDL_KEYDOWN: {
+        if (e.key.repeat) break;
+        const SDL_Keycode k = e.key.keysym.sym;
+        const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        if (k == SDLK_ESCAPE) w.type = WindowEvent::Type::Escape;
+        else if (k == SDLK_AC_BACK) w.type = WindowEvent::Type::Back;
+        else if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) w.type = WindowEvent::Type::ToggleFullscreen;
+        else break;
+        out.push_back(w);
         break;
+      }
+      // A phone sending the app away: the same as minimising on a desktop.
       case SDL_APP_DIDENTERBACKGROUND:
-        w.type = WindowEvent::Type::FocusLost;
+        w.type = WindowEvent::Type::Minimised;
         out.push_back(w);
         break;
       case SDL_APP_DIDENTERFOREGROUND:
-        w.type = WindowEvent::Type::FocusGained;
+        w.type = WindowEvent::Type::Restored;
         out.push_back(w);
         break;
       case SDL_WINDOWEVENT:
@@ -152,6 +184,13 @@ void SdlWindow::pollEvents(std::vector<WindowEvent>& out) {
           out.push_back(w);
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           w.type = WindowEvent::Type::FocusLost;
+          out.push_back(w);
+        } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+          w.type = WindowEvent::Type::Minimised;
+          out.push_back(w);
+        } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                   e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+          w.type = WindowEvent::Type::Restored;
           out.push_back(w);
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           w.type = WindowEvent::Type::Resized;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/app/window_event.h"
 #include "engine/math/types.h"
 
 struct SDL_Window;
@@ -22,27 +23,10 @@ struct WindowConfig {
   bool vsync = true;
   int msaaSamples = 4;  // 0 turns multisampling off
   bool hidden = false;  // for off-screen checks
+  bool fitDisplay = false;  // shrink the size to the display's usable area (a remembered size)
 
   // "WxH" (e.g. "720x1280") or "fullscreen"; nullopt for anything else.
   static std::optional<WindowConfig> fromSizeText(std::string_view text);
-};
-
-struct WindowEvent {
-  enum class Type : std::uint8_t {
-    Quit,         // the window was closed
-    Back,         // Escape or the Android back key
-    FocusGained,
-    FocusLost,
-    Resized,      // size holds the new drawable size
-    PointerDown,
-    PointerUp,
-    PointerMove,
-  };
-  Type type = Type::Quit;
-  int pointerId = -1;  // -1 mouse, 0.. fingers
-  vec2 position{0.0f};
-  ivec2 size{0};
-  bool pressed = false;  // PointerMove: whether the pointer is held down
 };
 
 class SdlWindow {
@@ -61,6 +45,11 @@ class SdlWindow {
   void pollEvents(std::vector<WindowEvent>& out);
   void swap();
   ivec2 drawableSize() const;
+  // The size in window units (what a remembered size is), and fullscreen.
+  ivec2 windowSize() const;
+  bool fullscreen() const;
+  // Desktop fullscreen on or off; false (logged) when the platform refuses.
+  bool setFullscreen(bool on);
   SDL_Window* handle() const { return window_; }
 
  private:

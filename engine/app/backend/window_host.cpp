@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "engine/app/application.h"
+#include "engine/app/letterbox.h"
+#include "engine/app/window_presence.h"
+#include "engine/app/window_size_pref.h"
 #include "engine/app/backend/sdl_rumble_haptics.h"
 #include "engine/app/backend/sdl_url_opener.h"
 #include "engine/app/backend/sdl_window.h"
@@ -16,6 +19,7 @@
 #include "engine/log/log.h"
 #include "engine/render/backend/gl_renderer.h"
 #include "engine/render/render_world.h"
+#include "engine/storage/prefs.h"
 
 namespace engine {
 
@@ -48,8 +52,10 @@ int forwardTyping(void*, SDL_Event* e) {
     Input::typeText(e->text.text);
   } else if (e->type == SDL_KEYDOWN) {
     const SDL_Keycode k = e->key.keysym.sym;
+    const bool alt = (e->key.keysym.mod & KMOD_ALT) != 0;  // Alt+Enter is fullscreen, not a press
     if (k == SDLK_BACKSPACE) Input::eraseText();
-    else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && !e->key.repeat) Input::submitText();
+    else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && !e->key.repeat && !alt) Input::submitText();
+    else if (k == SDLK_SPACE && !e->key.repeat && !Input::textInputWanted()) Input::pressKey(Key::Space);
   }
   return 0;
 }
@@ -72,17 +78,47 @@ struct WindowLoop {
   std::unique_ptr<Renderer> renderer;
   RenderWorld* rw = nullptr;
   std::vector<WindowEvent> events;
-  bool focused = true;
+  WindowPresence presence;
   bool textInputActive = false;
-  ivec2 size{0, 0};
+  ivec2 size{0, 0};       // the window's drawable size
+  Letterbox box;          // where the portrait picture sits in it
+  ivec2 openedSize{0, 0};    // window units, as opened
+  ivec2 windowedSize{0, 0};  // window units, the last size seen out of fullscreen
+  // A press that began on a bar reaches nothing, and neither do its moves and release.
+  bool pressOnBar[Input::kMaxTouches + 1] = {};
 };
+
+bool& pressOnBar(WindowLoop& loop, int pointerId) {
+  const int slot = std::clamp(pointerId + 1, 0, Input::kMaxTouches);
+  return loop.pressOnBar[slot];
+}
+
+// The game draws and reads the pointer in the portrait picture of this window size.
+void fitPicture(WindowLoop& loop, ivec2 drawable) {
+  loop.size = drawable;
+  loop.box = Letterbox::fit(drawable);
+  Screen::setSize(loop.box.size.x, loop.box.size.y);
+  if (loop.rw) loop.rw->setViewport(loop.box.size.x, loop.box.size.y);
+  if (loop.renderer) loop.renderer->setFrameBox(loop.box.origin, drawable);
+}
+
+// The size to open with: --window, else the one the window had when last closed.
+void chooseSize(WindowConfig& cfg, const Options& options) {
+  cfg.width = options.windowWidth;
+  cfg.height = options.windowHeight;
+  if (options.windowSizeGiven) return;
+  if (auto remembered = WindowSizePref::load(prefs())) {
+    cfg.width = remembered->x;
+    cfg.height = remembered->y;
+    cfg.fitDisplay = true;
+  }
+}
 
 // Opens the window and its renderer and hands them, and the mixer, to the engine's
 // services. False (reported) when there is no display or no OpenGL.
 bool openWindow(WindowLoop& loop) {
   WindowConfig cfg;
-  cfg.width = loop.options.windowWidth;
-  cfg.height = loop.options.windowHeight;
+  chooseSize(cfg, loop.options);
   cfg.fullscreen = loop.options.fullscreen;
   if (!loop.window.open(cfg)) {
     Log::error("Cannot open a window (is there a display?); try --headless");
@@ -99,9 +135,9 @@ bool openWindow(WindowLoop& loop) {
   setHaptics(&loop.rumble);
 
   loop.events.reserve(64);
-  loop.size = loop.window.drawableSize();
-  Screen::setSize(loop.size.x, loop.size.y);
-  if (loop.rw) loop.rw->setViewport(loop.size.x, loop.size.y);
+  fitPicture(loop, loop.window.drawableSize());
+  loop.openedSize = loop.window.windowSize();
+  if (!loop.window.fullscreen()) loop.windowedSize = loop.openedSize;
   if (Screen::neverSleep()) SDL_DisableScreenSaver();
   // Text input is off until a field takes the focus.
   SDL_StopTextInput();
@@ -110,48 +146,62 @@ bool openWindow(WindowLoop& loop) {
   return true;
 }
 
-// Window events of this frame: quitting, focus (an unfocused game pauses), resizing
-// and the pointer.
+// Window events of this frame: the close button (quits at once; saves are already
+// durable), Escape and the back key (the game's to answer), fullscreen, focus and
+// minimising (see window_presence.h), resizing and the pointer (through the letterbox).
 void handleWindowEvents(WindowLoop& loop) {
   loop.events.clear();
   loop.window.pollEvents(loop.events);
   for (const auto& ev : loop.events) {
+    if (loop.presence.apply(ev)) continue;
     switch (ev.type) {
       case WindowEvent::Type::Quit:
-      case WindowEvent::Type::Back:
         Application::quit();
         break;
-      case WindowEvent::Type::FocusLost:
-        loop.focused = false;
-        loop.engine.setPaused(true);
+      case WindowEvent::Type::Escape:
+        Input::pressKey(Key::Escape);
         break;
-      case WindowEvent::Type::FocusGained:
-        loop.focused = true;
-        loop.engine.setPaused(false);
+      case WindowEvent::Type::Back:
+        Input::pressKey(Key::Back);
+        break;
+      case WindowEvent::Type::ToggleFullscreen:
+        loop.window.setFullscreen(!loop.window.fullscreen());
         break;
       case WindowEvent::Type::Resized:
-        loop.size = ev.size;
-        Screen::setSize(loop.size.x, loop.size.y);
-        if (loop.rw) loop.rw->setViewport(loop.size.x, loop.size.y);
+        break;  // read below: the drawable's size is what counts
+      case WindowEvent::Type::PointerDown: {
+        bool& onBar = pressOnBar(loop, ev.pointerId);
+        onBar = !loop.box.contains(ev.position);
+        if (!onBar) Input::pointerDown(ev.pointerId, loop.box.toPicture(ev.position));
         break;
-      case WindowEvent::Type::PointerDown:
-        Input::pointerDown(ev.pointerId, ev.position);
+      }
+      case WindowEvent::Type::PointerUp: {
+        bool& onBar = pressOnBar(loop, ev.pointerId);
+        if (!onBar) Input::pointerUp(ev.pointerId, loop.box.toPicture(ev.position));
+        onBar = false;
         break;
-      case WindowEvent::Type::PointerUp:
-        Input::pointerUp(ev.pointerId, ev.position);
-        break;
+      }
       case WindowEvent::Type::PointerMove:
-        Input::pointerMove(ev.pointerId, ev.position);
+        if (!(ev.pressed && pressOnBar(loop, ev.pointerId))) Input::pointerMove(ev.pointerId, loop.box.toPicture(ev.position));
+        break;
+      default:
         break;
     }
+  }
+  // Going fullscreen (at start too) does not always report a resize, so the drawable's
+  // size is read every frame; a change lays the picture out again.
+  const ivec2 drawable = loop.window.drawableSize();
+  if (drawable != loop.size && drawable.x > 0 && drawable.y > 0) {
+    fitPicture(loop, drawable);
+    if (!loop.window.fullscreen() && !loop.presence.minimised()) loop.windowedSize = loop.window.windowSize();
   }
 }
 
 // Sleeps off the rest of the frame: a low rate while unfocused, else the target
 // frame rate when one is set. `frameStart` is the counter read when the frame began.
 void paceFrame(const WindowLoop& loop, Uint64 frameStart, Uint64 freq) {
-  if (!loop.focused) SDL_Delay(1000 / kUnfocusedFps);
-  if (Screen::targetFps() > 0 && loop.focused) {
+  if (loop.presence.idle()) SDL_Delay(1000 / kUnfocusedFps);
+  else if (Screen::targetFps() > 0) {
     double budget = 1.0 / Screen::targetFps();
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / static_cast<double>(freq);
     if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
@@ -160,6 +210,9 @@ void paceFrame(const WindowLoop& loop, Uint64 frameStart, Uint64 freq) {
 
 // Takes the window's services back from the engine and closes the window.
 void closeWindow(WindowLoop& loop) {
+  // The size the player gave the window is the one it opens with next time.
+  if (loop.windowedSize != loop.openedSize && loop.windowedSize.x > 0) WindowSizePref::save(prefs(), loop.windowedSize);
+  if (Audio* audio = Audio::current()) audio->setFocusMuted(false);
   SDL_DelEventWatch(forwardTyping, nullptr);
   if (loop.textInputActive) SDL_StopTextInput();
   if (loop.rw) loop.rw->setRenderer(nullptr);
@@ -174,7 +227,7 @@ void closeWindow(WindowLoop& loop) {
 
 int runWindowed(Runtime& runtime, const Options& options) {
   Application::setHeadless(false);
-  WindowLoop loop{runtime.engine(), options, {}, {}, {}, nullptr, {}};
+  WindowLoop loop{runtime.engine(), options, {}, {}, {}, nullptr, {}, WindowPresence(runtime.engine(), Audio::current())};
   if (!openWindow(loop)) return 1;
   // Web addresses (the privacy page) open in the desktop's browser while the window runs.
   SdlUrlOpener browser;
@@ -194,8 +247,8 @@ int runWindowed(Runtime& runtime, const Options& options) {
     last = now;
     dt = std::min(dt, kMaxFrameDt);
     elapsed += dt;
-    // A paused (unfocused) game keeps drawing at a low rate but does not advance.
-    loop.engine.frame(loop.focused ? dt : 0.0f);
+    // An unfocused or minimised game keeps drawing at a low rate but does not advance.
+    loop.engine.frame(loop.presence.step(dt));
     followTextFocus(loop.textInputActive);
     ++frames;
 

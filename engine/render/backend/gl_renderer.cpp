@@ -210,10 +210,20 @@ void GlRenderer::begin(int width, int height) {
   skyDrawn_ = false;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
-  glViewport(0, 0, width_, height_);
   glDepthMask(GL_TRUE);
+  const bool boxed = windowSize_.x > 0 && windowSize_.y > 0 &&
+                     (frameOrigin_ != ivec2(0) || windowSize_ != ivec2(width_, height_));
+  if (boxed) {
+    // The bars: the whole window black, then the picture's own clear inside it.
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(frameOrigin_.x, frameOrigin_.y, width_, height_);
+  }
+  glViewport(frameOrigin_.x, frameOrigin_.y, width_, height_);
   glClearColor(0.5f, 0.7f, 0.95f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::drawSky(const DrawList& list) {
@@ -381,13 +391,13 @@ bool GlRenderer::bindSceneTarget() {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, scaled_ ? sceneFbo_ : 0);
   if (scaled_) glViewport(0, 0, sceneWidth_, sceneHeight_);
-  else glViewport(0, 0, width_, height_);
+  else glViewport(frameOrigin_.x, frameOrigin_.y, width_, height_);
   return scaled_;
 }
 
 void GlRenderer::stretchSceneToScreen() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, width_, height_);
+  glViewport(frameOrigin_.x, frameOrigin_.y, width_, height_);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -416,7 +426,7 @@ void GlRenderer::draw(const DrawList& list) {
   }
   drawView(list, list.camera, false);
   if (scaled) stretchSceneToScreen();
-  ui_.draw(list, width_, height_, textures_, stats_);
+  ui_.draw(list, width_, height_, frameOrigin_, textures_, stats_);
 }
 
 bool GlRenderer::makeFramebuffer(GLuint& fbo, GLuint& color, GLuint& depth, int width, int height, bool) {
@@ -482,8 +492,10 @@ void GlRenderer::releaseRenderTarget(TextureId target) {
 void GlRenderer::end() { glFlush(); }
 
 bool GlRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
-  width = width_;
-  height = height_;
+  // The whole window, bars and all.
+  const bool boxed = windowSize_.x > 0 && windowSize_.y > 0;
+  width = boxed ? windowSize_.x : width_;
+  height = boxed ? windowSize_.y : height_;
   rgba.resize(static_cast<std::size_t>(width) * height * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -321,7 +321,8 @@ void UiPass::addText(const DrawList& list, const UiText& t) {
   emit(vec2(0.0f), false);
 }
 
-void UiPass::draw(const DrawList& list, int width, int height, const std::vector<GLuint>& textures, RenderStats& stats) {
+void UiPass::draw(const DrawList& list, int width, int height, ivec2 origin, const std::vector<GLuint>& textures,
+                  RenderStats& stats) {
   if (!program_ || list.ui.empty()) return;
   if (!list.texts.empty()) ensureFonts();
   shaped_.beginFrame();
@@ -385,7 +386,7 @@ void UiPass::draw(const DrawList& list, int width, int height, const std::vector
         const int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
         const int x1 = static_cast<int>(std::ceil(c.x + c.z)), y1 = static_cast<int>(std::ceil(c.y + c.w));
         glEnable(GL_SCISSOR_TEST);
-        glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+        glScissor(origin.x + x0, origin.y + y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
       }
     }
     const GLuint glyphs = r.glyphs ? r.glyphs : atlas_.texture();

@@ -25,7 +25,9 @@ class UiPass {
   void shutdown();
 
   // textures[id - 1] is the GL name of TextureId id.
-  void draw(const DrawList& list, int width, int height, const std::vector<GLuint>& textures, RenderStats& stats);
+  // origin: where the frame's bottom-left corner sits in the window (masks clip in window pixels).
+  void draw(const DrawList& list, int width, int height, ivec2 origin, const std::vector<GLuint>& textures,
+            RenderStats& stats);
   void setSprite(int index, TextureId texture, vec4 uv);
   vec2 measure(std::string_view text, float pixelSize);
 
