@@ -44,13 +44,20 @@ bool holdsContent(const std::string& dir) {
 
 std::vector<std::string> assetsSearchPlaces() {
   std::vector<std::string> places;
-  if (const fs::path exe = exeDir(); !exe.empty()) {
+  const std::string source = std::string(PETLOOM_SOURCE_DIR) + "/assets";
+  const fs::path exe = exeDir();
+  if (!exe.empty()) {
     places.push_back((exe / "assets").string());
     places.push_back((exe.parent_path() / "share" / "games" / "petloom").string());
   }
+  // A build run from inside its own source tree reads that tree's content, even when
+  // an installed copy of the game (perhaps older) is on the machine.
+  const std::string exeText = exe.string();
+  const bool inSourceTree = !exe.empty() && exeText.rfind(std::string(PETLOOM_SOURCE_DIR) + "/", 0) == 0;
+  if (inSourceTree) places.push_back(source);
   places.push_back(PETLOOM_INSTALL_DATADIR);
   if (places.back() != "/usr/share/games/petloom") places.push_back("/usr/share/games/petloom");
-  places.push_back(std::string(PETLOOM_SOURCE_DIR) + "/assets");
+  if (!inSourceTree) places.push_back(source);
   return places;
 }
 
@@ -61,5 +68,11 @@ std::string assetsDir() {
 }
 
 void setAssetsDir(std::string dir) { overrideDir() = std::move(dir); }
+
+AssetsDirSource assetsDirSource() {
+  if (!overrideDir().empty()) return AssetsDirSource::Option;
+  if (const char* env = std::getenv("PETLOOM_ASSETS_DIR"); env && *env) return AssetsDirSource::Environment;
+  return AssetsDirSource::Search;
+}
 
 }  // namespace engine

@@ -15,7 +15,12 @@ void setAssetsDir(std::string dir);  // empty goes back to the default
 // Where content is looked for, in order: next to the executable (<exe dir>/assets,
 // <exe dir>/../share/games/petloom), the install folder (<install prefix>/share/
 // games/petloom, /usr/share/games/petloom), then the source tree's assets/ folder.
+// An executable inside the source tree (a build folder) puts the source tree's
+// assets/ before the install folders, so an installed copy never stands in for it.
 std::vector<std::string> assetsSearchPlaces();
 // True when `dir` holds the game's content (its configuration file).
 bool holdsContent(const std::string& dir);
+// Where assetsDir() comes from: named by setAssetsDir, by $PETLOOM_ASSETS_DIR, or searched for.
+enum class AssetsDirSource { Option, Environment, Search };
+AssetsDirSource assetsDirSource();
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "engine/log/log.h"
+#include "engine/storage/save_refusals.h"
 
 namespace engine::files {
 namespace fs = std::filesystem;
@@ -138,6 +139,7 @@ const fs::path& dataDir() {
 }
 
 void setDataDir(const fs::path& dir) {
+  saving::resetRefusals();  // refusals belong to the folder they happened in
   auto& s = dirState();
   s.override = dir;
   s.resolved.clear();
@@ -152,7 +154,9 @@ bool exists(const fs::path& path) {
 bool createDirectories(const fs::path& dir) {
   std::string why;
   if (makeDirs(dir, why)) return true;
-  Log::errorf("files: cannot create folder '{}': {}", dir.string(), why);
+  saving::reportRefused(fmt::format("files: cannot create folder '{}': {}; progress cannot be saved right now, "
+                                    "what is already saved is kept",
+                                    dir.string(), why));
   return false;
 }
 
@@ -189,7 +193,9 @@ bool writeAll(const fs::path& file, std::string_view content) {
     int err = errno;
     if (fd >= 0) ::close(fd);
     ::unlink(temp.c_str());
-    Log::errorf("files: cannot write '{}': {} failed: {}", file.string(), what, std::strerror(err));
+    saving::reportRefused(fmt::format("files: cannot write '{}': {} failed: {}; progress cannot be saved right now, "
+                                      "what is already saved is kept",
+                                      file.string(), what, std::strerror(err)));
     return false;
   };
 

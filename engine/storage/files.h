@@ -19,6 +19,7 @@ namespace engine::files {
 // private folder there. Empty when no folder at all can be made.
 const std::filesystem::path& dataDir();
 // Overrides the data directory (--data-dir, tests); an empty path restores the default.
+// Forgets the refused saves of the folder before (save_refusals.h).
 void setDataDir(const std::filesystem::path& dir);
 
 bool exists(const std::filesystem::path& path);

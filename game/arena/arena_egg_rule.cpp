@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/log/log.h"
+#include "engine/storage/save_refusals.h"
 #include "game/data/game_configs_so.h"
 #include "game/data/pet_so.h"
 #include "game/data/preferences_manager.h"
@@ -52,7 +53,8 @@ bool GrantArenaEgg(GameConfigsSO& cfg, int id) {
   }
   pet->SetIsPetUnlock(true);
   PreferencesManager::SetNotifyPet(true);
-  if (!pet->SaveData()) engine::Log::warnf("Arena egg: pet {} is unlocked but could not be saved", id);
+  if (!pet->SaveData()) engine::saving::noteUnsaved(fmt::format(
+      "Arena egg: pet {} is unlocked but could not be saved", id));
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/log/log.h"
 #include "engine/storage/files.h"
+#include "engine/storage/save_refusals.h"
 
 namespace petloom {
 
@@ -49,7 +50,8 @@ bool SimpleSave::writeRecord(std::string_view fileName, std::string_view directo
   try {
     const fs::path dir = GetDataDirectoryPath(directoryName);
     if (!engine::files::createDirectories(dir)) {
-      engine::Log::errorf("save: cannot create the folder {}; {} not saved", dir.string(), fileName);
+      engine::saving::noteUnsaved(fmt::format(
+          "save: cannot create the folder {}; {} not saved", dir.string(), fileName));
       return false;
     }
     const fs::path file = dir / fs::path(std::string(fileName));

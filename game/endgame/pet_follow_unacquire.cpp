@@ -8,6 +8,7 @@
 #include "engine/log/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
+#include "engine/storage/save_refusals.h"
 #include "game/core/advanced_observer.h"
 #include "game/core/behaviour_extension.h"
 #include "game/core/game_events.h"
@@ -147,8 +148,8 @@ void PetFollowUnacquire::OnWinPet() {
   Hide();
   pet->SetIsPetUnlock(true);
   if (!pet->SaveData())
-    engine::Log::warnf("PetFollowUnacquire \"{}\": pet {} was won but could not be saved", gameObject().name(),
-                       pet->petID);
+    engine::saving::noteUnsaved(fmt::format("PetFollowUnacquire \"{}\": pet {} was won but could not be saved",
+                                            gameObject().name(), pet->petID));
   AdvancedObserver::TriggerEvent(AudioMainEvent(AudioMainEventType::UnlockDragon, true));
   if (_onWinPet) _onWinPet(*pet);
 }

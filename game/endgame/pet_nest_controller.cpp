@@ -14,6 +14,7 @@
 #include "engine/time/time.h"
 #include "engine/tween/builders.h"
 #include "engine/ui/text.h"
+#include "engine/storage/save_refusals.h"
 #include "game/data/mission_daily_so.h"
 #include "game/battle/battle_text_icons.h"
 #include "game/core/advanced_observer.h"
@@ -129,8 +130,8 @@ void PetNestController::SetParticles() {
 // advert paid for are saved this way before they are shown.
 void PetNestController::SaveRecord() {
   if (PetSO* pet = Pet(); pet && !pet->SaveData())
-    engine::Log::warnf("PetNestController \"{}\": the progress of pet {} could not be saved", gameObject().name(),
-                       pet->petID);
+    engine::saving::noteUnsaved(fmt::format("PetNestController \"{}\": the progress of pet {} could not be saved",
+                                            gameObject().name(), pet->petID));
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -429,8 +430,8 @@ void PetNestController::OnFightWin() {
     PetSO& pet = *pets[static_cast<std::size_t>(nest->petOnNest)];
     pet.SetEggOpenTime(engine::deviceClock().nowLocal() + pet.eggData.TimeSpanOpenEgg());
     if (!pet.SaveData())
-      engine::Log::warnf("PetNestController \"{}\": the egg time of pet {} could not be saved", gameObject().name(),
-                         pet.petID);
+      engine::saving::noteUnsaved(fmt::format("PetNestController \"{}\": the egg time of pet {} could not be saved",
+                                              gameObject().name(), pet.petID));
     nest->SetHasUnlockNest(true);
   } else {
     nest->SetHasUnlockNest(true);

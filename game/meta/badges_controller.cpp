@@ -9,6 +9,7 @@
 #include "engine/tween/builders.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "engine/storage/save_refusals.h"
 #include "game/meta/badges.h"
 
 namespace petloom {
@@ -129,7 +130,8 @@ void BadgesController::StartShowBadge(int id, std::function<void()> onClose) {
 
   badgesData.Award(id);
   if (!SaveBadges(badgesData))
-    engine::Log::warnf("badges: badge {} could not be saved; it shows now and is awarded again next win", id);
+    engine::saving::noteUnsaved(fmt::format(
+        "badges: badge {} could not be saved; it shows now and is awarded again next win", id));
   curBadgeIndex = id;
   Init();
 

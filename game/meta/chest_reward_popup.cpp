@@ -7,6 +7,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/storage/save_refusals.h"
 #include "game/core/advanced_observer.h"
 #include "game/core/game_events.h"
 #include "game/data/game_configs_so.h"
@@ -214,7 +215,8 @@ void ChestRewardPopup::OpenChest(int boxIndex) {
       pet->SetIsPetUnlock(true);
       PreferencesManager::SetNotifyPet(true);
       if (!pet->SaveData())
-        engine::Log::warnf("ChestRewardPopup: pet {} is unlocked but could not be saved", _bestRewardPrizeIndex);
+        engine::saving::noteUnsaved(fmt::format(
+            "ChestRewardPopup: pet {} is unlocked but could not be saved", _bestRewardPrizeIndex));
     }
     return;
   }

@@ -1,6 +1,7 @@
 #include "game/meta/first_monster_choice.h"
 
 #include "engine/log/log.h"
+#include "engine/storage/save_refusals.h"
 #include "game/data/game_configs_so.h"
 #include "game/data/pet_so.h"
 #include "game/data/preferences_manager.h"
@@ -17,7 +18,8 @@ bool SaveFirstMonsterChoice(GameConfigsSO& config, int id, const std::function<v
     if (PetSO* pet = config.Pet(i); pet && pet != chosen) pet->SetIsPetUnlock(false);
   chosen->SetIsPetUnlock(true);
   if (!chosen->SaveData()) {
-    engine::Log::warnf("first pet: pet {} could not be saved; the choice will be offered again", id);
+    engine::saving::noteUnsaved(fmt::format(
+        "first pet: pet {} could not be saved; the choice will be offered again", id));
     return false;
   }
   if (afterWrite) afterWrite(1);

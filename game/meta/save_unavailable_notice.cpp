@@ -2,6 +2,7 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/storage/prefs.h"
+#include "engine/storage/save_refusals.h"
 #include "game/core/event_register.h"
 #include "game/core/localization_data.h"
 #include "game/core/localization_text.h"
@@ -19,17 +20,28 @@ bool SaveUnavailableNotice::Showing() const {
   return panel && panel->activeInHierarchy();
 }
 
+namespace {
+bool SavingRefused() { return engine::prefs().readOnly() || engine::saving::refused(); }
+}  // namespace
+
 void SaveUnavailableNotice::start() {
   started_ = true;
-  if (auto* panel = panel_.get()) panel->setActive(engine::prefs().readOnly());
+  told_ = SavingRefused();
+  if (auto* panel = panel_.get()) panel->setActive(told_);
 }
 
 void SaveUnavailableNotice::onEnable() { EventRegister::EventStartListening<IngameEvent>(this); }
 void SaveUnavailableNotice::onDisable() { EventRegister::EventStopListening<IngameEvent>(this); }
 
 void SaveUnavailableNotice::OnEvent(IngameEvent event) {
-  if (event.gameEventType != IngameEventType::StartGame || !started_) return;
-  if (auto* panel = panel_.get()) panel->setActive(false);
+  if (!started_) return;
+  if (event.gameEventType == IngameEventType::StartGame) {
+    if (auto* panel = panel_.get()) panel->setActive(false);
+  } else if (event.gameEventType == IngameEventType::RestartGame && !told_ && SavingRefused()) {
+    // Saving stopped during the session (the disk filled up): the next main screen says so.
+    told_ = true;
+    if (auto* panel = panel_.get()) panel->setActive(true);
+  }
 }
 
 SaveUnavailableNotice& BuildSaveUnavailableNotice(engine::World& w, engine::GameObject& hudRoot) {

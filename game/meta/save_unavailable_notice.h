@@ -1,8 +1,9 @@
 #pragma once
 // A small notice on the main screen when progress cannot be saved: the preference
 // store opened read-only (a full disk, a read-only folder, a damaged store that could
-// not be replaced). Decided once, when the screen starts; shown from then until the
-// first run starts, and not again in this session. The store's own log line names the
+// not be replaced) or a save was refused (engine/storage/save_refusals.h). Shown when
+// the screen starts, or on the first main screen after saving stopped mid-session,
+// until the next run starts; once a session. The store's own log line names the
 // file and the reason; the notice only tells the player, in their language.
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
@@ -33,6 +34,7 @@ class SaveUnavailableNotice : public engine::Component, public EventListener<Ing
  private:
   engine::Ref<engine::GameObject> panel_;
   bool started_ = false;
+  bool told_ = false;  // the notice was shown this session
 };
 
 // The notice's two captioned lines, in a dim strip near the top of `hudRoot`.

@@ -485,10 +485,21 @@ namespace {
 bool reportNoContent(const fs::path& dir, std::FILE* to) {
   if (engine::holdsContent(dir.string())) return false;
   std::fprintf(to, "petloom: no game content in %s (config/GameConfigsSO.json is missing)\n", dir.string().c_str());
-  if (dir == assetsDir()) {
-    std::fprintf(to, "petloom: looked in:\n");
-    for (const auto& p : engine::assetsSearchPlaces()) std::fprintf(to, "  %s\n", p.c_str());
-    std::fprintf(to, "petloom: name the content folder with --assets DIR\n");
+  if (dir != assetsDir()) return true;
+  switch (engine::assetsDirSource()) {
+    case engine::AssetsDirSource::Option:
+      std::fprintf(to, "petloom: the folder given with --assets is not the game's content; give the folder that "
+                       "holds config/GameConfigsSO.json\n");
+      break;
+    case engine::AssetsDirSource::Environment:
+      std::fprintf(to, "petloom: the folder in PETLOOM_ASSETS_DIR is not the game's content; set it to the folder "
+                       "that holds config/GameConfigsSO.json\n");
+      break;
+    case engine::AssetsDirSource::Search:
+      std::fprintf(to, "petloom: looked in:\n");
+      for (const auto& p : engine::assetsSearchPlaces()) std::fprintf(to, "  %s\n", p.c_str());
+      std::fprintf(to, "petloom: name the content folder with --assets DIR\n");
+      break;
   }
   return true;
 }

@@ -1,6 +1,7 @@
 #include "game/services/iap_manager.h"
 
 #include "engine/log/log.h"
+#include "engine/storage/save_refusals.h"
 
 namespace petloom {
 
@@ -119,8 +120,9 @@ PurchaseProcessingResult IAPManager::ProcessPurchase(const PurchaseEventArgs& e)
   const bool fresh = row.state == State::Pending;
   if (fresh) {
     if (!grant->store(PurchaseJournal::GrantedWrite(row))) {
-      engine::Log::warnf("IAPManager: the grant of {} ({}) could not be saved; it is tried again at the next start",
-                         e.productId, e.transactionId);
+      engine::saving::noteUnsaved(fmt::format(
+          "IAPManager: the grant of {} ({}) could not be saved; it is tried again at the next start",
+          e.productId, e.transactionId));
       return PurchaseProcessingResult::Pending;
     }
     ++grantsStored_;

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/log/log.h"
+#include "engine/storage/save_refusals.h"
 
 namespace petloom {
 
@@ -45,7 +46,8 @@ std::optional<PurchaseJournal::Row> PurchaseJournal::Open(std::string_view produ
   const engine::Prefs::Write writes[] = {
       {product.view(), productId}, {NEXT_KEY, n + 1}, {state.view(), static_cast<int>(State::Pending)}};
   if (!engine::prefs().setDurable(writes)) {
-    engine::Log::warnf("store: the purchase of {} could not be saved; it does not go ahead", productId);
+    engine::saving::noteUnsaved(fmt::format(
+        "store: the purchase of {} could not be saved; it does not go ahead", productId));
     return std::nullopt;
   }
   return Row{n, TransactionId(n), std::string(productId), State::Pending};

@@ -19,6 +19,7 @@
 #include "engine/storage/backend/sqlite_prefs.h"
 #include "engine/storage/files.h"
 #include "engine/storage/folder_lock.h"
+#include "engine/storage/save_refusals.h"
 
 namespace fs = std::filesystem;
 #include "tests/support/saved_environment.h"
@@ -75,9 +76,12 @@ class StoreFaults : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     db_ = dir_ / "prefs.sqlite";
+    saving::resetRefusals();
   }
   void TearDown() override {
     setSqliteFailureHook(nullptr);
+    files::setWriteFailureHook(nullptr);
+    saving::resetRefusals();
     fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
     fs::remove_all(dir_);
   }
@@ -196,6 +200,46 @@ TEST_F(StoreFaults, StoreWhoseValuesCannotBeReadAtOpenNeverOverwritesThem) {
   EXPECT_FALSE(store->readOnly());
   EXPECT_EQ(store->getInt("coin", 0), 140);
   EXPECT_EQ(store->getInt("level", 0), 3);
+}
+
+// Saving refused everywhere at once (a full disk): the store, the save files, a folder
+// that cannot be made. The session gets one error, the callers' own lines about what
+// was not saved are quiet after it, and every file keeps what it had.
+TEST_F(StoreFaults, RefusedSavesAcrossTheSessionAreOneError) {
+  seedProgress();
+  const fs::path pets = dir_ / "PetData";
+  ASSERT_TRUE(files::createDirectories(pets));
+  ASSERT_TRUE(files::writeAll(pets / "Pets3", "{\"level\":2}"));
+  spit(dir_ / "BADGES", "a file where a folder should be");
+  auto store = openSqlitePrefs(db_);
+  ASSERT_FALSE(store->readOnly());
+  ASSERT_FALSE(saving::refused());
+
+  LogCapture capture;
+  saving::noteUnsaved("nothing explains this one yet");
+  EXPECT_EQ(capture.warnings().size(), 1u) << "a failure with no refusal behind it stays a warning";
+  files::setWriteFailureHook([](files::WriteStep s) { return s == files::WriteStep::Write; });
+  setSqliteFailureHook([](SqliteStep s) { return s == SqliteStep::Write; });
+  EXPECT_FALSE(files::writeAll(pets / "Pets3", "{\"level\":3}"));
+  EXPECT_TRUE(saving::refused());
+  EXPECT_FALSE(files::writeAll(pets / "Pets4", "{\"level\":1}"));
+  EXPECT_FALSE(files::createDirectories(dir_ / "BADGES"));
+  store->setInt("level", 4);
+  EXPECT_TRUE(store->readOnly());
+  saving::noteUnsaved("pet 3 could not be saved");
+
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_NE(capture.errors()[0].find("Pets3"), std::string::npos);
+  EXPECT_NE(capture.errors()[0].find("progress cannot be saved right now"), std::string::npos);
+  EXPECT_EQ(capture.warnings().size(), 1u);
+  EXPECT_EQ(store->getInt("level", 0), 4) << "the session plays on with what it has";
+  files::setWriteFailureHook(nullptr);
+  setSqliteFailureHook(nullptr);
+  store.reset();
+  EXPECT_EQ(slurp(pets / "Pets3"), "{\"level\":2}");
+  EXPECT_FALSE(fs::exists(pets / "Pets4"));
+  EXPECT_EQ(slurp(dir_ / "BADGES"), "a file where a folder should be");
+  EXPECT_EQ(openSqlitePrefs(db_)->getInt("level", 0), 3);
 }
 
 // ---- A damaged store ----------------------------------------------------------------
@@ -348,6 +392,7 @@ TEST_F(StoreFaults, MixedSetIsStoredWholeOrNotAtAll) {
       {"STORE_TX_STATE_1", 1}};
   for (int refused = 1; refused <= 3; ++refused) {
     SCOPED_TRACE("row refused: " + std::to_string(refused));
+    saving::resetRefusals();  // a session of its own for each case
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     {

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -16,11 +17,13 @@
 
 #include "engine/log/log.h"
 #include "engine/log/trace.h"
+#include "engine/storage/assets_dir.h"
 #include "engine/storage/backend/sqlite_prefs.h"
 #include "engine/storage/files.h"
 #include "engine/storage/json.h"
 #include "engine/storage/memory_prefs.h"
 #include "engine/storage/prefs.h"
+#include "engine/storage/save_refusals.h"
 #include "tests/support/alloc_counter.h"
 #include "tests/support/saved_environment.h"
 
@@ -48,8 +51,14 @@ void spit(const fs::path& file, const std::string& text) {
 
 class TempDirTest : public ::testing::Test {
  protected:
-  void SetUp() override { dir_ = freshDir(::testing::UnitTest::GetInstance()->current_test_info()->name()); }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override {
+    dir_ = freshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    saving::resetRefusals();
+  }
+  void TearDown() override {
+    fs::remove_all(dir_);
+    saving::resetRefusals();
+  }
   fs::path dir_;
 };
 
@@ -299,6 +308,7 @@ TEST_F(Files, FailedWriteAtAnyStepLeavesTheOldFileWhole) {
                     files::WriteStep::Rename}) {
     SCOPED_TRACE(static_cast<int>(step));
     files::setWriteFailureHook([step](files::WriteStep s) { return s == step; });
+    saving::resetRefusals();  // each step's failure is the first of its session here
     LogCapture capture;
     EXPECT_FALSE(files::writeAll(file, "{\"data\":[1,1,1]}"));
     files::setWriteFailureHook(nullptr);
@@ -350,6 +360,19 @@ class DataDir : public TempDirTest {
   }
   SavedEnvironment env_;
 };
+
+// This test program lives in a build folder of the source tree: the tree's own content
+// comes before any installed copy of the game, and after what lies beside the program.
+TEST(AssetsLookup, BuildInsideTheSourceTreeReadsItsOwnContentBeforeAnInstalledCopy) {
+  const auto places = assetsSearchPlaces();
+  auto at = [&](const std::string& p) { return std::find(places.begin(), places.end(), p) - places.begin(); };
+  const auto source = at(std::string(PETLOOM_SOURCE_DIR) + "/assets");
+  const auto installed = at("/usr/share/games/petloom");
+  ASSERT_LT(source, static_cast<std::ptrdiff_t>(places.size()));
+  ASSERT_LT(installed, static_cast<std::ptrdiff_t>(places.size()));
+  EXPECT_LT(source, installed);
+  EXPECT_EQ(source, 2) << "after <exe dir>/assets and <exe dir>/../share/games/petloom";
+}
 
 TEST_F(DataDir, OverrideIsCreatedAndUsed) {
   const fs::path wanted = dir_ / "nested" / "data";

@@ -11,6 +11,7 @@
 #include "engine/log/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/storage/backend/sqlite_prefs.h"
+#include "engine/storage/save_refusals.h"
 #include "engine/ui/text.h"
 #include "game/core/advanced_observer.h"
 #include "game/meta/save_unavailable_notice.h"
@@ -35,6 +36,7 @@ TEST(SaveUnavailableNotice, ShowsOnlyForAStoreThatCannotSaveAndOnlyUntilTheFirst
   engine::setLanguage(engine::Language::Other);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    engine::saving::resetRefusals();  // a session of its own for each case
     const fs::path dir = fs::temp_directory_path() / ("petloom-notice-" + std::to_string(getpid()));
     fs::remove_all(dir);
     if (c.diskRefusesWrites) engine::setSqliteFailureHook([](engine::SqliteStep s) { return s == engine::SqliteStep::OpenWritable; });
@@ -69,6 +71,48 @@ TEST(SaveUnavailableNotice, ShowsOnlyForAStoreThatCannotSaveAndOnlyUntilTheFirst
     store.reset();
     fs::remove_all(dir);
   }
+  engine::setLanguage(savedLanguage);
+}
+
+// Saving that stops during the session (the disk fills up in a level) is told on the
+// next main screen, once.
+TEST(SaveUnavailableNotice, SavingRefusedMidSessionShowsOnTheNextMainScreenOnce) {
+  const engine::Language savedLanguage = engine::currentLanguage();
+  engine::setLanguage(engine::Language::Other);
+  engine::saving::resetRefusals();
+  const fs::path dir = fs::temp_directory_path() / ("petloom-notice-mid-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  std::unique_ptr<engine::Prefs> store = engine::openSqlitePrefs(dir / "prefs.sqlite");
+  runner_test::World world;
+  engine::setPrefs(store.get());
+  auto& hud = world.w().create("Hud");
+  SaveUnavailableNotice& notice = BuildSaveUnavailableNotice(world.w(), hud);
+  world.runFor(0.1f);
+  EXPECT_FALSE(notice.Showing());
+
+  AdvancedObserver::TriggerEvent(IngameEvent(IngameEventType::StartGame));
+  world.runFor(0.1f);
+  engine::setSqliteFailureHook([](engine::SqliteStep s) { return s == engine::SqliteStep::Write; });
+  {
+    engine::LogCapture quiet;
+    store->setInt("coin", 10);
+  }
+  engine::setSqliteFailureHook(nullptr);
+  EXPECT_FALSE(notice.Showing()) << "not in the middle of a run";
+  AdvancedObserver::TriggerEvent(IngameEvent(IngameEventType::RestartGame));
+  world.runFor(0.1f);
+  EXPECT_TRUE(notice.Showing());
+  AdvancedObserver::TriggerEvent(IngameEvent(IngameEventType::StartGame));
+  world.runFor(0.1f);
+  EXPECT_FALSE(notice.Showing());
+  AdvancedObserver::TriggerEvent(IngameEvent(IngameEventType::RestartGame));
+  world.runFor(0.1f);
+  EXPECT_FALSE(notice.Showing()) << "told once";
+
+  engine::setPrefs(&world.store);
+  store.reset();
+  fs::remove_all(dir);
+  engine::saving::resetRefusals();
   engine::setLanguage(savedLanguage);
 }
 

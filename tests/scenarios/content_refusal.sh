@@ -32,6 +32,22 @@ grep -q "fx/sparks.json : not valid JSON" "$tmp/err"
 # No content anywhere: the same refusal, naming where it looked.
 expect_status 1 env PETLOOM_ASSETS_DIR="$tmp/nowhere" "$bin" --headless --autoplay --levels 3 --data-dir "$tmp/data"
 grep -q "no game content in $tmp/nowhere" "$tmp/err"
+# --assets naming a folder that is not the game's content: the checker's lines, exit 1,
+# for a start as for a check, naming the option rather than places never searched.
+mkdir -p "$tmp/not-content/config"
+printf '{"unrelated": true}' >"$tmp/not-content/notes.json"
+expect_status 1 "$bin" --assets "$tmp/not-content" --headless --autoplay --levels 3 --data-dir "$tmp/data"
+grep -q "no game content in $tmp/not-content" "$tmp/err"
+grep -q -- "--assets is not the game's content" "$tmp/err"
+! grep -q "looked in" "$tmp/err"
+[ ! -e "$tmp/data/prefs.sqlite" ]
+expect_status 1 "$bin" --assets "$tmp/not-content" --check-content
+grep -q "^content check: 1 error$" "$tmp/out"
+# A folder with a configuration file but not the rest: every missing file is named.
+printf '{}' >"$tmp/not-content/config/GameConfigsSO.json"
+expect_status 1 "$bin" --assets "$tmp/not-content" --check-content
+grep -q "^config/pets.json .*file missing$" "$tmp/out"
+grep -q "^content check: [0-9]* errors$" "$tmp/out"
 # A folder that does not exist is refused on the command line.
 set +e; "$bin" --assets "$tmp/nowhere" --check-content >"$tmp/out" 2>"$tmp/err"; status=$?; set -e
 [ "$status" != 0 ] && grep -q -- "--assets" "$tmp/err"

@@ -12,6 +12,7 @@
 #include "engine/storage/backend/sqlite_memory.h"
 #include "engine/storage/backend/sqlite_rows.h"
 #include "engine/storage/files.h"
+#include "engine/storage/save_refusals.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -180,9 +181,10 @@ class SqlitePrefs final : public Prefs {
   // From here on writes stay in memory; the file keeps what it had.
   void stopSaving(const std::string& why) {
     readOnly_ = true;
-    Log::errorf("prefs: progress cannot be saved right now: {} in '{}'; changes from now on last only until "
-                "the game closes",
-                why, file_.string());
+    saving::reportRefused(fmt::format(
+        "prefs: progress cannot be saved right now: {} in '{}'; changes from now on last only until "
+        "the game closes",
+        why, file_.string()));
   }
 
   sqlite3* db_ = nullptr;
@@ -331,21 +333,24 @@ std::unique_ptr<Prefs> openStore(const fs::path& file) {
   }
 
   if (!files::exists(file)) {
-    Log::errorf("prefs: progress cannot be saved right now: cannot create '{}' ({}); preferences will not be kept",
-                file.string(), why);
+    saving::reportRefused(fmt::format(
+        "prefs: progress cannot be saved right now: cannot create '{}' ({}); preferences will not be kept",
+        file.string(), why));
     return readOnlyStore({}, file);
   }
   ReadResult read = readWithoutWriting(file);
   switch (read.kind) {
     case ReadResult::Kind::Intact:
-      Log::errorf("prefs: progress cannot be saved right now: '{}' reads fine but cannot be written ({}); "
-                  "playing on with what is stored",
-                  file.string(), why);
+      saving::reportRefused(fmt::format(
+          "prefs: progress cannot be saved right now: '{}' reads fine but cannot be written ({}); "
+          "playing on with what is stored",
+          file.string(), why));
       return readOnlyStore(std::move(read.rows), file);
     case ReadResult::Kind::Unreadable:
-      Log::errorf("prefs: progress cannot be saved right now: cannot read '{}' ({}); left it as it is, "
-                  "preferences will not be kept",
-                  file.string(), read.why);
+      saving::reportRefused(fmt::format(
+          "prefs: progress cannot be saved right now: cannot read '{}' ({}); left it as it is, "
+          "preferences will not be kept",
+          file.string(), read.why));
       return readOnlyStore({}, file);
     case ReadResult::Kind::Damaged:
       break;
@@ -363,9 +368,10 @@ std::unique_ptr<Prefs> openStore(const fs::path& file) {
   } else {
     why = replaceWhy;
   }
-  Log::errorf("prefs: progress cannot be saved right now: '{}' is damaged ({}) and cannot be replaced ({}); "
-              "preferences will not be kept",
-              file.string(), read.why, why);
+  saving::reportRefused(fmt::format(
+      "prefs: progress cannot be saved right now: '{}' is damaged ({}) and cannot be replaced ({}); "
+      "preferences will not be kept",
+      file.string(), read.why, why));
   return readOnlyStore(std::move(read.rows), file);
 }
 
@@ -375,8 +381,9 @@ std::unique_ptr<Prefs> openSqlitePrefs(const fs::path& file) {
   try {
     return openStore(file);
   } catch (const std::exception& e) {
-    Log::errorf("prefs: progress cannot be saved right now: cannot open '{}' ({}); preferences will not be kept",
-                file.string(), e.what());
+    saving::reportRefused(fmt::format(
+        "prefs: progress cannot be saved right now: cannot open '{}' ({}); preferences will not be kept",
+        file.string(), e.what()));
   }
   return readOnlyStore({}, file);
 }
