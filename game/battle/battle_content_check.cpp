@@ -8,7 +8,7 @@
 
 namespace petloom {
 
-void CheckBattleContent(const GameConfigsSO& cfg, const std::filesystem::path& assets, std::vector<std::string>& out) {
+void CheckBattleRules(const GameConfigsSO& cfg, std::vector<std::string>& out) {
   const int floors = static_cast<int>(ArenaFloors().size());
   auto arenaRule = [&](const std::string& where, int arena) {
     if (arena < -1 || arena >= floors)
@@ -36,6 +36,10 @@ void CheckBattleContent(const GameConfigsSO& cfg, const std::filesystem::path& a
   }
   for (std::size_t i = 0; i < cfg.petDatas.size(); ++i)
     if (const PetSO* p = cfg.petDatas[i].get()) arenaRule("config/pets.json /pets/" + std::to_string(i), p->arenaID);
+}
+
+void CheckBattleContent(const GameConfigsSO& cfg, const std::filesystem::path& assets, std::vector<std::string>& out) {
+  CheckBattleRules(cfg, out);
   LoadPvpNames(assets / "config" / "pvp_names.json", out);
 }
 

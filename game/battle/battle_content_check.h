@@ -11,6 +11,9 @@ namespace petloom {
 
 class GameConfigsSO;
 
+// The rules over the loaded trainers and pets alone.
+void CheckBattleRules(const GameConfigsSO& cfg, std::vector<std::string>& out);
+// Those and the pvp name list under `assets`.
 void CheckBattleContent(const GameConfigsSO& cfg, const std::filesystem::path& assets, std::vector<std::string>& out);
 
 }  // namespace petloom

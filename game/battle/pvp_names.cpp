@@ -43,14 +43,20 @@ std::vector<std::string> LoadPvpNames(const std::filesystem::path& file, std::st
                        "; pvp players get made-up names");
     return {};
   }
-  const auto it = root->find("names");
+  return ReadPvpNames(*root, f, language, problems);
+}
+
+std::vector<std::string> ReadPvpNames(const engine::Json& root, std::string_view file, std::string_view language,
+                                      std::vector<std::string>& problems) {
+  const std::string f(file);
+  const auto it = root.find("names");
   std::vector<std::string> shared;
-  if (it == root->end())
+  if (it == root.end())
     problems.push_back(f + " /names: must be a list of names");
   else
     shared = readList(*it, f, "/names", problems);
   std::vector<std::string> own;
-  if (const auto by = root->find("byLanguage"); by != root->end()) {
+  if (const auto by = root.find("byLanguage"); by != root.end()) {
     if (!by->is_object()) {
       problems.push_back(f + " /byLanguage: must map language codes to lists of names");
     } else {

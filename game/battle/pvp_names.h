@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/storage/json.h"
+
 namespace petloom {
 
 // The list for the language the game shows.
@@ -18,6 +20,9 @@ const std::vector<std::string>& PvpNames();
 // The names of the list file for a language code ("" = the shared list); `problems`
 // gets "<file> <json-pointer>: <rule>" lines for every list of the file.
 std::vector<std::string> LoadPvpNames(const std::filesystem::path& file, std::string_view language,
+                                      std::vector<std::string>& problems);
+// The same from the file's parsed text (`file` names it in problems).
+std::vector<std::string> ReadPvpNames(const engine::Json& root, std::string_view file, std::string_view language,
                                       std::vector<std::string>& problems);
 inline std::vector<std::string> LoadPvpNames(const std::filesystem::path& file, std::vector<std::string>& problems) {
   return LoadPvpNames(file, "", problems);

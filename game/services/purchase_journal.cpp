@@ -11,7 +11,21 @@ namespace {
 
 using State = PurchaseJournal::State;
 
-int NextNumber() { return std::max(1, engine::prefs().getInt(PurchaseJournal::NEXT_KEY, 1)); }
+// The stored next n when the journal can hold it (1 .. kMaxRows + 1); none, reported
+// once, when it is damaged.
+std::optional<int> StoredNext() {
+  const int stored = engine::prefs().getInt(PurchaseJournal::NEXT_KEY, 1);
+  if (stored >= 1 && stored <= PurchaseJournal::kMaxRows + 1) return stored;
+  if (engine::prefs().reportOnce(PurchaseJournal::NEXT_KEY, static_cast<std::uint64_t>(static_cast<std::uint32_t>(stored))))
+    engine::Log::warnf("store: the journal's next transaction number {} is damaged; rows 1 to {} are read", stored,
+                       PurchaseJournal::kMaxRows);
+  return std::nullopt;
+}
+
+// One past the last row to read: with a damaged next n, every row the journal can hold.
+int NextNumber() { return StoredNext().value_or(PurchaseJournal::kMaxRows + 1); }
+
+bool RowUsed(int n) { return engine::prefs().hasKey(PrefKey(PurchaseJournal::STATE_KEY, n).view()); }
 
 }  // namespace
 
@@ -38,7 +52,13 @@ std::optional<int> PurchaseJournal::Number(std::string_view id) {
 }
 
 std::optional<PurchaseJournal::Row> PurchaseJournal::Open(std::string_view productId) {
-  const int n = NextNumber();
+  // From the stored next n, or from the first row when it is damaged.
+  int n = StoredNext().value_or(1);
+  while (n <= kMaxRows && RowUsed(n)) ++n;
+  if (n > kMaxRows) {
+    engine::Log::warnf("store: the journal has no free row left; the purchase of {} does not go ahead", productId);
+    return std::nullopt;
+  }
   // One transaction: after a kill or a power cut the row is either not there at all or
   // pending with its product.
   const PrefKey product(PRODUCT_KEY, n);

@@ -13,6 +13,12 @@
 // grants (GrantedWrite), so a row is granted exactly when its grant is stored.
 // A row whose state or product does not read is damaged: reported once with its key
 // and never granted.
+// The journal holds at most kMaxRows rows: a stored next n beyond kMaxRows + 1 (or
+// below 1) is damaged (one warning), and then every row up to kMaxRows is read, so a
+// start never reads more rows than that and never counts past the integers.
+// Opening never reuses a row that holds a state: it takes the first free n from the
+// stored next n on (from 1 when that is damaged), so a next n that went back does not
+// overwrite an earlier purchase. With no free row left a purchase does not go ahead.
 // The local store opens and confirms rows; the purchase manager reads them and marks
 // them granted.
 #include <optional>
@@ -31,6 +37,7 @@ class PurchaseJournal {
   static constexpr std::string_view PRODUCT_KEY = "STORE_TX_PRODUCT_";
   static constexpr std::string_view STATE_KEY = "STORE_TX_STATE_";
   static constexpr std::string_view ID_PREFIX = "local-";
+  static constexpr int kMaxRows = 1000;
 
   enum class State { None = 0, Pending = 1, Granted = 2, Confirmed = 3, Damaged = -1 };
   static std::string_view StateName(State s);

@@ -32,6 +32,13 @@ TEST(NestContentCheck, NamesEachBadNestAndPassesAGoodSet) {
         "config/nests.json /nests/2/land: island 1 has places for 2 nests"}},
       {"no island", R"({"nests": [{"land": 6, "petOnNest": 1}]})",
        {"config/nests.json /nests/0/land: island 6 does not exist (1..5)"}},
+      // Values of the wrong kind are named problems, not a stop of the check.
+      {"pet and island as text", R"({"nests": [{"land": "1", "petOnNest": "2"}]})",
+       {"config/nests.json /nests/0/petOnNest: must be a whole number (the pet's place in the pet list)",
+        "config/nests.json /nests/0/land: must be a whole number (the island, 1..5)"}},
+      {"fractions and huge numbers", R"({"nests": [{"land": 1.5, "petOnNest": 1e300}, {"land": 2.0, "petOnNest": 2.0}]})",
+       {"config/nests.json /nests/0/petOnNest: must be a whole number (the pet's place in the pet list)",
+        "config/nests.json /nests/0/land: must be a whole number (the island, 1..5)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -40,4 +47,15 @@ TEST(NestContentCheck, NamesEachBadNestAndPassesAGoodSet) {
     EXPECT_EQ(out, c.problems);
     EXPECT_EQ(errors, static_cast<int>(c.problems.size()));
   }
+}
+
+TEST(NestContentCheck, APetListOfOddEntriesIsReadNotTrusted) {
+  const engine::Json pets = engine::Json::parse(R"({"pets": [7, {"isPetFollow": "yes"}, {"isPetFollow": true}]})");
+  std::vector<std::string> out;
+  const int errors = CheckNestRules(
+      engine::Json::parse(R"({"nests": [{"petOnNest": 0}, {"petOnNest": 1}, {"petOnNest": 2, "land": 2}]})"), pets,
+      out);
+  EXPECT_EQ(out, (std::vector<std::string>{"config/nests.json /nests/0/petOnNest: pet 0 is not a pet record",
+                                           "config/nests.json /nests/2/petOnNest: pet 2 is a follower pet, not a nest pet"}));
+  EXPECT_EQ(errors, 2);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -397,6 +398,62 @@ INSTANTIATE_TEST_SUITE_P(
                     State::Damaged},
         RestartCase{"RowWithoutProductIsNeverGranted", [](PurchasesTest&) { Row(1, "", 1); }, StoreSettings(), false,
                     0, State::Damaged}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// A damaged or lost next transaction number: a start still reads every row it may
+// have written, and a new purchase never takes a row that holds one already.
+struct NextNumberCase {
+  const char* name;
+  std::vector<int> confirmedRows;  // rows of the removal of adverts, confirmed
+  int pendingPackRow;              // a paid pack row not yet granted; 0: none
+  int next;                        // the stored next number
+  int opened;                      // the row the purchase takes; 0: it does not go ahead
+  int grantsAtStart;
+};
+
+class NextNumbers : public PurchasesTest, public ::testing::WithParamInterface<NextNumberCase> {};
+
+TEST_P(NextNumbers, ANextNumberThatWentWrongNeitherOverwritesARowNorReadsWithoutEnd) {
+  const NextNumberCase& c = GetParam();
+  for (int n : c.confirmedRows) Row(n, kNoAds, 3);
+  if (c.pendingPackRow) Row(c.pendingPackRow, kPack, 1);
+  engine::prefs().setInt(PurchaseJournal::NEXT_KEY, c.next);
+  engine::LogCapture log;
+  IAPManager& iap = Launch(StoreSettings(LocalStoreAnswer::Buy));
+  EXPECT_EQ(iap.GrantsStored(), c.grantsAtStart);
+  iap.BuyProductID(1, [] {});
+  frames(3);
+  for (int n : c.confirmedRows) {
+    const PurchaseJournal::Row r = PurchaseJournal::Read(PurchaseJournal::TransactionId(n));
+    EXPECT_EQ(r.productId, kNoAds) << "row " << n;
+    EXPECT_EQ(r.state, State::Confirmed) << "row " << n;
+  }
+  if (c.opened) {
+    const PurchaseJournal::Row r = PurchaseJournal::Read(PurchaseJournal::TransactionId(c.opened));
+    EXPECT_EQ(r.productId, kPack);
+    EXPECT_EQ(r.state, State::Confirmed);
+    EXPECT_EQ(iap.GrantsStored(), c.grantsAtStart + 1);
+  } else {
+    EXPECT_EQ(iap.GrantsStored(), c.grantsAtStart) << "no row free: the purchase does not go ahead";
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warn, "no free row"));
+  }
+  Launch(StoreSettings(LocalStoreAnswer::Buy));
+  frames(2);
+  if (c.pendingPackRow) {
+    EXPECT_EQ(PurchaseJournal::Read(PurchaseJournal::TransactionId(c.pendingPackRow)).state, State::Confirmed)
+        << "the paid row is granted, at the latest once the next number is right again";
+    EXPECT_TRUE(PackWhole());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Purchases, NextNumbers,
+    ::testing::Values(NextNumberCase{"WentBack", {1, 2}, 0, 1, 3, 0},
+                      NextNumberCase{"WentBackOverAPendingRow", {1}, 2, 1, 3, 0},
+                      NextNumberCase{"LargestInteger", {1}, 0, INT_MAX, 2, 0},
+                      NextNumberCase{"LargestIntegerAboveAPaidRow", {1}, 40, INT_MAX, 2, 1},
+                      NextNumberCase{"Negative", {}, 0, -5, 1, 0},
+                      NextNumberCase{"JournalFull", {}, 0, PurchaseJournal::kMaxRows + 1, 0, 0}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(PurchasesTest, AGrantThatCannotBeSavedStaysPendingAndIsRetriedAtTheNextStart) {
