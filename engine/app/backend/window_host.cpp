@@ -14,6 +14,7 @@
 #include "engine/device/screen.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
+#include "engine/replay/live_input.h"
 #include "engine/render/backend/gl_renderer.h"
 #include "engine/render/render_world.h"
 
@@ -34,10 +35,10 @@ bool forwardDirectionKey(const SDL_Event& e) {
   if (letter && down && Input::textInputWanted()) return false;
   using D = Input::Direction;
   switch (sc) {
-    case SDL_SCANCODE_LEFT: case SDL_SCANCODE_A: Input::setDirectionKey(D::Left, down); return true;
-    case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_D: Input::setDirectionKey(D::Right, down); return true;
-    case SDL_SCANCODE_UP: case SDL_SCANCODE_W: Input::setDirectionKey(D::Forward, down); return true;
-    case SDL_SCANCODE_DOWN: case SDL_SCANCODE_S: Input::setDirectionKey(D::Back, down); return true;
+    case SDL_SCANCODE_LEFT: case SDL_SCANCODE_A: LiveInput::setDirectionKey(D::Left, down); return true;
+    case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_D: LiveInput::setDirectionKey(D::Right, down); return true;
+    case SDL_SCANCODE_UP: case SDL_SCANCODE_W: LiveInput::setDirectionKey(D::Forward, down); return true;
+    case SDL_SCANCODE_DOWN: case SDL_SCANCODE_S: LiveInput::setDirectionKey(D::Back, down); return true;
     default: return false;
   }
 }
@@ -45,11 +46,11 @@ bool forwardDirectionKey(const SDL_Event& e) {
 int forwardTyping(void*, SDL_Event* e) {
   forwardDirectionKey(*e);
   if (e->type == SDL_TEXTINPUT) {
-    Input::typeText(e->text.text);
+    LiveInput::typeText(e->text.text);
   } else if (e->type == SDL_KEYDOWN) {
     const SDL_Keycode k = e->key.keysym.sym;
-    if (k == SDLK_BACKSPACE) Input::eraseText();
-    else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && !e->key.repeat) Input::submitText();
+    if (k == SDLK_BACKSPACE) LiveInput::eraseText();
+    else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && !e->key.repeat) LiveInput::submitText();
   }
   return 0;
 }
@@ -123,11 +124,11 @@ void handleWindowEvents(WindowLoop& loop) {
         break;
       case WindowEvent::Type::FocusLost:
         loop.focused = false;
-        loop.engine.setPaused(true);
+        LiveInput::focus(loop.engine, false);
         break;
       case WindowEvent::Type::FocusGained:
         loop.focused = true;
-        loop.engine.setPaused(false);
+        LiveInput::focus(loop.engine, true);
         break;
       case WindowEvent::Type::Resized:
         loop.size = ev.size;
@@ -135,13 +136,13 @@ void handleWindowEvents(WindowLoop& loop) {
         if (loop.rw) loop.rw->setViewport(loop.size.x, loop.size.y);
         break;
       case WindowEvent::Type::PointerDown:
-        Input::pointerDown(ev.pointerId, ev.position);
+        LiveInput::pointerDown(ev.pointerId, ev.position);
         break;
       case WindowEvent::Type::PointerUp:
-        Input::pointerUp(ev.pointerId, ev.position);
+        LiveInput::pointerUp(ev.pointerId, ev.position);
         break;
       case WindowEvent::Type::PointerMove:
-        Input::pointerMove(ev.pointerId, ev.position);
+        LiveInput::pointerMove(ev.pointerId, ev.position);
         break;
     }
   }
@@ -195,11 +196,13 @@ int runWindowed(Runtime& runtime, const Options& options) {
     dt = std::min(dt, kMaxFrameDt);
     elapsed += dt;
     // A paused (unfocused) game keeps drawing at a low rate but does not advance.
-    loop.engine.frame(loop.focused ? dt : 0.0f);
+    // A replay steps its recorded frames, whatever the window does.
+    loop.engine.frame(replayBeginFrame(loop.focused ? dt : 0.0f));
+    replayEndFrame();
     followTextFocus(loop.textInputActive);
     ++frames;
 
-    bool lastFrame = (limit >= 0 && elapsed >= limit) || (options.frames && frames >= *options.frames);
+    bool lastFrame = (limit >= 0 && elapsed >= limit) || (options.frames && frames >= *options.frames) || replayOver();
     if (lastFrame && !options.screenshot.empty()) {
       if (!saveScreenshotPng(*loop.renderer, options.screenshot)) code = 1;
     }
