@@ -63,6 +63,19 @@ bool applyRecordedRunOptions(const Replay& replay, Options& o, std::string& why)
       return false;
     }
   }
+  // A window replay opens at the size the session started with, so the layout matches.
+  if (!replay.frames.empty()) {
+    const ReplayFrame& first = replay.frames.front();
+    for (std::uint32_t i = first.firstBefore; i < first.firstBefore + first.beforeCount; ++i) {
+      const ReplayEvent& e = replay.events[i];
+      if (e.kind != ReplayEvent::Kind::Screen) continue;
+      const int w = static_cast<int>(e.position.x), h = e.value;
+      if (w >= 64 && h >= 64 && w <= 16384 && h <= 16384) {
+        o.windowWidth = w;
+        o.windowHeight = h;
+      }
+    }
+  }
   return true;
 }
 

@@ -16,6 +16,7 @@ std::vector<std::pair<std::string, std::string>> recordedRunOptions(const Option
 // Sets the recorded seed and options on `options` (a replay plays with what was
 // recorded, whatever the command line says). False with `why` when a recorded value
 // cannot be used; unknown names are refused too, so nothing plays half-configured.
+// The window's size becomes the screen size the recording started with.
 bool applyRecordedRunOptions(const Replay& replay, Options& options, std::string& why);
 
 }  // namespace engine

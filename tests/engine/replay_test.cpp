@@ -16,6 +16,7 @@
 #include "engine/replay/replay_file.h"
 #include "engine/replay/replay_player.h"
 #include "engine/replay/replay_recorder.h"
+#include "engine/replay/run_options.h"
 
 using namespace engine;
 
@@ -182,4 +183,37 @@ TEST(ReplayRoundTrip, RecordedInputAndClockComeBack) {
   // One reading more than was recorded: said, and the last reading again.
   EXPECT_EQ(deviceClock().monotonicSeconds(), 0.75);
   EXPECT_TRUE(player.diverged());
+}
+
+TEST(ReplayRunOptions, RecordedOptionsWinOverTheCommandLine) {
+  Replay r;
+  ReplayError err;
+  ASSERT_TRUE(parseReplay(kHeader + "seed 12\noption lang ja\noption autoplay 1\noption levels 3\noption bot-skill 0.25\n"
+                                    "b screen 600 1000\nframe 1 0\nend 1\n",
+                          kVersion, r, err))
+      << err.why;
+  Options o;
+  o.lang = "fr";
+  o.seed = 1;
+  std::string why;
+  ASSERT_TRUE(applyRecordedRunOptions(r, o, why)) << why;
+  EXPECT_EQ(o.seed, 12u);
+  EXPECT_TRUE(o.seedGiven);
+  EXPECT_EQ(o.lang, "ja");
+  EXPECT_TRUE(o.autoplay);
+  EXPECT_EQ(o.levels, 3);
+  EXPECT_EQ(o.botSkill, 0.25f);
+  EXPECT_EQ(o.windowWidth, 600);
+  EXPECT_EQ(o.windowHeight, 1000);
+
+  struct Case {
+    const char* line;
+    const char* says;
+  };
+  for (const Case& c : {Case{"option speed 2", "unknown option 'speed'"}, Case{"option levels 0", "levels"},
+                        Case{"option autoplay yes", "autoplay"}, Case{"option bot-skill 2", "bot-skill"}}) {
+    ASSERT_TRUE(parseReplay(kHeader + c.line + "\nend 0\n", kVersion, r, err)) << c.line;
+    EXPECT_FALSE(applyRecordedRunOptions(r, o, why)) << c.line;
+    EXPECT_NE(why.find(c.says), std::string::npos) << c.line << ": " << why;
+  }
 }

@@ -43,6 +43,16 @@ grep -q '^b screen 540 960$' "$tmp/win.replay"
 grep -q '"type":"StartGame"' "$tmp/win.jsonl"
 grep -q '"key":"current_pet_follow"' "$tmp/win.jsonl"
 cmp "$tmp/win.jsonl" "$tmp/win2.jsonl"
+# The same recording played in a window, with live input ignored.
+xvfb-run -a -s "-screen 0 720x1280x24" "$bin" --replay "$tmp/win.replay" --data-dir "$tmp/d6" \
+  --trace "$tmp/win3.jsonl" 2>"$tmp/win3.err"
+cmp "$tmp/win.jsonl" "$tmp/win3.jsonl"
+
+# A recording that cannot be written warns once and the game plays on.
+"$bin" --headless --frames 200 --seed 1 --data-dir "$tmp/d7" --record /dev/full 2>"$tmp/full.err"
+test "$(grep -c 'recording stopped, the game goes on' "$tmp/full.err")" -eq 1
+"$bin" --headless --frames 20 --seed 1 --data-dir "$tmp/d8" --record "$tmp/no/such/dir.replay" 2>"$tmp/nodir.err"
+grep -q "this session is not recorded" "$tmp/nodir.err"
 
 # Bad recordings: one message naming the file (and line), status 2, no trace written.
 good="$tmp/bot.replay"
