@@ -5,6 +5,8 @@
 
 #include "engine/app/backend/host.h"
 #include "engine/app/options.h"
+#include "engine/replay/replay_file.h"
+#include "engine/replay/run_options.h"
 #include "engine/storage/assets_dir.h"
 #include "game/runner/content_check.h"
 #include "game/scenes/command_line.h"
@@ -19,12 +21,23 @@ int main(int argc, char** argv) {
     if (!parsed.error.empty()) std::fprintf(stderr, "%s\n", parsed.error.c_str());
     return *parsed.exitCode;
   }
-  const engine::Options& o = parsed.line.options;
+  engine::Options& o = parsed.line.options;
+  // A replay plays with the seed and options it was recorded with.
+  engine::Replay replay;
+  if (!o.replay.empty()) {
+    std::string message;
+    if (!engine::loadReplayFile(o.replay, PETLOOM_VERSION, replay, message) ||
+        !engine::applyRecordedRunOptions(replay, o, message)) {
+      if (message.rfind("replay ", 0) != 0) message = "replay " + o.replay + ": " + message;
+      std::fprintf(stderr, "petloom: %s; nothing was played\n", message.c_str());
+      return 2;
+    }
+  }
 
   if (!parsed.line.assets.empty()) engine::setAssetsDir(parsed.line.assets);
   if (parsed.line.checkContent) return petloom::runContentCheck(parsed.line.checkDir);
   if (!petloom::contentReadyToStart()) return 1;
   petloom::setGameOptions(o);
   petloom::registerScenes();
-  return engine::runHost(o, petloom::firstScene(o));
+  return engine::runHost(o, petloom::firstScene(o), o.replay.empty() ? nullptr : &replay);
 }

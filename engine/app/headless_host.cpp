@@ -4,6 +4,8 @@
 
 #include "engine/app/application.h"
 #include "engine/log/log.h"
+#include "engine/replay/live_input.h"
+#include "engine/replay/replay_player.h"
 #include "engine/time/time.h"
 
 namespace engine {
@@ -35,11 +37,16 @@ HeadlessRun runHeadless(Engine& engine, const Options& options) {
     }
     maxFrames = static_cast<std::uint64_t>(seconds / dt + 0.5);
   }
+  // A replay runs its recorded frames, with their steps, and no more.
+  const bool replaying = ReplayPlayer::current() != nullptr;
+  if (replaying) maxFrames = ReplayPlayer::current()->frameCount();
   HeadlessRun run;
   while (run.frames < maxFrames && !Application::quitRequested()) {
-    engine.frame(dt);
+    engine.frame(replayBeginFrame(dt));
+    replayEndFrame();
     ++run.frames;
   }
+  if (replaying) return run;
   if (guarded && !Application::quitRequested()) {
     run.stoppedByGuard = true;
     Log::errorf("Autoplay guard: the bot had not finished its {} level{} after {:.0f} s of game time ({:.0f} s a "

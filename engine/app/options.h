@@ -16,6 +16,8 @@ struct Options {
   std::optional<std::uint64_t> frames;
   std::string script;
   std::string trace;
+  std::string record;  // write what the session received and read to this file
+  std::string replay;  // play this recording instead of live input
   std::string probeUrl;  // the connectivity probe's address; headless runs probe only with one
   std::string screenshot;
   std::string lang;

@@ -59,14 +59,16 @@ Runtime::~Runtime() {
   services_.reset();
 }
 
-void applyProcessOptions(const Options& o) {
+std::uint64_t applyProcessOptions(const Options& o) {
   if (!o.dataDir.empty()) files::setDataDir(o.dataDir);
+  std::uint64_t seed = o.seed;
   if (o.seedGiven)
     Rng::seedAll(o.seed);
   else
-    Rng::seedAllFromEntropy();
+    seed = Rng::seedAllFromEntropy();
   if (!o.lang.empty()) setLanguage(languageFromCode(o.lang));
   if (!o.trace.empty()) Trace::open(o.trace);
+  return seed;
 }
 
 }  // namespace engine

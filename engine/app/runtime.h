@@ -23,6 +23,7 @@ class Runtime {
 };
 
 // Applies the process-wide settings of the options: log, language, seed, data dir, trace.
-void applyProcessOptions(const Options& options);
+// Returns the seed the random streams got (the given one, or one drawn from entropy).
+std::uint64_t applyProcessOptions(const Options& options);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/app/engine.h"
 #include "engine/audio/audio.h"
+#include "engine/replay/live_input.h"
 
 namespace engine {
 
@@ -16,13 +17,13 @@ bool WindowPresence::apply(const WindowEvent& event) {
     case T::Minimised:
       if (!minimised_) {
         minimised_ = true;
-        engine_.setPaused(true);
+        LiveInput::focus(engine_, false);  // recorded, so a replay leaves and returns at the same frames
       }
       return true;
     case T::Restored:
       if (minimised_) {
         minimised_ = false;
-        engine_.setPaused(false);
+        LiveInput::focus(engine_, true);
       }
       return true;
     default:

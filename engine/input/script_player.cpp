@@ -11,6 +11,8 @@
 #include "engine/device/screen.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
+#include "engine/replay/live_input.h"
+#include "engine/replay/replay_player.h"
 #include "engine/time/time.h"
 #include "engine/ui/canvas_scale.h"
 #include "engine/ui/ui_service.h"
@@ -156,16 +158,16 @@ void ScriptPlayer::step() {
 void ScriptPlayer::play(const Command& c) {
   const vec2 px = CanvasScale::toScreen(c.position, Screen::width(), Screen::height());
   switch (c.kind) {
-    case Command::Kind::Press: Input::pointerDown(c.pointer, px); break;
-    case Command::Kind::Move: Input::pointerMove(c.pointer, px); break;
-    case Command::Kind::Release: Input::pointerUp(c.pointer, px); break;
+    case Command::Kind::Press: LiveInput::pointerDown(c.pointer, px); break;
+    case Command::Kind::Move: LiveInput::pointerMove(c.pointer, px); break;
+    case Command::Kind::Release: LiveInput::pointerUp(c.pointer, px); break;
     case Command::Kind::Key:
-      if (c.arg == "backspace") Input::eraseText();
-      else if (c.arg == "enter") Input::submitText();
-      else if (c.arg == "space") Input::pressKey(Key::Space);
-      else Input::pressKey(c.arg == "back" ? Key::Back : Key::Escape);
+      if (c.arg == "backspace") LiveInput::eraseText();
+      else if (c.arg == "enter") LiveInput::submitText();
+      else if (c.arg == "space") LiveInput::pressKey(Key::Space);
+      else LiveInput::pressKey(c.arg == "back" ? Key::Back : Key::Escape);
       break;
-    case Command::Kind::Text: Input::typeText(c.arg); break;
+    case Command::Kind::Text: LiveInput::typeText(c.arg); break;
     case Command::Kind::Click: {
       UI* ui = UI::current();
       if (!ui) {
@@ -176,7 +178,7 @@ void ScriptPlayer::play(const Command& c) {
         Log::warnf("script {}:{}: no widget named '{}'", name_, c.line, c.arg);
         break;
       }
-      if (!ui->click(c.arg)) Log::warnf("script {}:{}: widget '{}' did not take the click", name_, c.line, c.arg);
+      if (!LiveInput::click(c.arg) && !ReplayPlayer::current()) Log::warnf("script {}:{}: widget '{}' did not take the click", name_, c.line, c.arg);
       break;
     }
   }

@@ -1,5 +1,9 @@
 #include "engine/time/scheduler.h"
 
+#include <atomic>
+#include <cstdint>
+#include <iterator>
+
 #include <exception>
 
 #include "engine/log/log.h"
@@ -291,11 +295,27 @@ void MainThreadQueue::post(std::function<void()> action) {
   pending_.push_back(std::move(action));
 }
 
+namespace {
+std::atomic<MainThreadQueue::Gate*> g_drainGate{nullptr};
+}  // namespace
+
+void MainThreadQueue::setGate(Gate* gate) { g_drainGate.store(gate); }
+
 void MainThreadQueue::drain() {
+  Gate* gate = g_drainGate.load();
+  const std::size_t admitted = gate ? gate->admit(*this) : SIZE_MAX;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    running_.swap(pending_);
+    if (admitted >= pending_.size()) {
+      running_.swap(pending_);
+    } else {
+      // The rest waits for a later drain, in its order.
+      const auto cut = pending_.begin() + static_cast<std::ptrdiff_t>(admitted);
+      std::move(pending_.begin(), cut, std::back_inserter(running_));
+      pending_.erase(pending_.begin(), cut);
+    }
   }
+  if (gate) gate->ran(running_.size());
   for (auto& a : running_)
     if (a) guarded(a);
   running_.clear();

@@ -89,6 +89,18 @@ class Scheduler {
 // post again and posters never wait for actions to run.
 class MainThreadQueue {
  public:
+  // Sees every drain of every queue, in the order they run: a recorded run notes how
+  // many actions each drain ran, a replay makes each drain run just as many.
+  class Gate {
+   public:
+    virtual ~Gate() = default;
+    // How many of the waiting actions this drain may run (it may wait for more to arrive).
+    virtual std::size_t admit(const MainThreadQueue& queue) = 0;
+    virtual void ran(std::size_t actions) = 0;
+  };
+  // One gate for the process, or none (the default: every drain runs all that waits).
+  static void setGate(Gate* gate);
+
   void post(std::function<void()> action);
   void drain();
   std::size_t size() const;

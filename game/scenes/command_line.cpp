@@ -111,6 +111,9 @@ struct Flags {
   CLI::Option* seed = nullptr;
   CLI::Option* screenshot = nullptr;
   CLI::Option* lang = nullptr;
+  CLI::Option* record = nullptr;
+  CLI::Option* replay = nullptr;
+  CLI::Option* script = nullptr;
 };
 
 Flags addFlags(CLI::App& app, CommandLine& line) {
@@ -127,7 +130,13 @@ Flags addFlags(CLI::App& app, CommandLine& line) {
   auto* frames = addNumber(app, "--frames", o.frames, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max(),
                            "Stop after this many frames");
   seconds->excludes(frames);
-  app.add_option("--script", o.script, "Timed pointer input and clicks on named widgets")->check(CLI::ExistingFile);
+  f.script = app.add_option("--script", o.script, "Timed pointer input and clicks on named widgets")->check(CLI::ExistingFile);
+  f.record = app.add_option("--record", o.record, "Record the session's input, frame steps and clock to this file")
+                 ->check(NotEmpty("a file name"));
+  f.replay = app.add_option("--replay", o.replay,
+                            "Play a recorded session (headless with --headless, else in the window); live input is "
+                            "ignored")
+                 ->check(NotEmpty("a file name"));
   app.add_option("--trace", o.trace, "Write one JSON line per event to this file")->check(NotEmpty("a file name"));
   app.add_option("--probe-url", o.probeUrl, "Address the connectivity probe asks (headless runs ask nothing without it)")
       ->check(NotEmpty("an address"))
@@ -190,6 +199,10 @@ std::optional<std::string> checkTogether(const Flags& f, ParsedCommandLine& resu
   o.seedGiven = f.seed->count() > 0;
   if (f.screenshot->count() > 0 && f.headless->count() > 0)
     return std::string("--screenshot needs a window and cannot be used with --headless");
+  if (f.replay->count() > 0 && f.record->count() > 0)
+    return std::string("--record cannot be used with --replay");
+  if (f.replay->count() > 0 && f.script->count() > 0)
+    return std::string("--script cannot be used with --replay (a replay plays only its recorded input)");
   if (f.lang->count() > 0 && engine::languageFromCode(o.lang) == engine::Language::Other && !isEnglish(o.lang)) {
     result.warnings.push_back(fmt::format(
         "--lang: the game has no captions for {}; showing English (known: en, fr, de, it, ja, ko, pt, ru, es, th, vi, "

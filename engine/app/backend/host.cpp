@@ -1,6 +1,7 @@
 #include "engine/app/backend/host.h"
 
 #include <memory>
+#include <optional>
 
 #include "engine/app/application.h"
 #include "engine/app/backend/window_host.h"
@@ -10,6 +11,9 @@
 #include "engine/device/frame_clock.h"
 #include "engine/log/log.h"
 #include "engine/log/trace.h"
+#include "engine/replay/replay_player.h"
+#include "engine/replay/replay_recorder.h"
+#include "engine/replay/run_options.h"
 #include "engine/net/backend/curl_head_client.h"
 #include "engine/storage/backend/sqlite_prefs.h"
 #include "engine/storage/files.h"
@@ -18,8 +22,8 @@
 
 namespace engine {
 
-int runHost(const Options& options, const std::string& firstScene) {
-  applyProcessOptions(options);
+int runHost(const Options& options, const std::string& firstScene, const Replay* replay) {
+  const std::uint64_t seed = applyProcessOptions(options);
   const std::filesystem::path& dataDir = files::dataDir();
   if (dataDir.empty()) {
     Log::error("Cannot start: there is no folder to keep saves in");
@@ -40,12 +44,18 @@ int runHost(const Options& options, const std::string& firstScene) {
   // A headless bot run keeps time by its frames, so what it plays never depends on
   // how fast the machine runs it.
   FrameClock frameClock;
-  const bool framesKeepTime = options.headless && options.autoplay;
+  const bool framesKeepTime = options.headless && options.autoplay && !replay;
   if (framesKeepTime) setDeviceClock(&frameClock);
+  // A recording stands in front of that clock; a replay answers for it.
+  std::optional<ReplayRecorder> recorder;
+  if (!options.record.empty()) recorder.emplace(options.record, PETLOOM_VERSION, seed, recordedRunOptions(options));
+  std::optional<ReplayPlayer> player;
+  if (replay) player.emplace(*replay, options.replay);
 
   int code = 0;
   {
     Runtime runtime(options);
+    if (player) player->attach(runtime.engine());
     if (!runtime.engine().scenes().loadScene(firstScene)) {
       Log::error("Cannot start: the first scene \"" + firstScene + "\" is missing");
       code = 1;
@@ -56,7 +66,14 @@ int runHost(const Options& options, const std::string& firstScene) {
       if (code == 0 && Application::failed()) code = 1;
     }
     Application::runQuitHandlers();
+    if (player) {
+      player->detach();
+      player->endedEarly();
+      if (player->diverged() && code == 0) code = 1;
+    }
   }
+  player.reset();
+  recorder.reset();
   setPrefs(nullptr);
   setHeadClient(nullptr);
   if (framesKeepTime) setDeviceClock(nullptr);

@@ -6,5 +6,7 @@
 #include "engine/app/options.h"
 
 namespace engine {
-int runHost(const Options& options, const std::string& firstScene);
+struct Replay;
+// With `replay` (already read and checked), plays that recording instead of live input.
+int runHost(const Options& options, const std::string& firstScene, const Replay* replay = nullptr);
 }

@@ -17,6 +17,7 @@
 #include "engine/device/screen.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
+#include "engine/replay/live_input.h"
 #include "engine/render/backend/gl_renderer.h"
 #include "engine/render/render_world.h"
 #include "engine/storage/prefs.h"
@@ -38,10 +39,10 @@ bool forwardDirectionKey(const SDL_Event& e) {
   if (letter && down && Input::textInputWanted()) return false;
   using D = Input::Direction;
   switch (sc) {
-    case SDL_SCANCODE_LEFT: case SDL_SCANCODE_A: Input::setDirectionKey(D::Left, down); return true;
-    case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_D: Input::setDirectionKey(D::Right, down); return true;
-    case SDL_SCANCODE_UP: case SDL_SCANCODE_W: Input::setDirectionKey(D::Forward, down); return true;
-    case SDL_SCANCODE_DOWN: case SDL_SCANCODE_S: Input::setDirectionKey(D::Back, down); return true;
+    case SDL_SCANCODE_LEFT: case SDL_SCANCODE_A: LiveInput::setDirectionKey(D::Left, down); return true;
+    case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_D: LiveInput::setDirectionKey(D::Right, down); return true;
+    case SDL_SCANCODE_UP: case SDL_SCANCODE_W: LiveInput::setDirectionKey(D::Forward, down); return true;
+    case SDL_SCANCODE_DOWN: case SDL_SCANCODE_S: LiveInput::setDirectionKey(D::Back, down); return true;
     default: return false;
   }
 }
@@ -49,13 +50,13 @@ bool forwardDirectionKey(const SDL_Event& e) {
 int forwardTyping(void*, SDL_Event* e) {
   forwardDirectionKey(*e);
   if (e->type == SDL_TEXTINPUT) {
-    Input::typeText(e->text.text);
+    LiveInput::typeText(e->text.text);
   } else if (e->type == SDL_KEYDOWN) {
     const SDL_Keycode k = e->key.keysym.sym;
     const bool alt = (e->key.keysym.mod & KMOD_ALT) != 0;  // Alt+Enter is fullscreen, not a press
-    if (k == SDLK_BACKSPACE) Input::eraseText();
-    else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && !e->key.repeat && !alt) Input::submitText();
-    else if (k == SDLK_SPACE && !e->key.repeat && !Input::textInputWanted()) Input::pressKey(Key::Space);
+    if (k == SDLK_BACKSPACE) LiveInput::eraseText();
+    else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && !e->key.repeat && !alt) LiveInput::submitText();
+    else if (k == SDLK_SPACE && !e->key.repeat && !Input::textInputWanted()) LiveInput::pressKey(Key::Space);
   }
   return 0;
 }
@@ -159,10 +160,10 @@ void handleWindowEvents(WindowLoop& loop) {
         Application::quit();
         break;
       case WindowEvent::Type::Escape:
-        Input::pressKey(Key::Escape);
+        LiveInput::pressKey(Key::Escape);
         break;
       case WindowEvent::Type::Back:
-        Input::pressKey(Key::Back);
+        LiveInput::pressKey(Key::Back);
         break;
       case WindowEvent::Type::ToggleFullscreen:
         loop.window.setFullscreen(!loop.window.fullscreen());
@@ -172,17 +173,17 @@ void handleWindowEvents(WindowLoop& loop) {
       case WindowEvent::Type::PointerDown: {
         bool& onBar = pressOnBar(loop, ev.pointerId);
         onBar = !loop.box.contains(ev.position);
-        if (!onBar) Input::pointerDown(ev.pointerId, loop.box.toPicture(ev.position));
+        if (!onBar) LiveInput::pointerDown(ev.pointerId, loop.box.toPicture(ev.position));
         break;
       }
       case WindowEvent::Type::PointerUp: {
         bool& onBar = pressOnBar(loop, ev.pointerId);
-        if (!onBar) Input::pointerUp(ev.pointerId, loop.box.toPicture(ev.position));
+        if (!onBar) LiveInput::pointerUp(ev.pointerId, loop.box.toPicture(ev.position));
         onBar = false;
         break;
       }
       case WindowEvent::Type::PointerMove:
-        if (!(ev.pressed && pressOnBar(loop, ev.pointerId))) Input::pointerMove(ev.pointerId, loop.box.toPicture(ev.position));
+        if (!(ev.pressed && pressOnBar(loop, ev.pointerId))) LiveInput::pointerMove(ev.pointerId, loop.box.toPicture(ev.position));
         break;
       default:
         break;
@@ -248,11 +249,13 @@ int runWindowed(Runtime& runtime, const Options& options) {
     dt = std::min(dt, kMaxFrameDt);
     elapsed += dt;
     // An unfocused or minimised game keeps drawing at a low rate but does not advance.
-    loop.engine.frame(loop.presence.step(dt));
+    // A replay steps its recorded frames, whatever the window does.
+    loop.engine.frame(replayBeginFrame(loop.presence.step(dt)));
+    replayEndFrame();
     followTextFocus(loop.textInputActive);
     ++frames;
 
-    bool lastFrame = (limit >= 0 && elapsed >= limit) || (options.frames && frames >= *options.frames);
+    bool lastFrame = (limit >= 0 && elapsed >= limit) || (options.frames && frames >= *options.frames) || replayOver();
     if (lastFrame && !options.screenshot.empty()) {
       if (!saveScreenshotPng(*loop.renderer, options.screenshot)) code = 1;
     }

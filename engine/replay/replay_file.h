@@ -1,0 +1,103 @@
+#pragma once
+// A recorded run, as read from a replay file: the seed and the options that change
+// what the game does, every frame's step, the outside input of every frame, every
+// reading of the device clock and how many background answers each main-thread
+// drain ran.
+//
+// The file is text, one record a line, numbers written so they read back exactly:
+//
+//   petloom-replay <format> <game version>        the first line
+//   seed <N>
+//   option <name> <value>                         the run-changing options, any number
+//   b <event>   input that arrived before the next frame (the window's events)
+//   frame <N> <dt>                                frame N (1, 2, ...) ran with step dt
+//   i <event>   input that arrived inside this frame's input phase (a script)
+//   utc <ticks> | offset <ticks> | mono <seconds>  one device-clock reading, in order
+//   drain <index> <count>                         main-thread drain `index` ran `count` actions
+//   end <frames>                                  the last line: the run is whole
+//
+// Events: down|move|up <pointer id> <x> <y>, key escape|back, dir left|right|forward|back 0|1,
+// text <hex of UTF-8>, erase, submit, click <hex of widget path>, focus 0|1, screen <w> <h>.
+// parseReplay() reads from memory and never throws; a refusal names the line.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/math/types.h"
+
+namespace engine {
+
+inline constexpr int kReplayFormat = 1;
+inline constexpr std::string_view kReplayMagic = "petloom-replay";
+
+struct ReplayEvent {
+  enum class Kind : std::uint8_t { PointerDown, PointerMove, PointerUp, Key, Direction, Text, Erase, Submit, Click,
+                                   Focus, Screen };
+  Kind kind = Kind::PointerDown;
+  int id = 0;          // pointer id; Key: 0 escape, 1 back; Direction: Input::Direction; Focus: 1 gained
+  int value = 0;       // Direction: 1 held; Screen: height
+  vec2 position{0.0f}; // pointer position in screen pixels; Screen: width in x
+  std::uint32_t textOffset = 0, textLength = 0;  // Text and Click: bytes in Replay::text
+};
+
+struct ReplayFrame {
+  float dt = 0.0f;
+  std::uint32_t firstBefore = 0, beforeCount = 0;  // events applied before the frame
+  std::uint32_t firstInside = 0, insideCount = 0;  // events applied in its input phase
+};
+
+struct ClockReading {
+  enum class Kind : std::uint8_t { Utc, Offset, Monotonic };
+  Kind kind = Kind::Utc;
+  std::int64_t ticks = 0;  // Utc and Offset
+  double seconds = 0.0;    // Monotonic
+};
+
+struct QueueDrain {
+  std::uint64_t index = 0;  // counts every drain of every main-thread queue, from 0
+  std::uint32_t count = 0;
+};
+
+struct Replay {
+  int format = 0;
+  std::string gameVersion;
+  std::uint64_t seed = 0;
+  std::vector<std::pair<std::string, std::string>> options;
+  std::vector<ReplayFrame> frames;
+  std::vector<ReplayEvent> events;
+  std::vector<ClockReading> readings;
+  std::vector<QueueDrain> drains;  // increasing index
+  std::string text;                // typed text and widget paths
+
+  std::string_view textOf(const ReplayEvent& e) const {
+    return std::string_view(text).substr(e.textOffset, e.textLength);
+  }
+  // The recorded value of an option, or null.
+  const std::string* option(std::string_view name) const;
+};
+
+struct ReplayError {
+  int line = 0;  // 0: the file as a whole
+  std::string why;
+};
+
+// Reads a whole replay. `gameVersion` is this game's: a file from another version is
+// refused, as is another format, a bad or missing header, a bad line or a file cut
+// short (no end line). On false `error` says why and `out` is unspecified.
+bool parseReplay(std::string_view bytes, std::string_view gameVersion, Replay& out, ReplayError& error);
+
+// Hex of bytes and back (typed text and widget paths travel as hex, so any byte fits on a line).
+void appendHex(std::string& out, std::string_view bytes);
+bool decodeHex(std::string_view hex, std::string& out);
+
+}  // namespace engine
+
+namespace engine {
+
+// Reads and checks a replay file. On false `message` is one line naming the file (and
+// the line, when one is at fault) and saying what is wrong with it.
+bool loadReplayFile(const std::string& path, std::string_view gameVersion, Replay& out, std::string& message);
+
+}  // namespace engine
