@@ -32,6 +32,8 @@ struct Options {
   int windowWidth = 540;
   int windowHeight = 960;
   bool windowSizeGiven = false;  // --window: wins over the remembered size
+  int antiAliasing = -1;  // samples of the 3D scene for this run (0, 2, 4); -1: the player's setting
+  int meshDetail = -1;    // 0 low, 1 high for this run; -1: the player's setting
 };
 
 // Headless runs with no limit given stop after this long, so a forgotten flag cannot hang a test.

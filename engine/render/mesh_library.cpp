@@ -46,6 +46,18 @@ MeshId MeshLibrary::add(std::string name, MeshData data) {
   return MeshId{static_cast<std::uint16_t>(meshes_.size() - 1)};
 }
 
+void MeshLibrary::setPrimitiveDetail(MeshDetail detail) {
+  if (detail == MeshDetail::Auto) detail = MeshDetail::High;  // the primitives' own counts
+  if (detail == detail_) return;
+  detail_ = detail;
+  for (int i = 0; i < static_cast<int>(Primitive::Count) && i < static_cast<int>(meshes_.size()); ++i) {
+    Entry& e = meshes_[static_cast<std::size_t>(i)];
+    e.data = makePrimitive(static_cast<Primitive>(i), detail);
+    e.bounds = boundsOf(e.data);
+  }
+  ++revision_;
+}
+
 MeshId MeshLibrary::find(std::string_view name) const {
   for (std::size_t i = 0; i < meshes_.size(); ++i)
     if (meshes_[i].name == name) return MeshId{static_cast<std::uint16_t>(i)};

@@ -32,6 +32,13 @@ class MeshLibrary {
   const MeshBounds& bounds(MeshId id) const;
   std::size_t size() const { return meshes_.size(); }
 
+  // Rebuilds the primitives (same ids, same names) at this detail (Auto: High); nothing
+  // when it is the detail they have. High at start.
+  void setPrimitiveDetail(MeshDetail detail);
+  MeshDetail primitiveDetail() const { return detail_; }
+  // Counts the rebuilds, so a renderer knows to upload the primitives again.
+  std::uint32_t primitiveRevision() const { return revision_; }
+
  private:
   struct Entry {
     std::string name;
@@ -41,6 +48,8 @@ class MeshLibrary {
   std::vector<Entry> meshes_;
   MeshData empty_;
   MeshBounds noBounds_;
+  MeshDetail detail_ = MeshDetail::High;
+  std::uint32_t revision_ = 0;
 };
 
 }  // namespace engine

@@ -195,16 +195,18 @@ MeshData makeRoundedBox(float cornerRadius, int cornerSteps) {
   return m;
 }
 
-MeshData makePrimitive(Primitive p) {
+MeshData makePrimitive(Primitive p, MeshDetail detail) {
+  const bool high = detail != MeshDetail::Low;
   switch (p) {
     case Primitive::Box: return makeBox();
-    case Primitive::Sphere: return makeSphere();
-    case Primitive::Capsule: return makeCapsule();
+    case Primitive::Sphere: return high ? makeSphere() : makeSphere(16, 10);
+    case Primitive::Capsule: return high ? makeCapsule() : makeCapsule(12, 8);
+    // Cylinders keep their edge: wide flat discs (floors, spots, nests) show every side.
     case Primitive::Cylinder: return makeCylinder();
-    case Primitive::Cone: return makeCone();
+    case Primitive::Cone: return high ? makeCone() : makeCone(16);
     case Primitive::Plane: return makePlane();
-    case Primitive::Torus: return makeTorus();
-    case Primitive::RoundedBox: return makeRoundedBox();
+    case Primitive::Torus: return high ? makeTorus() : makeTorus(20, 8);
+    case Primitive::RoundedBox: return high ? makeRoundedBox() : makeRoundedBox(0.18f, 2);
     case Primitive::Count: break;
   }
   return makeBox();

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/render/mesh.h"
+#include "engine/render/render_quality.h"
 
 namespace engine {
 
@@ -28,6 +29,9 @@ MeshData makeCylinder(int segments = 24);
 MeshData makeCone(int segments = 24);
 MeshData makeTorus(int segments = 32, int tubeSegments = 12);
 MeshData makeRoundedBox(float cornerRadius = 0.18f, int cornerSteps = 3);
-MeshData makePrimitive(Primitive p);
+// The default segment counts above at High (and Auto); at Low spheres, capsules, cones
+// and tori have about two thirds of the segments around and fewer rings, rounded boxes
+// two corner steps. Box, plane and cylinder are the same at every detail.
+MeshData makePrimitive(Primitive p, MeshDetail detail = MeshDetail::High);
 
 }  // namespace engine

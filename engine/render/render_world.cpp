@@ -153,8 +153,11 @@ void RenderWorld::removeRenderer(ModelRenderer& r) {
 
 void RenderWorld::renderFrame() {
   if (!renderer_) return;  // headless: nothing to draw, nothing gathered
+  const RenderQuality quality = RenderQuality::current().resolvedFor(renderer_->software());
+  meshes_.setPrimitiveDetail(quality.meshDetail);  // before gathering: the bounds follow the meshes
   gather();
   renderer_->setRenderScale(Screen::renderScale());
+  renderer_->setMultisample(quality.multisample);
   renderer_->begin(width_, height_);
   renderer_->draw(list_);
   renderer_->end();

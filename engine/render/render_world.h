@@ -3,7 +3,8 @@
 // gathers every active ModelRenderer and the registered 2D/3D contributors in the
 // Render phase, drops the 3D items no view shows (see view_culling.h; only while
 // there is a main camera, whose view the list carries, plus the target views), and
-// hands the list to the renderer (the null one headless).
+// hands the list to the renderer (the null one headless). Each drawn frame first
+// applies the current RenderQuality (primitive detail, multisample count).
 #include <functional>
 #include <memory>
 #include <string>

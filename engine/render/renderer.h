@@ -1,6 +1,7 @@
 #pragma once
 // The drawing interface the engine talks to. One frame is begin(), any number of
 // draw() calls, end(). The GL backend draws; NullRenderer draws nothing.
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/math/types.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/material.h"
+#include "engine/render/render_quality.h"
 
 namespace engine {
 
@@ -60,6 +62,15 @@ class Renderer {
   }
   ivec2 frameOrigin() const { return frameOrigin_; }
 
+  // Samples per pixel of the 3D scene (0, 2 or 4; see RenderQuality). A renderer that
+  // cannot multisample that many draws with fewer.
+  void setMultisample(int samples) { multisample_ = std::max(RenderQuality::clampMultisample(samples), 0); }
+  int multisample() const { return multisample_; }
+
+  // Whether the pixels are drawn by the CPU (a software rasteriser) rather than a GPU.
+  virtual bool software() const { return false; }
+
+  // What the last frame sent, counted as it is drawn (no allocation).
   const RenderStats& stats() const { return stats_; }
 
  protected:
@@ -67,6 +78,7 @@ class Renderer {
   float renderScale_ = 1.0f;
   ivec2 frameOrigin_{0, 0};
   ivec2 windowSize_{0, 0};
+  int multisample_ = 0;
 };
 
 }  // namespace engine

@@ -66,6 +66,11 @@ class PreferencesManager {
   static constexpr std::string_view LANGUAGE = "LANGUAGE";
   // Camera shakes and confetti calmed (1) or as authored (0, the default).
   static constexpr std::string_view REDUCED_MOTION = "REDUCED_MOTION";
+  // The window's anti-aliasing: samples per pixel of the 3D scene (0 off, 2 or 4; -1,
+  // the default, lets the renderer choose). See game/core/graphics_settings.h.
+  static constexpr std::string_view ANTI_ALIASING = "ANTI_ALIASING";
+  // Round shapes built from fewer (0) or more (1) segments; -1 (default): the renderer's choice.
+  static constexpr std::string_view MESH_DETAIL = "MESH_DETAIL";
 
   static constexpr int DEFAULT_PVP_RANKING = 9399;
 

@@ -1,6 +1,7 @@
 #include "game/meta/setting_popup.h"
 
 #include "engine/scene/game_object.h"
+#include "game/core/graphics_settings.h"
 #include "game/core/shown.h"
 #include "game/data/preferences_manager.h"
 
@@ -18,6 +19,10 @@ void SettingPopup::Connect(Parts parts) {
                 engine::Ref<engine::GameObject>(parts.vibration.off)};
   reducedMotion_ = {engine::Ref<engine::GameObject>(parts.reducedMotion.on),
                     engine::Ref<engine::GameObject>(parts.reducedMotion.off)};
+  antiAliasing_.clear();
+  for (const Choice& c : parts.antiAliasing) antiAliasing_.emplace_back(c.value, engine::Ref<engine::GameObject>(c.shown));
+  meshDetail_.clear();
+  for (const Choice& c : parts.meshDetail) meshDetail_.emplace_back(c.value, engine::Ref<engine::GameObject>(c.shown));
   marks_.clear();
   for (const LanguageMark& m : parts.languages) marks_.emplace_back(m.language, engine::Ref<engine::GameObject>(m.mark));
   onSoundChanged_ = std::move(parts.onSoundChanged);
@@ -32,6 +37,9 @@ void SettingPopup::Refresh() {
   show(sound_, PM::Sound());
   show(vibration_, PM::Vibration());
   show(reducedMotion_, PM::ReducedMotion());
+  const int samples = StoredAntiAliasing(), detail = StoredMeshDetail();
+  for (auto& [value, shown] : antiAliasing_) setShown(shown, value == samples);
+  for (auto& [value, shown] : meshDetail_) setShown(shown, value == detail);
   const engine::Language current = engine::currentLanguage();
   for (auto& [language, mark] : marks_) setShown(mark, language == current);
 }
@@ -51,6 +59,18 @@ void SettingPopup::TurnVibration() {
 
 void SettingPopup::TurnReducedMotion() {
   PM::SetReducedMotion(!PM::ReducedMotion());
+  Refresh();
+}
+
+void SettingPopup::NextAntiAliasing() {
+  StoreAntiAliasing(petloom::NextAntiAliasing(StoredAntiAliasing()));
+  ApplyGraphicsSettings();
+  Refresh();
+}
+
+void SettingPopup::NextMeshDetail() {
+  StoreMeshDetail(petloom::NextMeshDetail(StoredMeshDetail()));
+  ApplyGraphicsSettings();
   Refresh();
 }
 

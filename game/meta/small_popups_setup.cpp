@@ -132,6 +132,23 @@ SettingPopup::Switch toggle(World& w, GameObject& row, std::function<void()> onT
   return out;
 }
 
+// A pill on the right of a row that shows the setting's current step; a tap moves to the next.
+std::vector<SettingPopup::Choice> choicePill(World& w, GameObject& row,
+                                             std::initializer_list<std::pair<int, const char*>> steps,
+                                             std::function<void()> onTap) {
+  std::vector<SettingPopup::Choice> out;
+  auto& hit = ui::node(w, row, "Choice", {1.0f, 0.5f}, {-125, 0}, {210, 90});
+  ui::image(hit, ui::hex(0x7e57c2), 45, true);
+  hit.addComponent<engine::Button>(std::move(onTap));
+  for (const auto& [value, caption] : steps) {
+    auto& shown = ui::fill(w, hit, "Step" + std::to_string(value));
+    auto& text = ui::text(shown, caption[0] == '#' ? caption + 1 : "", 44, ui::hex(0xffffff), 0);
+    if (caption[0] != '#') ui::captioned(text, caption);
+    out.push_back({value, &shown});
+  }
+  return out;
+}
+
 GameObject& settingRow(World& w, GameObject& panel, const char* name, float y, const char* caption) {
   auto& row = ui::node(w, panel, name, {0.5f, 1.0f}, {0, y}, {780, 120});
   ui::image(row, ui::hex(0xf1ecfa), 40);
@@ -186,7 +203,7 @@ ReviewCard& buildReviewCard(World& w, GameObject& canvas) {
 }
 
 SettingPopup& buildSettings(World& w, GameObject& canvas, SmallPopupsOptions& o) {
-  Shell s = shell(w, canvas, "SettingPopup", {900, 1360}, "hud_settings");
+  Shell s = shell(w, canvas, "SettingPopup", {900, 1640}, "hud_settings");
   auto& popup = s.root->addComponent<SettingPopup>();
   wire(popup, s);
   SettingPopup::Parts parts;
@@ -196,14 +213,21 @@ SettingPopup& buildSettings(World& w, GameObject& canvas, SmallPopupsOptions& o)
                            call(popup, &SettingPopup::TurnVibration));
   parts.reducedMotion = toggle(w, settingRow(w, *s.panel, "ReducedMotionRow", -530, "settings_reduced_motion"),
                                call(popup, &SettingPopup::TurnReducedMotion));
-  auto& heading = ui::node(w, *s.panel, "LanguageTitle", {0.5f, 1.0f}, {0, -650}, {780, 80});
+  // The graphics choices ("#" marks a step shown as it is written, in every language).
+  parts.antiAliasing = choicePill(w, settingRow(w, *s.panel, "AntiAliasingRow", -670, "settings_anti_aliasing"),
+                                  {{-1, "settings_auto"}, {0, "settings_off"}, {2, "#2x"}, {4, "#4x"}},
+                                  call(popup, &SettingPopup::NextAntiAliasing));
+  parts.meshDetail = choicePill(w, settingRow(w, *s.panel, "MeshDetailRow", -810, "settings_mesh_detail"),
+                                {{-1, "settings_auto"}, {0, "settings_low"}, {1, "settings_high"}},
+                                call(popup, &SettingPopup::NextMeshDetail));
+  auto& heading = ui::node(w, *s.panel, "LanguageTitle", {0.5f, 1.0f}, {0, -930}, {780, 80});
   ui::captioned(ui::text(heading, "", 54, kInk, 0), "settings_language");
   // The languages in a grid of three columns, each name in its own language.
   engine::Ref<SettingPopup> self(&popup);
   const auto languages = PickableLanguages();
   for (std::size_t i = 0; i < languages.size(); ++i) {
     const float x = -260.0f + 260.0f * static_cast<float>(i % 3);
-    const float y = -760.0f - 120.0f * static_cast<float>(i / 3);
+    const float y = -1040.0f - 120.0f * static_cast<float>(i / 3);
     const engine::Language language = languages[i].language;
     auto& b = ui::node(w, *s.panel, "Language_" + std::string(engine::languageCode(language)), {0.5f, 1.0f}, {x, y},
                        {240, 100});

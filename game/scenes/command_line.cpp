@@ -183,6 +183,14 @@ Flags addFlags(CLI::App& app, CommandLine& line) {
          "Window size WxH (default: the size it had when last closed, else 540x960)")
       ->check(WindowSize())
       ->type_name("WxH");
+  app.add_option_function<std::string>(
+         "--anti-aliasing", [&o](const std::string& v) { o.antiAliasing = v == "off" ? 0 : v == "2x" ? 2 : 4; },
+         "Anti-aliasing of the 3D scene for this run: off, 2x or 4x (default: the settings)")
+      ->check(CLI::IsMember({"off", "2x", "4x"}));
+  app.add_option_function<std::string>(
+         "--mesh-detail", [&o](const std::string& v) { o.meshDetail = v == "high" ? 1 : 0; },
+         "Segments of round shapes for this run: low or high (default: the settings)")
+      ->check(CLI::IsMember({"low", "high"}));
   return f;
 }
 

@@ -1,6 +1,7 @@
 #include "game/scenes/register_scenes.h"
 
 #include "engine/scene/scene_manager.h"
+#include "game/core/graphics_settings.h"
 #include "game/core/splash_scene_loader.h"
 #include "game/arena/arena_scene_entry.h"
 #include "game/data/constants.h"
@@ -16,21 +17,31 @@
 
 namespace petloom {
 
+namespace {
+// Every scene starts with the player's graphics settings in force (the store is open by then).
+void add(std::string name, engine::SceneManager::Builder build) {
+  engine::SceneManager::registerScene(std::move(name), [build = std::move(build)](engine::World& w, const engine::Scene& s) {
+    ApplyGraphicsSettings();
+    build(w, s);
+  });
+}
+}  // namespace
+
 void registerScenes() {
-  engine::SceneManager::registerScene("SplashScene", buildSplashScene);
-  engine::SceneManager::registerScene("GameplayScene", buildGameplayScene);
-  engine::SceneManager::registerScene(std::string(Constants::FIGHT_GAME_SCENE_NAME), buildFightScene);
-  engine::SceneManager::registerScene(std::string(kArenaSceneName), buildArenaScene);
-  engine::SceneManager::registerScene("ServicesDemo", buildServicesDemoScene);
-  engine::SceneManager::registerScene("PetGallery", buildPetGalleryScene);
-  engine::SceneManager::registerScene("SkinsDemo", buildSkinsDemoScene);
-  engine::SceneManager::registerScene("SkinScreenDemo", buildSkinScreenDemoScene);
-  engine::SceneManager::registerScene("SkinItemsDemo", buildSkinItemsDemoScene);
-  engine::SceneManager::registerScene("IconsDemo", buildIconsDemoScene);
-  engine::SceneManager::registerScene("ArenaDemo", buildArenaDemoScene);
-  engine::SceneManager::registerScene("ArenaWinDemo", buildArenaWinDemoScene);
-  engine::SceneManager::registerScene("ArenaLoseDemo", buildArenaLoseDemoScene);
-  engine::SceneManager::registerScene("NoInternetDemo", buildNoInternetDemoScene);
+  add("SplashScene", buildSplashScene);
+  add("GameplayScene", buildGameplayScene);
+  add(std::string(Constants::FIGHT_GAME_SCENE_NAME), buildFightScene);
+  add(std::string(kArenaSceneName), buildArenaScene);
+  add("ServicesDemo", buildServicesDemoScene);
+  add("PetGallery", buildPetGalleryScene);
+  add("SkinsDemo", buildSkinsDemoScene);
+  add("SkinScreenDemo", buildSkinScreenDemoScene);
+  add("SkinItemsDemo", buildSkinItemsDemoScene);
+  add("IconsDemo", buildIconsDemoScene);
+  add("ArenaDemo", buildArenaDemoScene);
+  add("ArenaWinDemo", buildArenaWinDemoScene);
+  add("ArenaLoseDemo", buildArenaLoseDemoScene);
+  add("NoInternetDemo", buildNoInternetDemoScene);
 }
 
 std::string firstScene(const engine::Options& o) {

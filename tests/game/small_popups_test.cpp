@@ -16,6 +16,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "game/battle/pokemon_camera.h"
+#include "game/core/graphics_settings.h"
 #include "game/core/player_language.h"
 #include "game/core/reduced_motion.h"
 #include "game/data/json_fields.h"
@@ -227,6 +228,42 @@ TEST_F(SmallPopupsTest, SwitchesStoreTheInvertedFlagAndShowIt) {
       EXPECT_EQ(soundChanges, c.soundCalls);
     }
   }
+}
+
+// Each tap on a graphics choice stores the next step, shows only its caption and puts
+// it in force for the renderer; a bad stored value shows as automatic.
+TEST_F(SmallPopupsTest, GraphicsChoicesStepThroughTheirValuesAndApplyThem) {
+  struct Case {
+    const char* row;
+    void (*next)(SettingPopup&);
+    int (*stored)();
+    std::vector<int> steps;  // from automatic
+    int (*inForce)();
+  } cases[] = {
+      {"AntiAliasingRow", [](SettingPopup& p) { p.NextAntiAliasing(); }, &StoredAntiAliasing, {-1, 0, 2, 4},
+       [] { return engine::RenderQuality::current().multisample; }},
+      {"MeshDetailRow", [](SettingPopup& p) { p.NextMeshDetail(); }, &StoredMeshDetail, {-1, 0, 1},
+       [] { return static_cast<int>(engine::RenderQuality::current().meshDetail); }},
+  };
+  PM::SetInt(PM::ANTI_ALIASING, 3);  // not a count the game draws with
+  popups.settings->Show();
+  run(0.6f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    const std::string pill = std::string("SettingPopup/Panel/") + c.row + "/Choice/Step";
+    for (std::size_t i = 0; i <= c.steps.size(); ++i) {
+      const int now = c.steps[i % c.steps.size()];
+      EXPECT_EQ(c.stored(), now);
+      for (int v : c.steps) EXPECT_EQ(shown(pill + std::to_string(v)), v == now) << v;
+      c.next(*popups.settings);
+    }
+  }
+  // Both came round to automatic and one step on: off, low.
+  EXPECT_EQ(StoredAntiAliasing(), 0);
+  EXPECT_EQ(cases[0].inForce(), 0);
+  EXPECT_EQ(StoredMeshDetail(), 0);
+  EXPECT_EQ(cases[1].inForce(), static_cast<int>(engine::MeshDetail::Low));
+  engine::RenderQuality::set({});
 }
 
 TEST_F(SmallPopupsTest, APickedLanguageIsStoredAndRewritesTheCaptions) {

@@ -9,6 +9,7 @@
 #include "engine/app/letterbox.h"
 #include "engine/app/window_presence.h"
 #include "engine/app/window_size_pref.h"
+#include "engine/app/backend/process_clock.h"
 #include "engine/app/backend/sdl_rumble_haptics.h"
 #include "engine/app/backend/sdl_url_opener.h"
 #include "engine/app/backend/sdl_window.h"
@@ -19,6 +20,7 @@
 #include "engine/log/log.h"
 #include "engine/replay/live_input.h"
 #include "engine/render/backend/gl_renderer.h"
+#include "engine/render/frame_meter.h"
 #include "engine/render/render_world.h"
 #include "engine/storage/prefs.h"
 
@@ -115,12 +117,13 @@ void chooseSize(WindowConfig& cfg, const Options& options) {
   }
 }
 
-// Opens the window and its renderer and hands them, and the mixer, to the engine's
-// services. False (reported) when there is no display or no OpenGL.
+// Opens the window and its renderer and hands them to the engine's services (the
+// mixer follows the first frame). False (reported) when there is no display or no OpenGL.
 bool openWindow(WindowLoop& loop) {
   WindowConfig cfg;
   chooseSize(cfg, loop.options);
   cfg.fullscreen = loop.options.fullscreen;
+  cfg.msaaSamples = 0;  // the renderer multisamples the 3D scene itself, as the settings ask
   if (!loop.window.open(cfg)) {
     Log::error("Cannot open a window (is there a display?); try --headless");
     return false;
@@ -132,7 +135,6 @@ bool openWindow(WindowLoop& loop) {
   }
   loop.rw = RenderWorld::current();
   if (loop.rw) loop.rw->setRenderer(loop.renderer.get());
-  if (Audio* audio = Audio::current()) audio->setBackend(SdlMixerBackend::create());
   setHaptics(&loop.rumble);
 
   loop.events.reserve(64);
@@ -240,6 +242,8 @@ int runWindowed(Runtime& runtime, const Options& options) {
   const double limit = options.seconds ? *options.seconds : (options.screenshot.empty() ? -1.0 : 3.0);
   std::uint64_t frames = 0;
   int code = 0;
+  // Every frame after the first (which carries the start-up) is measured.
+  FrameMeter meter;
 
   while (!Application::quitRequested()) {
     handleWindowEvents(loop);
@@ -260,9 +264,23 @@ int runWindowed(Runtime& runtime, const Options& options) {
       if (!saveScreenshotPng(*loop.renderer, options.screenshot)) code = 1;
     }
     loop.window.swap();
+    if (frames == 1) {
+      Log::infof("window: first frame on screen {:.0f} ms after the process started", msSinceProcessStart());
+      // The sound device opens once the first frame is up (it takes a tenth of a second
+      // or more); until then the game plays silently.
+      if (Audio* audio = Audio::current()) audio->setBackend(SdlMixerBackend::create());
+    }
+    const Uint64 workDone = SDL_GetPerformanceCounter();
     if (lastFrame) Application::quit();
     paceFrame(loop, now, freq);
+    if (frames > 1)
+      meter.add(loop.renderer->stats(), static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq),
+                static_cast<double>(workDone - now) / static_cast<double>(freq));
   }
+  Log::debugf("render: {} frames in {:.1f} s ({:.1f} a second, {:.1f} ms of work each); draw calls a frame {:.0f} "
+              "(at most {}), instances {:.0f} (at most {})",
+              meter.frames(), meter.seconds(), meter.framesPerSecond(), meter.meanWorkMs(), meter.meanDrawCalls(),
+              meter.maxDrawCalls(), meter.meanInstances(), meter.maxInstances());
   setUrlOpener(nullptr);
   closeWindow(loop);
   return code;

@@ -43,9 +43,11 @@ class GlRenderer final : public Renderer {
   vec2 measureText(std::string_view text, float pixelSize) override { return ui_.measure(text, pixelSize); }
   TextureId createRenderTarget(int width, int height) override;
   void releaseRenderTarget(TextureId target) override;
+  bool software() const override { return software_; }
 
  private:
   void uploadNewMeshes();
+  void fillMesh(GpuMesh& m, const MeshData& d);
   void drawSky(const DrawList& list);
   void uploadInstances();
   // One camera's 3D pass into whatever framebuffer is bound. flipY draws upside down
@@ -54,8 +56,13 @@ class GlRenderer final : public Renderer {
   void drawMeshes(const DrawList& list, const CameraParams& cam, const mat4& viewProj, bool mirrored, bool transparent);
   void drawBlobs(const DrawList& list, const CameraParams& cam, const mat4& viewProj);
   void drawTargetViews(const DrawList& list);
-  // The framebuffer the main 3D view goes to: the screen, or the reduced-size scene target.
+  // Binds the framebuffer the main 3D view goes to: the screen, or off the screen (true)
+  // the multisampled target and/or the scene texture at renderScale x the frame size.
   bool bindSceneTarget();
+  // Remakes the multisampled target when its size or sample count changed; false when
+  // the driver cannot make it.
+  bool ensureMultisampleTarget(int width, int height, int samples);
+  void releaseMultisampleTarget();
   void stretchSceneToScreen();
   bool makeFramebuffer(GLuint& fbo, GLuint& color, GLuint& depth, int width, int height, bool texture);
   void bindInstanceAttributes(std::size_t firstInstance);
@@ -83,6 +90,13 @@ class GlRenderer final : public Renderer {
   int sceneWidth_ = 0, sceneHeight_ = 0;
   bool scaled_ = false;
   GLuint blitProgram_ = 0;
+  // The 3D scene with multisampling, resolved into the scene texture after it is drawn.
+  GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+  int msaaWidth_ = 0, msaaHeight_ = 0, msaaSamples_ = 0;
+  bool multisampled_ = false;
+  GLint maxSamples_ = 0;
+  bool software_ = false;  // the context is a CPU rasteriser (Mesa's llvmpipe or softpipe)
+  std::uint32_t primitiveRevision_ = 0;
 
   struct MeshUniforms {
     GLint viewProj, lightDir, lightColor, ambient, cameraPos, skyTop, skyBottom, fog, textured, texture;
@@ -101,6 +115,7 @@ GlRenderer::~GlRenderer() {
   if (sceneColor_) glDeleteTextures(1, &sceneColor_);
   if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
   if (blitProgram_) glDeleteProgram(blitProgram_);
+  releaseMultisampleTarget();
   for (auto& m : gpuMeshes_) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
@@ -129,6 +144,11 @@ bool GlRenderer::init() {
   glUseProgram(blitProgram_);
   glUniform1i(glGetUniformLocation(blitProgram_, "uScene"), 0);
   targets_.reserve(16);
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+  if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
+    const std::string_view n(name);
+    software_ = n.find("llvmpipe") != n.npos || n.find("softpipe") != n.npos || n.find("Software") != n.npos;
+  }
 
   skyTop_ = glGetUniformLocation(skyProgram_, "uTop");
   skyBottom_ = glGetUniformLocation(skyProgram_, "uBottom");
@@ -160,8 +180,27 @@ void GlRenderer::setMeshes(const MeshLibrary* meshes) {
   uploadNewMeshes();
 }
 
+void GlRenderer::fillMesh(GpuMesh& m, const MeshData& d) {
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(MeshVertex)), d.vertices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(std::uint32_t)), d.indices.data(),
+               GL_STATIC_DRAW);
+  m.indexCount = static_cast<GLsizei>(d.indices.size());
+  glBindVertexArray(0);
+}
+
 void GlRenderer::uploadNewMeshes() {
   if (!meshes_) return;
+  // The primitives were rebuilt at another detail: same ids, new vertices.
+  if (meshes_->primitiveRevision() != primitiveRevision_) {
+    primitiveRevision_ = meshes_->primitiveRevision();
+    const std::size_t primitives = std::min(gpuMeshes_.size(), static_cast<std::size_t>(Primitive::Count));
+    for (std::size_t i = 0; i < primitives; ++i)
+      fillMesh(gpuMeshes_[i], meshes_->data(MeshId{static_cast<std::uint16_t>(i)}));
+  }
   while (gpuMeshes_.size() < meshes_->size()) {
     const MeshData& d = meshes_->data(MeshId{static_cast<std::uint16_t>(gpuMeshes_.size())});
     GpuMesh m;
@@ -371,9 +410,11 @@ void GlRenderer::drawTargetViews(const DrawList& list) {
 
 bool GlRenderer::bindSceneTarget() {
   scaled_ = std::abs(renderScale_ - 1.0f) > 1e-3f;
-  if (scaled_) {
-    const int w = std::clamp(static_cast<int>(std::lround(width_ * renderScale_)), 1, 8192);
-    const int h = std::clamp(static_cast<int>(std::lround(height_ * renderScale_)), 1, 8192);
+  const int samples = std::min<int>(multisample_, maxSamples_);
+  multisampled_ = samples > 0;
+  const int w = scaled_ ? std::clamp(static_cast<int>(std::lround(width_ * renderScale_)), 1, 8192) : width_;
+  const int h = scaled_ ? std::clamp(static_cast<int>(std::lround(height_ * renderScale_)), 1, 8192) : height_;
+  if (scaled_ || multisampled_) {
     if (w != sceneWidth_ || h != sceneHeight_ || !sceneFbo_) {
       // Only when the window or the scale changes.
       if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
@@ -381,18 +422,60 @@ bool GlRenderer::bindSceneTarget() {
       if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
       sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
       sceneWidth_ = sceneHeight_ = 0;
-      if (!makeFramebuffer(sceneFbo_, sceneColor_, sceneDepth_, w, h, true)) {
-        scaled_ = false;
-      } else {
+      if (makeFramebuffer(sceneFbo_, sceneColor_, sceneDepth_, w, h, true)) {
         sceneWidth_ = w;
         sceneHeight_ = h;
       }
     }
+    if (!sceneFbo_) scaled_ = multisampled_ = false;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, scaled_ ? sceneFbo_ : 0);
-  if (scaled_) glViewport(0, 0, sceneWidth_, sceneHeight_);
+  if (multisampled_ && !ensureMultisampleTarget(w, h, samples)) multisampled_ = false;
+  const bool offscreen = scaled_ || multisampled_;
+  glBindFramebuffer(GL_FRAMEBUFFER, multisampled_ ? msaaFbo_ : offscreen ? sceneFbo_ : 0);
+  if (offscreen) glViewport(0, 0, sceneWidth_, sceneHeight_);
   else glViewport(frameOrigin_.x, frameOrigin_.y, width_, height_);
-  return scaled_;
+  return offscreen;
+}
+
+bool GlRenderer::ensureMultisampleTarget(int width, int height, int samples) {
+  // The same request as last time: its answer stands (a refused one is not retried).
+  if (msaaWidth_ == width && msaaHeight_ == height && msaaSamples_ == samples) return msaaFbo_ != 0;
+  releaseMultisampleTarget();
+  glGenRenderbuffers(1, &msaaColor_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  glGenRenderbuffers(1, &msaaDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glGenFramebuffers(1, &msaaFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) {
+    // Asked again only when the size or the count changes, so this is said once.
+    Log::warnf("renderer: a {}x{} target with {} samples is not complete; drawing without anti-aliasing", width,
+               height, samples);
+    releaseMultisampleTarget();
+    msaaWidth_ = width;
+    msaaHeight_ = height;
+    msaaSamples_ = samples;
+    return false;
+  }
+  msaaWidth_ = width;
+  msaaHeight_ = height;
+  msaaSamples_ = samples;
+  return true;
+}
+
+void GlRenderer::releaseMultisampleTarget() {
+  if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
+  if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
+  if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
+  msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+  msaaWidth_ = msaaHeight_ = msaaSamples_ = 0;
 }
 
 void GlRenderer::stretchSceneToScreen() {
@@ -413,19 +496,26 @@ void GlRenderer::stretchSceneToScreen() {
 void GlRenderer::draw(const DrawList& list) {
   uploadNewMeshes();
   drawTargetViews(list);
-  const bool scaled = bindSceneTarget();
-  if (!skyDrawn_ || scaled) {
+  const bool offscreen = bindSceneTarget();
+  if (!skyDrawn_ || offscreen) {
     drawSky(list);
     skyDrawn_ = true;
   } else {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
-  if (scaled) {
+  if (offscreen) {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
   }
   drawView(list, list.camera, false);
-  if (scaled) stretchSceneToScreen();
+  if (multisampled_) {
+    // Resolve the samples into the scene texture (same size and format).
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo_);
+    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, sceneWidth_, sceneHeight_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+  }
+  if (offscreen) stretchSceneToScreen();
   ui_.draw(list, width_, height_, frameOrigin_, textures_, stats_);
 }
 

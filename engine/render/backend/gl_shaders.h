@@ -49,7 +49,11 @@ out vec2 vUv;
 void main() {
   vec4 wp = iWorld * vec4(aPos, 1.0);
   vWorldPos = wp.xyz;
-  vNormal = transpose(inverse(mat3(iWorld))) * aNormal;
+  // The normal matrix as the cofactors of the world's 3x3 (the inverse transpose up to a
+  // positive scale once signed by the determinant; the fragment stage normalises it).
+  mat3 m = mat3(iWorld);
+  mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  vNormal = cof * aNormal * sign(dot(m[0], cof[0]));
   vColor = iColor;
   vEmission = iEmission;
   vec3 an = abs(aNormal);
@@ -169,15 +173,20 @@ uniform sampler2D uAtlas;
 uniform sampler2D uSprite;
 out vec4 oColor;
 const float PI = 3.14159265;
+// Twelve directions, every 30 degrees, for the outline's taps (no trigonometry per pixel).
+const vec2 kOutlineDirs[12] = vec2[12](
+    vec2(1.0, 0.0), vec2(0.8660254, 0.5), vec2(0.5, 0.8660254), vec2(0.0, 1.0), vec2(-0.5, 0.8660254),
+    vec2(-0.8660254, 0.5), vec2(-1.0, 0.0), vec2(-0.8660254, -0.5), vec2(-0.5, -0.8660254), vec2(0.0, -1.0),
+    vec2(0.5, -0.8660254), vec2(0.8660254, -0.5));
 void main() {
   if (vShape.w > 0.5) {
     float a = texture(uAtlas, vUv).r;
     vec4 c = vec4(vColor.rgb, vColor.a * a);
-    if (vFill.z > 0.0) {
+    // Inside a solid glyph the outline is covered: it changes nothing there.
+    if (vFill.z > 0.0 && c.a < 0.999) {
       float o = 0.0;
       for (int i = 0; i < 12; ++i) {
-        float ang = float(i) * (2.0 * PI / 12.0);
-        vec2 dir = vec2(cos(ang), sin(ang));
+        vec2 dir = kOutlineDirs[i];
         o = max(o, texture(uAtlas, vUv + dir * vFill.z).r);
         o = max(o, texture(uAtlas, vUv + dir * vFill.z * 0.5).r);
       }
