@@ -1,8 +1,11 @@
 #include "engine/app/headless_host.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "engine/app/application.h"
+#include "engine/app/frame_report.h"
+#include "engine/app/report_frame.h"
 #include "engine/log/log.h"
 #include "engine/time/time.h"
 
@@ -36,9 +39,12 @@ HeadlessRun runHeadless(Engine& engine, const Options& options) {
     maxFrames = static_cast<std::uint64_t>(seconds / dt + 0.5);
   }
   HeadlessRun run;
+  const bool timed = FrameReport::current() != nullptr;
   while (run.frames < maxFrames && !Application::quitRequested()) {
+    const auto start = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     engine.frame(dt);
     ++run.frames;
+    if (timed) reportFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), dt);
   }
   if (guarded && !Application::quitRequested()) {
     run.stoppedByGuard = true;

@@ -1,11 +1,14 @@
 #include "engine/app/backend/host.h"
 
+#include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "engine/app/application.h"
-#include "engine/app/backend/window_host.h"
+#include "engine/app/frame_report.h"
 #include "engine/app/headless_host.h"
 #include "engine/app/runtime.h"
+#include "engine/app/window_module.h"
 #include "engine/device/clock.h"
 #include "engine/device/frame_clock.h"
 #include "engine/log/log.h"
@@ -44,6 +47,8 @@ int runHost(const Options& options, const std::string& firstScene) {
   if (framesKeepTime) setDeviceClock(&frameClock);
 
   int code = 0;
+  std::optional<FrameReport> report;
+  if (options.stats) report.emplace();
   {
     Runtime runtime(options);
     if (!runtime.engine().scenes().loadScene(firstScene)) {
@@ -52,13 +57,14 @@ int runHost(const Options& options, const std::string& firstScene) {
     } else if (options.headless) {
       if (runHeadless(runtime.engine(), options).stoppedByGuard) code = 1;
     } else {
-      code = runWindowed(runtime, options);
+      code = runWindowedFromModule(runtime, options);
     }
     Application::runQuitHandlers();
   }
   setPrefs(nullptr);
   setHeadClient(nullptr);
   if (framesKeepTime) setDeviceClock(nullptr);
+  if (report) report->print(stderr);
   Trace::close();
   return code;
 }

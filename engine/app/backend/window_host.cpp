@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "engine/app/application.h"
+#include "engine/app/report_frame.h"
 #include "engine/app/backend/sdl_rumble_haptics.h"
 #include "engine/app/backend/sdl_url_opener.h"
 #include "engine/app/backend/sdl_window.h"
+#include "engine/app/backend/window_libraries.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/backend/sdl_mixer_backend.h"
 #include "engine/device/screen.h"
@@ -96,6 +98,7 @@ bool openWindow(WindowLoop& loop) {
   loop.rw = RenderWorld::current();
   if (loop.rw) loop.rw->setRenderer(loop.renderer.get());
   if (Audio* audio = Audio::current()) audio->setBackend(SdlMixerBackend::create());
+  keepWindowLibrariesLoaded();
   setHaptics(&loop.rumble);
 
   loop.events.reserve(64);
@@ -204,6 +207,7 @@ int runWindowed(Runtime& runtime, const Options& options) {
       if (!saveScreenshotPng(*loop.renderer, options.screenshot)) code = 1;
     }
     loop.window.swap();
+    reportFrame(static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq), loop.focused ? dt : 0.0f);
     if (lastFrame) Application::quit();
     paceFrame(loop, now, freq);
   }
