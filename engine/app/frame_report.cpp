@@ -145,8 +145,9 @@ FrameReport::Summary FrameReport::summary() const {
 
 std::string FrameReport::text(const Summary& s) {
   const auto ms = [](double sec) { return sec * 1000.0; };
-  std::string out = fmt::format("stats: {} frames, {:.1f} s of game time in {:.2f} s of wall time ({:.0f}x real time)\n",
-                                s.frames, s.gameSeconds, s.wallSeconds, s.speed());
+  // Slower than ten times real time (a window, a short run) keeps two decimals.
+  std::string out = fmt::format("stats: {} frames, {:.1f} s of game time in {:.2f} s of wall time ({:.{}f}x real time)\n",
+                                s.frames, s.gameSeconds, s.wallSeconds, s.speed(), s.speed() < 10 ? 2 : 0);
   out += fmt::format("stats: frame time median {:.3f} ms, P90 {:.3f} ms, P99 {:.3f} ms, longest {:.3f} ms\n",
                      ms(s.frameMedian), ms(s.frameP90), ms(s.frameP99), ms(s.frameMax));
   out += fmt::format("stats: per frame {} draw calls (median; most {}), {} instances (median; most {})\n",
