@@ -1,9 +1,12 @@
 // The petloom executable: parses the command line and hands over to a host.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "engine/alloc/alloc_counter.h"
 #include "engine/app/backend/host.h"
+#include "engine/app/frame_report.h"
 #include "engine/app/options.h"
 #include "engine/replay/replay_file.h"
 #include "engine/replay/run_options.h"
@@ -33,6 +36,12 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // The counting allocator costs nothing but a load while --stats is off.
+  alloc_counter::setCounting(o.stats);
+  if (o.stats) engine::FrameReport::useAllocationCount(&alloc_counter::heapCount);
+  // A developer hunting an allocation: each one after the first level prints its backtrace.
+  if (o.stats && std::getenv("PETLOOM_ALLOCATION_BACKTRACES"))
+    engine::FrameReport::onCountingStart([] { alloc_counter::setTrace(true); });
 
   if (!parsed.line.assets.empty()) engine::setAssetsDir(parsed.line.assets);
   if (parsed.line.checkContent) return petloom::runContentCheck(parsed.line.checkDir);

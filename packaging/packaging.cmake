@@ -26,7 +26,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The shared libraries every packaged binary links, as dpkg-shlibdeps finds them,
 # plus what the game opens at run time without linking it: the GL driver (SDL and
-# epoxy load it) and the fonts its text is drawn with.
+# epoxy load it), libcurl (opened for the connectivity probe) and the fonts its text
+# is drawn with.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, fonts-noto-core, fonts-noto-cjk, fonts-tlwg-loma-ttf")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libcurl4, fonts-noto-core, fonts-noto-cjk, fonts-tlwg-loma-ttf")
 include(CPack)

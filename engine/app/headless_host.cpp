@@ -1,8 +1,11 @@
 #include "engine/app/headless_host.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "engine/app/application.h"
+#include "engine/app/frame_report.h"
+#include "engine/app/report_frame.h"
 #include "engine/log/log.h"
 #include "engine/replay/live_input.h"
 #include "engine/replay/replay_player.h"
@@ -41,10 +44,13 @@ HeadlessRun runHeadless(Engine& engine, const Options& options) {
   const bool replaying = ReplayPlayer::current() != nullptr;
   if (replaying) maxFrames = ReplayPlayer::current()->frameCount();
   HeadlessRun run;
+  const bool timed = FrameReport::current() != nullptr;
   while (run.frames < maxFrames && !Application::quitRequested()) {
+    const auto start = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     engine.frame(replayBeginFrame(dt));
     replayEndFrame();
     ++run.frames;
+    if (timed) reportFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), dt);
   }
   if (replaying) return run;
   if (guarded && !Application::quitRequested()) {

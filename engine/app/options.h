@@ -28,6 +28,7 @@ struct Options {
   int arena = 0;           // with --autoplay: arena fights the bot plays in a row before it quits
   int battles = 1;         // with --autoplay --battle: battles the bot plays before it quits
   float botSkill = 0.7f;   // fraction of the bot's timing-bar presses aimed at the better elements
+  bool stats = false;      // print the frame report (engine/app/frame_report.h) at exit
   bool fullscreen = false;
   int windowWidth = 540;
   int windowHeight = 960;

@@ -168,7 +168,7 @@ AudioAutoArenaController& BuildAudioAutoArenaController(engine::World& w, engine
   return router;
 }
 
-void CheckSoundContent(const std::filesystem::path& assets, std::vector<std::string>& out) {
+void CheckSoundContent(const std::filesystem::path& assets, std::vector<std::string>& out, bool render) {
   std::vector<std::string_view> checked;
   for (const RouterClip& c : kClips) {
     if (std::find(checked.begin(), checked.end(), c.clip) != checked.end()) continue;
@@ -192,6 +192,7 @@ void CheckSoundContent(const std::filesystem::path& assets, std::vector<std::str
                                   file.string(), std::max(v.freq, v.freqEnd), kMaxToneHz));
       }
     }
+    if (!render) continue;
     const engine::AudioClipPtr clip = engine::renderRecipe(recipe);
     if (!clip || clip->silent()) {
       out.push_back(fmt::format("sounds: {}: renders to silence", file.string()));

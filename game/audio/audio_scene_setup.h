@@ -33,9 +33,10 @@ std::span<const RouterClip> RouterClips();
 
 // Every router clip has a recipe that parses cleanly, renders to sound, does not clip
 // and is not shrill (tones at most kMaxToneHz; noise filtered at most kMaxNoiseHz).
-// Lines are "sounds: ..." errors and "warning: sounds: ..." warnings.
+// Lines are "sounds: ..." errors and "warning: sounds: ..." warnings. Without `render`
+// the recipes are parsed and checked but not rendered (silence and clipping go unseen).
 inline constexpr float kMaxToneHz = 4200.0f;
 inline constexpr float kMaxNoiseHz = 8000.0f;
-void CheckSoundContent(const std::filesystem::path& assets, std::vector<std::string>& out);
+void CheckSoundContent(const std::filesystem::path& assets, std::vector<std::string>& out, bool render = true);
 
 }  // namespace petloom

@@ -61,9 +61,16 @@ void BattleBot::update() {
 }
 
 namespace {
+// The first T among `roots` (the battle scene's), else the first in the whole world:
+// walking the battle scene alone is what keeps the look-up cheap when the land around
+// it holds thousands of components.
 template <class T>
-T* firstOf(engine::World& w) {
+T* firstOf(engine::World& w, const std::vector<engine::GameObject*>& roots) {
   std::vector<T*> all;
+  for (engine::GameObject* r : roots) {
+    r->getComponentsInChildren(all, true);
+    if (!all.empty()) return all.front();
+  }
   w.findAll(all, true);
   return all.empty() ? nullptr : all.front();
 }
@@ -80,16 +87,18 @@ engine::GameObject* shown(const engine::Ref<engine::GameObject>& r) {
 
 void BattleBot::FindScreens(PokemonGameplay& g) {
   engine::World& w = gameObject().world();
+  std::vector<engine::GameObject*> roots;
+  w.rootsOfScene(g.gameObject().sceneId(), roots);
   screens_ = Screens{};
   screens_.gameplay.reset(&g);
-  screens_.chooser.reset(firstOf<PokemonChoosePanel>(w));
-  screens_.versus.reset(firstOf<PokemonVersusScreen>(w));
-  screens_.ingame.reset(firstOf<PokemonIngameScreen>(w));
-  screens_.tick.reset(firstOf<PokemonTickFrame>(w));
-  screens_.end.reset(firstOf<PokemonEndgameScreen>(w));
-  screens_.win.reset(firstOf<PokemonWinPanel>(w));
-  screens_.lose.reset(firstOf<PokemonLosePanel>(w));
-  screens_.board.reset(firstOf<PokemonFakeLeaderboard>(w));
+  screens_.chooser.reset(firstOf<PokemonChoosePanel>(w, roots));
+  screens_.versus.reset(firstOf<PokemonVersusScreen>(w, roots));
+  screens_.ingame.reset(firstOf<PokemonIngameScreen>(w, roots));
+  screens_.tick.reset(firstOf<PokemonTickFrame>(w, roots));
+  screens_.end.reset(firstOf<PokemonEndgameScreen>(w, roots));
+  screens_.win.reset(firstOf<PokemonWinPanel>(w, roots));
+  screens_.lose.reset(firstOf<PokemonLosePanel>(w, roots));
+  screens_.board.reset(firstOf<PokemonFakeLeaderboard>(w, roots));
   screens_.winPvp.reset(w.findPath("PokemonCanvas/EndgameScreen/WinPvpPanel"));
   engine::GameObject* badgeScreen = w.findPath("PokemonCanvas/BadgeScreen");
   screens_.badges.reset(badgeScreen ? badgeScreen->getComponent<BadgesController>() : nullptr);

@@ -1,6 +1,7 @@
 #include "game/core/gameplay_controller.h"
 
 #include "engine/camera/camera_brain.h"
+#include "engine/app/frame_report.h"
 #include "engine/log/log.h"
 #include "engine/scene/game_object.h"
 #include "game/core/behaviour_extension.h"
@@ -131,6 +132,8 @@ void GameplayController::OnStartEndgame() {
 void GameplayController::OnRestartGame() {
   // A second restart while one is under way would rebuild the road twice.
   if (BehaviourExtension::IsPending(restartInit_)) return;
+  // The first level is over: from here on --stats counts the heap allocations of each frame.
+  engine::FrameReport::endWarmUp();
   endgameStarted_ = false;
   // A level hidden late by a pending end-of-track call would hide the rebuilt one.
   BehaviourExtension::Cancel(hideLevel_);

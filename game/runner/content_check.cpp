@@ -333,7 +333,8 @@ void checkLevel(const LevelSO& level, const RunnerLevelSettings& scene, const Pa
 
 }  // namespace
 
-int checkContentIn(const fs::path& assets, const RunnerLevelSettings& scene, std::vector<std::string>& errors) {
+int checkContentIn(const fs::path& assets, const RunnerLevelSettings& scene, std::vector<std::string>& errors,
+                   bool renderSounds) {
   std::vector<std::string> out;
   if (scene.platformNumberTarget <= scene.playerSpawnOffsetPlatform || scene.playerSpawnOffsetPlatform < 0)
     out.push_back("scenes: platformNumberTarget must be above playerSpawnOffsetPlatform (and that at least 0)");
@@ -463,7 +464,7 @@ int checkContentIn(const fs::path& assets, const RunnerLevelSettings& scene, std
   CheckConnectivityContent(assets, out);
   CheckLuckyWheelContent(assets, out);
   CheckDailyContent(assets, out);
-  CheckSoundContent(assets, out);
+  CheckSoundContent(assets, out, renderSounds);
 
   int count = 0;
   for (auto& line : out) {
@@ -522,7 +523,7 @@ bool contentReadyToStart() {
   const fs::path assets = assetsDir();
   if (reportNoContent(assets, stderr)) return false;
   std::vector<std::string> lines;
-  const int errors = checkContentIn(assets, lines);
+  const int errors = checkContentIn(assets, RunnerLevelSettings{}, lines, /*renderSounds=*/false);
   if (errors == 0) return true;
   std::fprintf(stderr, "petloom: the content in %s has %d error%s; the game does not start:\n",
                assets.string().c_str(), errors, errors == 1 ? "" : "s");

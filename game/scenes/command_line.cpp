@@ -170,6 +170,9 @@ Flags addFlags(CLI::App& app, CommandLine& line) {
                  "/usr/share/games/petloom, then the source tree)")
       ->check(CLI::ExistingDirectory);
   app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
+  app.add_flag("--stats", o.stats,
+               "At exit, print frame times, draw calls, heap allocations, peak memory and speed (and a \"stats\" "
+               "line to --trace)");
   app.add_flag_callback("--debug-log", [] { engine::Log::setDebugEnabled(true); },
                         "Also write debug lines (each arena fighter's moves) to the log");
   app.add_option_function<std::string>(

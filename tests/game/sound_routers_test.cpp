@@ -521,3 +521,24 @@ TEST(SoundContent, AMissingShrillOrClippingRecipeIsNamed) {
   EXPECT_NE(all.find("it clips"), std::string::npos) << all;
   EXPECT_EQ(lines.size(), 3u) << all;
 }
+
+TEST(SoundContent, WithoutRendersTheReadingChecksStillRun) {
+  // What the start-up check sees: a missing or shrill recipe still, but not a sound
+  // that only rendering shows silent or clipping.
+  content_test::ContentCopy copy("sound_content_unrendered");
+  std::filesystem::remove(copy.dir() / "sounds" / "awh.json");
+  copy.edit("sounds/summon.json", [](engine::Json& j) { j["layers"][1]["freqEnd"] = 9000; });
+  copy.edit("sounds/thud.json", [](engine::Json& j) { j["volume"] = 0.0; });
+  struct Case {
+    bool render;
+    bool silenceFound;
+  };
+  for (const Case c : {Case{true, true}, Case{false, false}}) {
+    std::vector<std::string> lines;
+    CheckSoundContent(copy.dir(), lines, c.render);
+    const std::string all = content_test::joined(lines);
+    EXPECT_NE(all.find("which has no recipe"), std::string::npos) << all;
+    EXPECT_NE(all.find("a tone reaches 9000"), std::string::npos) << all;
+    EXPECT_EQ(all.find("thud.json: renders to silence") != std::string::npos, c.silenceFound) << c.render << all;
+  }
+}

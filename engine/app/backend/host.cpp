@@ -1,12 +1,14 @@
 #include "engine/app/backend/host.h"
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 
 #include "engine/app/application.h"
-#include "engine/app/backend/window_host.h"
+#include "engine/app/frame_report.h"
 #include "engine/app/headless_host.h"
 #include "engine/app/runtime.h"
+#include "engine/app/window_module.h"
 #include "engine/device/clock.h"
 #include "engine/device/frame_clock.h"
 #include "engine/log/log.h"
@@ -53,6 +55,8 @@ int runHost(const Options& options, const std::string& firstScene, const Replay*
   if (replay) player.emplace(*replay, options.replay);
 
   int code = 0;
+  std::optional<FrameReport> report;
+  if (options.stats) report.emplace();
   {
     Runtime runtime(options);
     if (player) player->attach(runtime.engine());
@@ -62,7 +66,7 @@ int runHost(const Options& options, const std::string& firstScene, const Replay*
     } else if (options.headless) {
       if (runHeadless(runtime.engine(), options).stoppedByGuard || Application::failed()) code = 1;
     } else {
-      code = runWindowed(runtime, options);
+      code = runWindowedFromModule(runtime, options);
       if (code == 0 && Application::failed()) code = 1;
     }
     Application::runQuitHandlers();
@@ -77,6 +81,7 @@ int runHost(const Options& options, const std::string& firstScene, const Replay*
   setPrefs(nullptr);
   setHeadClient(nullptr);
   if (framesKeepTime) setDeviceClock(nullptr);
+  if (report) report->print(stderr);
   Trace::close();
   return code;
 }

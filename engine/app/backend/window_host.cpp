@@ -10,9 +10,11 @@
 #include "engine/app/window_presence.h"
 #include "engine/app/window_size_pref.h"
 #include "engine/app/backend/process_clock.h"
+#include "engine/app/report_frame.h"
 #include "engine/app/backend/sdl_rumble_haptics.h"
 #include "engine/app/backend/sdl_url_opener.h"
 #include "engine/app/backend/sdl_window.h"
+#include "engine/app/backend/window_libraries.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/backend/sdl_mixer_backend.h"
 #include "engine/device/screen.h"
@@ -135,6 +137,7 @@ bool openWindow(WindowLoop& loop) {
   }
   loop.rw = RenderWorld::current();
   if (loop.rw) loop.rw->setRenderer(loop.renderer.get());
+  keepWindowLibrariesLoaded();
   setHaptics(&loop.rumble);
 
   loop.events.reserve(64);
@@ -269,8 +272,10 @@ int runWindowed(Runtime& runtime, const Options& options) {
       // The sound device opens once the first frame is up (it takes a tenth of a second
       // or more); until then the game plays silently.
       if (Audio* audio = Audio::current()) audio->setBackend(SdlMixerBackend::create());
+      keepWindowLibrariesLoaded();  // and the sound device's
     }
     const Uint64 workDone = SDL_GetPerformanceCounter();
+    reportFrame(static_cast<double>(workDone - now) / static_cast<double>(freq), loop.presence.step(dt));
     if (lastFrame) Application::quit();
     paceFrame(loop, now, freq);
     if (frames > 1)

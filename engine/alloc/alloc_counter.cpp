@@ -1,4 +1,4 @@
-#include "tests/support/alloc_counter.h"
+#include "engine/alloc/alloc_counter.h"
 
 #include <execinfo.h>
 #include <stdio.h>
@@ -14,6 +14,9 @@ std::atomic<std::uint64_t> g_news{0};    // operator new
 thread_local std::uint64_t t_news = 0;  // operator new, on this thread
 std::atomic<std::uint64_t> g_allocs{0};  // every heap allocation
 std::atomic<bool> g_trace{false};
+// Off, every allocation costs one relaxed load more than it would without the counter.
+std::atomic<bool> g_counting{true};
+bool counting() { return g_counting.load(std::memory_order_relaxed); }
 thread_local bool t_inTrace = false;
 
 void traceAllocation(std::size_t n) {
@@ -31,6 +34,7 @@ void traceAllocation(std::size_t n) {
 // Every heap allocation of the process passes through here once, whichever door it
 // came in by (operator new, malloc, calloc, realloc, the aligned forms).
 void countedOnHeap(std::size_t n) {
+  if (!counting()) return;
   g_allocs.fetch_add(1, std::memory_order_relaxed);
   traceAllocation(n);
 }
@@ -98,20 +102,25 @@ bool installed() {
 #endif
 }
 void setTrace(bool on) { g_trace.store(on, std::memory_order_relaxed); }
+void setCounting(bool on) { g_counting.store(on, std::memory_order_relaxed); }
 }  // namespace alloc_counter
 
 // operator new is counted on its own and takes its memory from malloc, where the heap
 // count sees it as well.
 void* operator new(std::size_t n) {
-  g_news.fetch_add(1, std::memory_order_relaxed);
-  ++t_news;
+  if (counting()) {
+    g_news.fetch_add(1, std::memory_order_relaxed);
+    ++t_news;
+  }
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t n) { return operator new(n); }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  g_news.fetch_add(1, std::memory_order_relaxed);
-  ++t_news;
+  if (counting()) {
+    g_news.fetch_add(1, std::memory_order_relaxed);
+    ++t_news;
+  }
   return std::malloc(n ? n : 1);
 }
 void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
