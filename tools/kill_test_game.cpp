@@ -47,7 +47,7 @@ using PM = PreferencesManager;
 constexpr const char* kPrefsFile = "prefs.sqlite";
 // A purchase round is killed this long at most after its buyer is ready: past the
 // grant's durable writes, the pet file and the confirmation on this machine.
-constexpr int kBuyWindowUs = 60000;
+constexpr int kBuyWindowUs = 30000;
 // The last run, not killed, plays this many levels (its store confirms what is left).
 constexpr int kLastRunLevels = 1;
 constexpr int kProducts = 2;  // index 0 removes adverts, 1 is the monster pack
@@ -233,6 +233,7 @@ Snapshot readFolder(const fs::path& data) {
 struct Tally {
   int kills = 0, failedChecks = 0, purchaseRounds = 0, endedEarly = 0, recovered = 0, strayTemps = 0, cutLines = 0;
   std::map<std::string, int> kinds;
+  int boughtAt[4] = {0, 0, 0, 0};  // purchase kills by what the row was after it: none, pending, granted, confirmed
   void fail(int round, const std::string& kind, const std::string& detail) {
     ++failedChecks;
     ++kinds[kind];
@@ -467,6 +468,12 @@ int runGameKillTest(const GameKillOptions& o) {
     }
     t.kills += killed;
     const Snapshot now = readFolder(data);
+    if (buying) {
+      State bought = State::None;
+      for (const auto& [n, row] : now.rows)
+        if (row.productId == productId(product) && row.state != State::Damaged) bought = row.state;
+      ++t.boughtAt[static_cast<int>(bought)];
+    }
     compare(round, before, now, readTrace(trace), last, t);
     t.recovered += now.recovered;
     t.cutLines += now.cutOutboxLines;
@@ -476,9 +483,12 @@ int runGameKillTest(const GameKillOptions& o) {
   const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
   std::printf("kills=%d checks_failed=%d", t.kills, t.failedChecks);
   for (const auto& [kind, n] : t.kinds) std::printf(" %s=%d", kind.c_str(), n);
-  std::printf(" purchase_rounds=%d ended_before_kill=%d read_from_backup=%d outbox_lines_cut=%d stray_temp_files=%d "
+  std::printf(" purchase_rounds=%d row_at_kill_none=%d row_at_kill_pending=%d row_at_kill_granted=%d "
+              "row_at_kill_confirmed=%d",
+              t.purchaseRounds, t.boughtAt[0], t.boughtAt[1], t.boughtAt[2], t.boughtAt[3]);
+  std::printf(" ended_before_kill=%d read_from_backup=%d outbox_lines_cut=%d stray_temp_files=%d "
               "level=%d pets=%zu purchases=%zu seconds=%.1f\n",
-              t.purchaseRounds, t.endedEarly, t.recovered, t.cutLines, t.strayTemps, before.level,
+              t.endedEarly, t.recovered, t.cutLines, t.strayTemps, before.level,
               before.petLevels.size(), before.rows.size(), seconds);
   return t.failedChecks == 0 ? 0 : 1;
 }

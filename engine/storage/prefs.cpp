@@ -41,7 +41,8 @@ int Prefs::getInt(std::string_view key, int def) {
 }
 
 // Each write is traced before it is stored, so whatever a killed process left stored
-// is in its trace: only the last traced write may not have reached the store.
+// is in its trace: only the last traced write (or set written together) may not have
+// reached the store.
 void Prefs::setInt(std::string_view key, int value) {
   forgetReport(key);
   tracePref(key, value);
