@@ -19,8 +19,13 @@
 // restart (the store delivering the newest confirmed purchase again, as after a crash)
 // must leave the whole grant with the purchase confirmed, granted once over both runs.
 //
-//   petloom_kill_test [--mode saves|win|purchase] [--kills N] [--seed S] [--max-delay-us U] [--dir DIR]
-// Prints "kills=N losses=M corrupt=K ..."; exits 0 only when both counts are 0.
+// --mode game kills the real binary while its bot plays (kill_test_game.h); it needs
+// --binary PATH (and --assets DIR for content other than what this tool finds).
+//
+//   petloom_kill_test [--mode saves|win|purchase|game] [--kills N] [--seed S] [--max-delay-us U] [--dir DIR]
+//                     [--binary PATH] [--assets DIR] [--buy-every N]
+// Prints "kills=N losses=M corrupt=K ..." (game: "kills=N checks_failed=M ..."); exits 0
+// only when nothing was lost or damaged.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -57,6 +62,7 @@
 #include "game/services/purchase_grants.h"
 #include "game/services/purchase_journal.h"
 #include "game/services/store_services_setup.h"
+#include "tools/kill_test_game.h"
 
 namespace fs = std::filesystem;
 using namespace petloom;
@@ -69,7 +75,10 @@ constexpr int kBadgeBits = 31;  // the badge file holds the value in binary, one
 struct Options {
   bool winMode = false;
   bool purchaseMode = false;
+  bool gameMode = false;
   bool delayGiven = false;
+  fs::path binary, assets;
+  int buyEvery = 10;
   int kills = 300;
   unsigned long long seed = 1;
   int maxDelayUs = 100000;
@@ -178,12 +187,13 @@ bool parseArgs(int argc, char** argv, Options& o) {
     const bool hasValue = i + 1 < argc;
     if (a == "--mode" && hasValue) {
       const std::string m = argv[++i];
-      if (m != "saves" && m != "win" && m != "purchase") {
-        std::fprintf(stderr, "--mode is saves, win or purchase, not \"%s\"\n", m.c_str());
+      if (m != "saves" && m != "win" && m != "purchase" && m != "game") {
+        std::fprintf(stderr, "--mode is saves, win, purchase or game, not \"%s\"\n", m.c_str());
         return false;
       }
       o.winMode = m == "win";
       o.purchaseMode = m == "purchase";
+      o.gameMode = m == "game";
     } else if (a == "--kills" && hasValue) o.kills = std::atoi(argv[++i]);
     else if (a == "--seed" && hasValue) o.seed = std::strtoull(argv[++i], nullptr, 10);
     else if (a == "--max-delay-us" && hasValue) {
@@ -191,13 +201,22 @@ bool parseArgs(int argc, char** argv, Options& o) {
       o.delayGiven = true;
     }
     else if (a == "--dir" && hasValue) o.dir = argv[++i];
+    else if (a == "--binary" && hasValue) o.binary = argv[++i];
+    else if (a == "--assets" && hasValue) o.assets = argv[++i];
+    else if (a == "--buy-every" && hasValue) o.buyEvery = std::atoi(argv[++i]);
     else {
-      std::fprintf(stderr, "usage: %s [--mode saves|win|purchase] [--kills N] [--seed S] [--max-delay-us U] [--dir DIR]\n",
+      std::fprintf(stderr,
+                   "usage: %s [--mode saves|win|purchase|game] [--kills N] [--seed S] [--max-delay-us U] [--dir DIR]\n"
+                   "          [--binary PATH] [--assets DIR] [--buy-every N]\n",
                    argv[0]);
       return false;
     }
   }
-  return o.kills > 0 && o.maxDelayUs > 0;
+  if (o.gameMode && o.binary.empty()) {
+    std::fprintf(stderr, "--mode game needs --binary PATH (the petloom to kill)\n");
+    return false;
+  }
+  return o.kills > 0 && o.maxDelayUs > 0 && o.buyEvery >= 0;
 }
 
 
@@ -570,6 +589,22 @@ int main(int argc, char** argv) {
     opt.dir = tmpl;
   }
   fs::create_directories(opt.dir);
+  if (opt.gameMode) {
+    killtest::GameKillOptions g;
+    g.binary = fs::absolute(opt.binary);
+    g.assets = opt.assets.empty() ? fs::path() : fs::absolute(opt.assets);
+    g.dir = fs::absolute(opt.dir);
+    g.kills = opt.kills;
+    g.seed = opt.seed;
+    if (opt.delayGiven) g.maxDelayUs = opt.maxDelayUs;
+    g.buyEvery = opt.buyEvery;
+    const int code = killtest::runGameKillTest(g);
+    if (ownDir) {
+      std::error_code ec;
+      fs::remove_all(opt.dir, ec);
+    }
+    return code;
+  }
   if (opt.winMode || opt.purchaseMode) {
     const int code = opt.winMode ? runWinMode(opt) : runPurchaseMode(opt);
     if (ownDir) {

@@ -11,7 +11,8 @@
 namespace engine {
 namespace {
 
-// Lines between flushes; a killed run loses at most this many lines.
+// Lines between flushes; a killed run loses at most this many lines. A "pref" line is
+// flushed at once: the trace of a killed run holds every value it stored.
 constexpr int kFlushEvery = 32;
 
 struct TraceState {
@@ -107,7 +108,7 @@ void Trace::write(std::string_view kind, const nlohmann::ordered_json& fields) {
       open_ = false;
       return;
     }
-    if (++s.unflushed >= kFlushEvery) {
+    if (++s.unflushed >= kFlushEvery || kind == "pref") {
       std::fflush(s.file);
       s.unflushed = 0;
     }

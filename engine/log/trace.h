@@ -2,6 +2,7 @@
 // The --trace file: one compact JSON line per traced event,
 //   {"frame":N,"time":T,"kind":"...", ...fields}
 // Cheap when closed: callers test Trace::enabled() before building fields.
+// Lines reach the file in batches; a "pref" line (a stored value) reaches it at once.
 // Never throws; a failing write is logged once and closes the trace.
 #include <nlohmann/json.hpp>
 

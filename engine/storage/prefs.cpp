@@ -40,17 +40,19 @@ int Prefs::getInt(std::string_view key, int def) {
   return def;
 }
 
+// Each write is traced before it is stored, so whatever a killed process left stored
+// is in its trace: only the last traced write (or set written together) may not have
+// reached the store.
 void Prefs::setInt(std::string_view key, int value) {
   forgetReport(key);
-  store(key, Value(value));
   tracePref(key, value);
+  store(key, Value(value));
 }
 
 bool Prefs::setIntDurable(std::string_view key, int value) {
   forgetReport(key);
-  const bool durable = storeDurable(key, Value(value));
   tracePref(key, value);
-  return durable;
+  return storeDurable(key, Value(value));
 }
 
 bool Prefs::setIntsDurable(std::span<const IntWrite> writes) {
@@ -71,9 +73,8 @@ bool Prefs::setIntsDurable(std::span<const IntWrite> writes) {
 
 bool Prefs::setDurable(std::span<const Write> writes) {
   for (const Write& w : writes) forgetReport(w.key);
-  const bool durable = storeTogetherDurable(writes);
   for (const Write& w : writes) std::visit([&](const auto& v) { tracePref(w.key, v); }, w.value);
-  return durable;
+  return storeTogetherDurable(writes);
 }
 
 Prefs::Value Prefs::ValueOf(const Write& w) {
@@ -92,8 +93,8 @@ std::string Prefs::getString(std::string_view key, std::string_view def) {
 
 void Prefs::setString(std::string_view key, std::string_view value) {
   forgetReport(key);
-  store(key, Value(std::string(value)));
   tracePref(key, value);
+  store(key, Value(std::string(value)));
 }
 
 bool Prefs::hasKey(std::string_view key) { return load(key).has_value(); }

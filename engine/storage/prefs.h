@@ -19,7 +19,8 @@
 // Replaced values: reading a key with the other type, or a damaged row, yields the
 // default with one warning naming the key; the warning is not repeated while the key
 // holds the same thing (reportOnce serves callers that replace a value too).
-// Every write is traced as kind "pref" with its key and value.
+// Every write is traced as kind "pref" with its key and value, before it is stored
+// (and the trace flushes the line at once), so a killed process traced all it stored.
 #include <cstdint>
 #include <optional>
 #include <span>

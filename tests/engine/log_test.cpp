@@ -8,11 +8,13 @@
 
 #include "engine/log/log.h"
 #include "engine/log/trace.h"
+#include "engine/storage/prefs.h"
 
 namespace fs = std::filesystem;
 using engine::Log;
 using engine::LogCapture;
 using engine::LogLevel;
+using engine::Prefs;
 using engine::Trace;
 
 namespace {
@@ -117,6 +119,34 @@ TEST_F(TraceTest, LinesReachTheFileBeforeClose) {
   for (int i = 0; i < 100; ++i) Trace::write("b");
   // Periodic flushing has pushed out most lines without an explicit flush.
   EXPECT_GE(readLines(file).size(), 70u);
+}
+
+// A store that looks at the trace file at the moment each value is stored.
+class TraceWatchingPrefs final : public Prefs {
+ public:
+  explicit TraceWatchingPrefs(fs::path file) : file_(std::move(file)) {}
+  std::vector<size_t> linesSeenAtStore;
+
+ protected:
+  std::optional<Value> load(std::string_view) override { return std::nullopt; }
+  void store(std::string_view, const Value&) override { linesSeenAtStore.push_back(readLines(file_).size()); }
+
+ private:
+  fs::path file_;
+};
+
+// A killed process leaves in its trace every value it stored: each write's line is in the
+// file before the store is asked to keep it, however few lines came before.
+TEST_F(TraceTest, AStoredValueIsInTheFileBeforeItIsStored) {
+  const fs::path file = dir_ / "run.jsonl";
+  ASSERT_TRUE(Trace::open(file));
+  TraceWatchingPrefs prefs(file);
+  Trace::write("scene", {{"name", "GameplayScene"}});
+  prefs.setInt("coin", 5);
+  prefs.setString("LANGUAGE", "fr");
+  const Prefs::Write together[] = {{"coin", 7}, {"STORE_TX_STATE_1", 2}};
+  prefs.setDurable(together);
+  EXPECT_EQ(prefs.linesSeenAtStore, (std::vector<size_t>{2, 3, 5, 5}));
 }
 
 TEST_F(TraceTest, InvalidTextIsWrittenNotThrown) {
