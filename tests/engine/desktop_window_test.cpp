@@ -159,7 +159,9 @@ TEST(WindowSizePref, StoredSizesInATableOfCases) {
     LogCapture log;
     const auto size = WindowSizePref::load(prefs);
     EXPECT_EQ(size.has_value(), c.found) << c.name;
-    if (c.found && size) EXPECT_EQ(*size, c.size) << c.name;
+    if (c.found && size) {
+      EXPECT_EQ(*size, c.size) << c.name;
+    }
     EXPECT_EQ(log.warnings().size(), c.warnings) << c.name;
   }
 }

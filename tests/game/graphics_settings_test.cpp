@@ -61,7 +61,9 @@ TEST_F(GraphicsSettingsTest, StoredValuesReadBackAndBadOnesAreAutomaticWithOneWa
     EXPECT_EQ(c.read(), c.read_as);  // read again: still one warning
     const auto warnings = log.warnings();
     ASSERT_EQ(warnings.size(), c.warned ? 1u : 0u);
-    if (c.warned) EXPECT_NE(warnings[0].find(std::string(c.key)), std::string::npos) << warnings[0];
+    if (c.warned) {
+      EXPECT_NE(warnings[0].find(std::string(c.key)), std::string::npos) << warnings[0];
+    }
   }
 }
 

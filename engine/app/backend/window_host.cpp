@@ -9,7 +9,7 @@
 #include "engine/app/letterbox.h"
 #include "engine/app/window_presence.h"
 #include "engine/app/window_size_pref.h"
-#include "engine/app/backend/process_clock.h"
+#include "engine/app/process_clock.h"
 #include "engine/app/report_frame.h"
 #include "engine/app/backend/sdl_rumble_haptics.h"
 #include "engine/app/backend/sdl_url_opener.h"
@@ -233,7 +233,20 @@ void closeWindow(WindowLoop& loop) {
 
 int runWindowed(Runtime& runtime, const Options& options) {
   Application::setHeadless(false);
-  WindowLoop loop{runtime.engine(), options, {}, {}, {}, nullptr, {}, WindowPresence(runtime.engine(), Audio::current())};
+  WindowLoop loop{.engine = runtime.engine(),
+                  .options = options,
+                  .window = {},
+                  .rumble = {},
+                  .renderer = {},
+                  .rw = nullptr,
+                  .events = {},
+                  .presence = WindowPresence(runtime.engine(), Audio::current()),
+                  .textInputActive = false,
+                  .size = {0, 0},
+                  .box = {},
+                  .openedSize = {0, 0},
+                  .windowedSize = {0, 0},
+                  .pressOnBar = {}};
   if (!openWindow(loop)) return 1;
   // Web addresses (the privacy page) open in the desktop's browser while the window runs.
   SdlUrlOpener browser;

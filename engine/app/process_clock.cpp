@@ -1,4 +1,4 @@
-#include "engine/app/backend/process_clock.h"
+#include "engine/app/process_clock.h"
 
 #include <time.h>
 
