@@ -23,7 +23,10 @@
 //   money     the stored money is the killed run's last traced value, or, when that last
 //             write was still under way at the kill, the value before it; any fall is a
 //             traced write.
-// A last run that is not killed (it plays one level) must leave every purchase confirmed.
+// A last run that is not killed (it plays one level) must leave every purchase confirmed
+// and end cleanly; if its bot reports the level stuck (a land visit over its time limit,
+// as a cart filled over many killed runs can make it) that is counted as
+// last_run_reported_stuck and the folder is checked as after any run.
 // Prints "kills=N checks_failed=M" and the count of each kind that failed.
 #include <filesystem>
 
