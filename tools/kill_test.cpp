@@ -62,6 +62,7 @@
 #include "game/services/purchase_grants.h"
 #include "game/services/purchase_journal.h"
 #include "game/services/store_services_setup.h"
+#include "tools/kill_child.h"
 #include "tools/kill_test_game.h"
 
 namespace fs = std::filesystem;
@@ -224,25 +225,10 @@ bool parseArgs(int argc, char** argv, Options& o) {
 
 using Clock = std::chrono::steady_clock;
 
-void report(int out, const char* line) {
-  const auto len = static_cast<ssize_t>(std::strlen(line));
-  if (::write(out, line, static_cast<size_t>(len)) != len) _exit(4);
-}
-
 // The winner: the main scene on `dir`, one trainer beaten, then frames until the kill.
 [[noreturn]] void runWinChild(const fs::path& dir, int out) {
-  engine::Log::setEnabled(false);
-  engine::files::setDataDir(dir);
-  auto store = engine::openSqlitePrefs(prefsFile(dir));
-  engine::setPrefs(store.get());
-  engine::Options o;
-  o.headless = true;
-  o.seed = 1;
-  o.seedGiven = true;
-  setGameOptions(o);
-  registerScenes();
-  engine::Application::setHeadless(true);
-  engine::Runtime rt(o);
+  killtest::ChildGame game(dir);
+  engine::Runtime rt(game.options);
   if (!rt.engine().scenes().loadScene("GameplayScene")) _exit(5);
   const float dt = 1.0f / 60.0f;
   rt.engine().frame(dt);
@@ -255,9 +241,9 @@ void report(int out, const char* line) {
       break;
     }
   if (!rival) _exit(6);
-  report(out, "ready\n");
+  killtest::TellParent(out, "ready\n");
   rival->OnFightWin();
-  report(out, "won\n");
+  killtest::TellParent(out, "won\n");
   for (;;) rt.engine().frame(dt);
 }
 
@@ -415,22 +401,9 @@ int runWinMode(const Options& opt) {
 // the newest confirmed purchase again); the buyer buys the pack, the restart only runs
 // until its store has delivered and reports how many grants it stored.
 [[noreturn]] void runPurchaseChild(const fs::path& dir, int out, bool restart) {
-  engine::Log::setEnabled(false);
-  engine::files::setDataDir(dir);
-  auto store = engine::openSqlitePrefs(prefsFile(dir));
-  engine::setPrefs(store.get());
-  engine::Options o;
-  o.headless = true;
-  o.seed = 1;
-  o.seedGiven = true;
-  setGameOptions(o);
-  registerScenes();
-  engine::Application::setHeadless(true);
-  engine::Runtime rt(o);
-  LocalStoreSettings settings = LocalStoreSettings::LoadShipped();
-  settings.initSeconds = 0.0f;
-  settings.purchaseDelaySeconds = 0.0f;
-  settings.answer = LocalStoreAnswer::Buy;
+  killtest::ChildGame game(dir);
+  engine::Runtime rt(game.options);
+  LocalStoreSettings settings = killtest::BuyAtOnceStoreSettings();
   settings.deliverAgainAtStart = restart;
   IAPManager& iap = BuildStoreServices(rt.engine().world(), {&settings, false});
   if (!rt.engine().scenes().loadScene("GameplayScene")) _exit(5);
@@ -440,13 +413,13 @@ int runWinMode(const Options& opt) {
   if (restart) {
     for (int i = 0; i < 5; ++i) rt.engine().frame(dt);
     const std::string line = "grants " + std::to_string(iap.GrantsStored()) + "\n";
-    report(out, line.c_str());
+    killtest::TellParent(out, line.c_str());
     _exit(0);
   }
-  report(out, "ready\n");
+  killtest::TellParent(out, "ready\n");
   iap.BuyProductID(1, [] {});
   while (iap.GrantsStored() == 0) rt.engine().frame(dt);
-  report(out, "granted\n");
+  killtest::TellParent(out, "granted\n");
   for (;;) rt.engine().frame(dt);
 }
 

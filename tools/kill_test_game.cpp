@@ -1,5 +1,7 @@
 #include "tools/kill_test_game.h"
 
+#include "tools/kill_child.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -353,37 +355,19 @@ pid_t startGame(const GameKillOptions& o, const fs::path& assets, const fs::path
   _exit(127);
 }
 
-void say(int fd, const char* line) {
-  const auto len = static_cast<ssize_t>(std::strlen(line));
-  if (::write(fd, line, static_cast<size_t>(len)) != len) _exit(4);
-}
-
 // A buyer on the data folder: the main scene headless with a store that buys at once;
 // it says "ready" once the store is, buys product `p` and plays on until killed.
 [[noreturn]] void runBuyer(const fs::path& data, const fs::path& trace, int p, int out) {
-  engine::Log::setEnabled(false);
-  engine::files::setDataDir(data);
-  auto store = engine::openSqlitePrefs(data / kPrefsFile);
-  engine::setPrefs(store.get());
+  ChildGame game(data);
   engine::Trace::open(trace);
-  engine::Options o;
-  o.headless = true;
-  o.seed = 1;
-  o.seedGiven = true;
-  setGameOptions(o);
-  registerScenes();
-  engine::Application::setHeadless(true);
-  engine::Runtime rt(o);
-  LocalStoreSettings settings = LocalStoreSettings::LoadShipped();
-  settings.initSeconds = 0.0f;
-  settings.purchaseDelaySeconds = 0.0f;
-  settings.answer = LocalStoreAnswer::Buy;
+  engine::Runtime rt(game.options);
+  LocalStoreSettings settings = BuyAtOnceStoreSettings();
   IAPManager& iap = BuildStoreServices(rt.engine().world(), {&settings, false});
   if (!rt.engine().scenes().loadScene("GameplayScene")) _exit(5);
   const float dt = 1.0f / 60.0f;
   for (int i = 0; i < 600 && !iap.IsInitialized(); ++i) rt.engine().frame(dt);
   if (!iap.IsInitialized()) _exit(6);
-  say(out, "ready\n");
+  TellParent(out, "ready\n");
   iap.BuyProductID(p, [] {});
   for (;;) rt.engine().frame(dt);
 }
