@@ -18,7 +18,7 @@
 #
 # Checks up to `assets` run before anything else is installed in the root, so the
 # package's own dependencies are all they have. The desktop tools (desktop-file-utils,
-# Xvfb, gtk-launch, xwd) are then installed for the checks alone, and the package is
+# Xvfb, gtk-launch, xwd, xprop) are then installed for the checks alone, and the package is
 # installed again on top of them, as on a desktop that already has GTK's icon cache.
 #
 # Usage: sudo tools/fresh_install.sh [--deb FILE] [--cache DIR] [--refresh] [--no-recommends]
@@ -258,7 +258,7 @@ fi
 
 mark "headless checks done"
 # --- a desktop on top: the check tools, then the package again -----------------------------
-tools="desktop-file-utils xvfb x11-apps netpbm libgtk-3-bin"
+tools="desktop-file-utils xvfb x11-apps x11-utils netpbm libgtk-3-bin"
 if ! in_root apt-get remove -y petloom >"$logs/remove-first.log" 2>&1 ||
   ! in_root apt-get install -y --no-install-recommends $tools >"$logs/tools.log" 2>&1 ||
   ! install_game "$logs/install-desktop.log"; then
@@ -286,6 +286,9 @@ runuser -l $user -c 'DISPLAY=:0 gtk-launch petloom' >/tmp/game.log 2>&1
 echo "gtk-launch exit \$?" >/tmp/launch.status
 for i in \$(seq 600); do grep -q 'window: first frame on screen' /tmp/game.log && break; sleep 0.1; done
 sleep 4
+for w in \$(xwininfo -root -children -display :0 | awk '/^ +0x/ {print \$1}'); do
+  xprop -display :0 -id \$w WM_CLASS WM_NAME 2>/dev/null | tr '\n' ' '; echo
+done | grep WM_CLASS >/tmp/windows.txt
 xwd -root -display :0 -silent | xwdtopnm 2>/dev/null | pnmtopng >$shot 2>/dev/null
 pngtopnm $shot | ppmhist -noheader 2>/dev/null | wc -l >/tmp/screen.colours
 game=""
@@ -300,13 +303,17 @@ unshare --pid --fork --net --mount-proc="$root/proc" chroot "$root" /usr/bin/env
 cp "$root/tmp/game.log" "$logs/menu-game.log" 2>/dev/null
 cp "$root/tmp/launch.status" "$logs/menu-launch.status" 2>/dev/null
 cp "$root$shot" "$logs/menu-launch.png" 2>/dev/null
+cp "$root/tmp/windows.txt" "$logs/menu-windows.txt" 2>/dev/null
+# The window's class is the entry's id, so a desktop groups the window under the entry and its icon.
+window="$(grep -m1 -E 'WM_CLASS\(STRING\) = ("petloom"|"[^"]*", "petloom")' "$logs/menu-windows.txt" 2>/dev/null |
+  grep -oE 'WM_NAME\([A-Z0-9_]+\) = "[^"]*"')"
 first_frame="$(grep -o 'window: first frame on screen.*' "$logs/menu-game.log" 2>/dev/null | head -1)"
 colours="$(cat "$root/tmp/screen.colours" 2>/dev/null || echo 0)"
 if grep -q 'gtk-launch exit 0' "$logs/menu-launch.status" 2>/dev/null && grep -q 'game pid [0-9]' "$logs/menu-launch.status" &&
-  [ -n "$first_frame" ] && [ "$colours" -gt 16 ] && ! grep -Eq '\[(warning|error)\] text: ' "$logs/menu-game.log"; then
-  ok "menu: gtk-launch petloom started /usr/games/petloom under Xvfb: '$first_frame'; the screen ($colours colours) is $logs/menu-launch.png"
+  [ -n "$first_frame" ] && [ -n "$window" ] && [ "$colours" -gt 16 ] && ! grep -Eq '\[(warning|error)\] text: ' "$logs/menu-game.log"; then
+  ok "menu: gtk-launch petloom started /usr/games/petloom under Xvfb: a window of class petloom, $window, '$first_frame'; the screen ($colours colours) is $logs/menu-launch.png"
 else
-  fail "menu: $(tr '\n' ' ' <"$logs/menu-launch.status" 2>/dev/null), first frame line '${first_frame}', $colours colours on screen, $(grep -Ec '\[(warning|error)\] text: ' "$logs/menu-game.log") text complaints; see $logs/menu-*"
+  fail "menu: $(tr '\n' ' ' <"$logs/menu-launch.status" 2>/dev/null), first frame line '${first_frame}', window of class petloom '${window}', $colours colours on screen, $(grep -Ec '\[(warning|error)\] text: ' "$logs/menu-game.log") text complaints; see $logs/menu-*"
 fi
 
 mark "menu launch done"
