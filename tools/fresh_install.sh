@@ -21,7 +21,7 @@
 # Xvfb, gtk-launch, xwd, xprop) are then installed for the checks alone, and the package is
 # installed again on top of them, as on a desktop that already has GTK's icon cache.
 #
-# Usage: sudo tools/fresh_install.sh [--deb FILE] [--cache DIR] [--refresh] [--no-recommends]
+# Usage: sudo tools/fresh_install.sh [--deb FILE] [--cache DIR] [--refresh] [--mirror URL] [--no-recommends]
 #   --deb FILE   the package to check (default: build one with ./petloom package)
 #   --no-recommends  install with --no-install-recommends, so the declared
 #                dependencies alone must carry every check
@@ -29,11 +29,12 @@
 #                logs, screen picture and root are kept (default /var/cache/petloom-fresh);
 #                never inside the source or build tree. The next run replaces the root.
 #   --refresh    make the base root again from the archive
-# Needs root, debootstrap (installed when missing) and Debian's archive.
+#   --mirror URL the Debian archive to make it from (default: debootstrap's)
+# Needs root, debootstrap (installed when missing) and Debian's archive. An interrupted
+# run lets the step in progress end, then unmounts what it mounted.
 set -uo pipefail
 
-mirror=http://deb.debian.org/debian
-security=http://deb.debian.org/debian-security
+mirror=""  # debootstrap's own default, Debian's archive
 cache=/var/cache/petloom-fresh
 deb=""
 refresh=0
@@ -43,6 +44,7 @@ while [ $# -gt 0 ]; do
     --deb) deb="${2:-}"; shift 2 ;;
     --cache) cache="${2:-}"; shift 2 ;;
     --refresh) refresh=1; shift ;;
+    --mirror) mirror="${2:-}"; shift 2 ;;
     --no-recommends) install_flags="--no-install-recommends"; shift ;;
     -h | --help) sed -n '2,/^set -uo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
     *) echo "fresh_install: unknown argument $1 (see --help)" >&2; exit 2 ;;
@@ -130,15 +132,18 @@ if [ "$refresh" -eq 1 ] || [ ! -s "$base" ]; then
   echo "fresh_install: making a bookworm base root with debootstrap (log in $logs/debootstrap.log)" >&2
   build="$cache/base-build"
   root="$build" remove_root || exit 1
-  if ! debootstrap --variant=minbase bookworm "$build" "$mirror" >"$logs/debootstrap.log" 2>&1; then
+  if ! debootstrap --variant=minbase bookworm "$build" $mirror >"$logs/debootstrap.log" 2>&1; then
     fail "fresh root: debootstrap bookworm failed (tail of $logs/debootstrap.log below)"
     tail -5 "$logs/debootstrap.log"
     exit 1
   fi
+  # The archive debootstrap used, with the point-release updates and the security
+  # archive beside it, as a Debian 12 installer sets them up.
+  archive="$(awk '$1 == "deb" {print $2; exit}' "$build/etc/apt/sources.list")"
   cat >"$build/etc/apt/sources.list" <<EOF
-deb $mirror bookworm main
-deb $mirror bookworm-updates main
-deb $security bookworm-security main
+deb $archive bookworm main
+deb $archive bookworm-updates main
+deb $archive-security bookworm-security main
 EOF
   tar -C "$build" -cf "$base.part" . && mv "$base.part" "$base"
   root="$build" remove_root
@@ -177,7 +182,7 @@ else
   pulled="$(comm -13 "$logs/packages-base.txt" "$logs/packages-game.txt" | grep -cvx petloom)"
   # apt marks an installed version that no configured archive offers as "local".
   local_only="$(in_root apt list --installed 2>/dev/null | grep -E '[[,]local[],]' | cut -d/ -f1 | grep -vx petloom | tr '\n' ' ')"
-  sources="$(grep -v '^#' "$root/etc/apt/sources.list" | awk '{print $3}' | tr '\n' ' ')"
+  sources="$(grep -v '^#' "$root/etc/apt/sources.list" | awk '{print $3}' | paste -sd' ')"
   if [ -n "$local_only" ]; then
     fail "install: installed but offered by no archive: $local_only"
   else
