@@ -161,6 +161,8 @@ mount_in "$root/dev/shm" -t tmpfs -o mode=1777 shm
 mount_in "$root/tmp" -t tmpfs -o mode=1777 tmp
 mount_in "$root/var/cache/apt/archives" --bind "$cache/archives"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# A root thrown away after the run: dpkg need not sync every file it unpacks.
+echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/throwaway-root-unsafe-io"
 in_root useradd -m -s /bin/bash "$user"
 in_root dpkg-query -W -f='${Package}\n' | sort >"$logs/packages-base.txt"
 cp "$deb" "$root/tmp/$deb_name"
