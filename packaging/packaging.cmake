@@ -14,10 +14,12 @@ set(CPACK_PACKAGE_NAME petloom)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Petloom")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "casual 3D game: run with a cart, raise pets, battle trainers")
+# Lines of at most 80 columns: the package's long description is shown as written.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-       "Run a curved track pulling a cart, stack food and upgrade pieces and dodge obstacles while your pet "
-       "shoots the monsters ahead; then walk a land of islands where the load feeds your pets so they level up "
-       "and evolve, and battle trainers with a timing bar.")
+       "Run a curved track pulling a cart, stack food and upgrade pieces and dodge\n"
+       "obstacles while your pet shoots the monsters ahead; then walk a land of islands\n"
+       "where the load feeds your pets so they level up and evolve, and battle trainers\n"
+       "with a timing bar.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # petloom_<version>_<arch>.deb

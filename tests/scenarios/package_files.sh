@@ -26,7 +26,8 @@ done
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|; s|/$||' | grep -v '^$' | sort >"$tmp/list"
 for path in /usr/games/petloom /usr/share/applications/petloom.desktop \
-  /usr/share/icons/hicolor/256x256/apps/petloom.png /usr/share/games/petloom/config/GameConfigsSO.json; do
+  /usr/share/icons/hicolor/256x256/apps/petloom.png /usr/share/games/petloom/config/GameConfigsSO.json \
+  /usr/lib/games/petloom/petloom_window.so; do
   grep -qx "$path" "$tmp/list" || fail "$path is missing"
 done
 # Every content file is there, under the same name.
