@@ -28,7 +28,10 @@ constexpr float kEnemyAttackDelay = 0.75f;
 constexpr float kSkillSettle = 1.0f;
 }  // namespace
 
-void PokemonGameplay::Init(Parts parts) { parts_.emplace(std::move(parts)); }
+void PokemonGameplay::Init(Parts parts) {
+  parts_.emplace(std::move(parts));
+  pvpName.reserve(64);  // drawn during the battle; the longest listed name fits
+}
 
 void PokemonGameplay::awake() {
   instance_.reset(this);
@@ -64,24 +67,32 @@ void PokemonGameplay::start() {
   }
 }
 
+void PokemonGameplay::PrepareBattle() {
+  if (!parts_) return;
+  std::vector<PokemonConfig> forms;
+  parts_->turnBase.FormsToBuild(forms);
+  std::sort(forms.begin(), forms.end(),
+            [](const PokemonConfig& a, const PokemonConfig& b) { return a.id != b.id ? a.id < b.id : a.level < b.level; });
+  for (std::size_t i = 0; i < forms.size();) {
+    std::size_t j = i;
+    while (j < forms.size() && forms[j] == forms[i]) ++j;
+    parts_->pokemonPool.Prewarm(forms[i].id, forms[i].level, static_cast<int>(j - i));
+    i = j;
+  }
+  // Every skill kind there is: a pvp opponent may bring any of them.
+  parts_->effectPool.Prewarm(BattleSkillKinds());
+  parts_->turnBase.PrepareFigures();
+}
+
 void PokemonGameplay::PrepareFight() {
   if (!parts_) return;
-  std::vector<PokemonConfig> all = parts_->turnBase.playerIds;
-  // The whole enemy line-up: its first monster may still be in the air.
-  all.insert(all.end(), parts_->turnBase.enemyIds.begin(), parts_->turnBase.enemyIds.end());
-  std::vector<std::string> kinds;
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    int count = 0;
-    for (const PokemonConfig& c : all) count += c == all[i];
-    parts_->pokemonPool.Prewarm(all[i].id, all[i].level, count);
-    const std::string kind = BattleSkillKindOf(all[i].id);
-    if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
-  }
-  if (PokemonController* e = currentPokemonEnemy.get()) {
-    const std::string kind = BattleSkillKindOf(e->ID);
-    if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
-  }
-  parts_->effectPool.Prewarm(kinds);
+  const PokemonTurnBase& t = parts_->turnBase;
+  auto wanted = [&t](const PokemonConfig& c) {
+    return static_cast<int>(std::count(t.playerIds.begin(), t.playerIds.end(), c) +
+                            std::count(t.enemyIds.begin(), t.enemyIds.end(), c));
+  };
+  for (const PokemonConfig& c : t.playerIds) parts_->pokemonPool.Prewarm(c.id, c.level, wanted(c));
+  for (const PokemonConfig& c : t.enemyIds) parts_->pokemonPool.Prewarm(c.id, c.level, wanted(c));
 }
 
 const std::string& PokemonGameplay::GetPvpName() {

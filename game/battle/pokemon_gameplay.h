@@ -81,8 +81,13 @@ class PokemonGameplay : public engine::Component {
   void ResetCharacter();
   void SetCharacterToOriginState();
   void ShowWin();
-  // When the fight begins (both line-ups known): every monster and effect it can use is
-  // made now, so the fight's frames make nothing.
+  // While the scene is built: every monster either side may send in (as many of each
+  // form as may stand at once) and every effect and skill kind they use is made now,
+  // so the battle's frames make nothing.
+  void PrepareBattle();
+  // When Fight is pressed: makes the monsters of a line-up other than the one expected
+  // and those of a pvp opponent, drawn then (nothing, and no allocation, for a trainer
+  // or wild battle whose player kept the stored line-up).
   void PrepareFight();
 
   // From the monsters, their animations and their skills.
