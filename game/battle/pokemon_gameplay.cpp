@@ -1,6 +1,7 @@
 #include "game/battle/pokemon_gameplay.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/device/rng.h"
 #include "engine/log/log.h"
@@ -18,6 +19,7 @@
 #include "game/core/behaviour_extension.h"
 #include "game/data/game_configs_so.h"
 #include "game/data/nest_so.h"
+#include "game/data/pet_so.h"
 #include "game/data/trainer_so.h"
 
 namespace petloom {
@@ -31,6 +33,8 @@ constexpr float kSkillSettle = 1.0f;
 void PokemonGameplay::Init(Parts parts) {
   parts_.emplace(std::move(parts));
   pvpName.reserve(64);  // drawn during the battle; the longest listed name fits
+  pvpExpected_.reserve(5);
+  pvpDrawn_.reserve(5);
 }
 
 void PokemonGameplay::awake() {
@@ -65,6 +69,42 @@ void PokemonGameplay::start() {
     m.texture = f.texture;
     m.baseColor = f.tint;
   }
+  if (parts_->turnBase.Opponent().pvp) PreparePvpOpponent();
+}
+
+namespace {
+// Both streams at the same point of their sequence (the state is two plain integers).
+bool SameStream(const engine::Rng& a, const engine::Rng& b) { return std::memcmp(&a, &b, sizeof(engine::Rng)) == 0; }
+}  // namespace
+
+void PokemonGameplay::PreparePvpOpponent() {
+  PokemonTurnBase& t = parts_->turnBase;
+  t.ExpectedLineUp(pvpExpected_);
+  if (pvpExpected_.empty()) return;
+  engine::Rng& rng = parts_->rng;
+  rngBeforeDraw_ = rng;
+  parts_->cfg.GetRandomMonsters(pvpExpected_, rng.range(30, 70), pvpDrawn_);
+  rngAfterDraw_ = rng;
+  for (const PokemonConfig& c : pvpDrawn_) {
+    int wanted = static_cast<int>(std::count(pvpDrawn_.begin(), pvpDrawn_.end(), c));
+    for (int id : pvpExpected_)
+      if (const PetSO* pet = parts_->cfg.Pet(id); pet && PokemonConfig{id, pet->CurrentLevelPet()} == c) ++wanted;
+    parts_->pokemonPool.Prewarm(c.id, c.level, wanted);
+  }
+}
+
+void PokemonGameplay::DrawPvpOpponent(const std::vector<int>& chosen, std::vector<PokemonConfig>& out) {
+  if (!parts_) return;
+  engine::Rng& rng = parts_->rng;
+  if (rngAfterDraw_ && SameStream(rng, *rngAfterDraw_)) {
+    if (chosen == pvpExpected_) {
+      out.assign(pvpDrawn_.begin(), pvpDrawn_.end());
+      return;
+    }
+    rng = *rngBeforeDraw_;
+  }
+  rngAfterDraw_.reset();
+  parts_->cfg.GetRandomMonsters(chosen, rng.range(30, 70), out);
 }
 
 void PokemonGameplay::PrepareBattle() {
@@ -92,6 +132,7 @@ void PokemonGameplay::PrepareFight() {
                             std::count(t.enemyIds.begin(), t.enemyIds.end(), c));
   };
   for (const PokemonConfig& c : t.playerIds) parts_->pokemonPool.Prewarm(c.id, c.level, wanted(c));
+  // A pvp opponent drawn for another line-up than the expected one.
   for (const PokemonConfig& c : t.enemyIds) parts_->pokemonPool.Prewarm(c.id, c.level, wanted(c));
 }
 

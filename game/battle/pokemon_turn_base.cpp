@@ -46,33 +46,21 @@ void PokemonTurnBase::FormsToBuild(std::vector<PokemonConfig>& out) const {
   auto add = [&](const PokemonConfig& c) {
     if (IsBattleConfig(cfg, c)) out.push_back(c);
   };
-  // The player's line-up is chosen during the battle: the one stored from the last
-  // battle is the likely one, else the strongest pets (what the choice offers first).
-  // Another choice is made when Fight is pressed.
-  const std::size_t before = out.size();
-  auto addPlayer = [&](int id) {
+  // The player's line-up is chosen during the battle; another choice is made when
+  // Fight is pressed.
+  std::vector<int> expected;
+  ExpectedLineUp(expected);
+  for (int id : expected) {
     const PetSO* pet = cfg.Pet(id);
-    if (!pet || !pet->CanUseBattle()) return;
-    const PokemonConfig c{id, pet->CurrentLevelPet()};
-    if (std::find(out.begin() + static_cast<std::ptrdiff_t>(before), out.end(), c) == out.end()) add(c);
-  };
-  for (int i = 0; i < PokemonChoosePanel::kPlaces; ++i)
-    if (const int id = PreferencesManager::GetCachedSlot(i); id >= 0) addPlayer(id);
-  if (out.size() == before) {
-    std::vector<int> strongest;
-    for (const auto& pet : cfg.petDatas)
-      if (pet && PokemonChoosePanel::CanBattle(*pet)) strongest.push_back(pet->petID);
-    std::stable_sort(strongest.begin(), strongest.end(), [&](int a, int b) { return cfg.PowerOf(a) > cfg.PowerOf(b); });
-    for (std::size_t i = 0; i < strongest.size() && i < static_cast<std::size_t>(PokemonChoosePanel::kPlaces); ++i)
-      addPlayer(strongest[i]);
+    if (pet && pet->CanUseBattle()) add({id, pet->CurrentLevelPet()});
   }
   const BattleOpponent& o = parts_->opponent;
   if (randomData) {
     for (const PokemonConfig& c : enemyIds) add(c);
   } else if (o.pvp) {
-    // The opponent is drawn at Fight among the first three forms of every pet: a hundred
-    // monsters made for five would cost more memory than the rest of the battle, so its
-    // monsters are made when it is drawn.
+    // The opponent is drawn from the player's line-up among the first three forms of
+    // every pet: a hundred monsters made for five would cost more memory than the rest
+    // of the battle, so its monsters are made when it is drawn (PokemonGameplay).
   } else if (o.IsTrainer()) {
     if (const TrainerSO* t = o.Trainer())
       for (const PokemonConfig& c : t->pokemonConfigs) add(c);
@@ -80,6 +68,25 @@ void PokemonTurnBase::FormsToBuild(std::vector<PokemonConfig>& out) const {
     const int firstLevel = pet->isPetFollow ? 0 : 1;
     add({pet->petID, std::max(pet->CurrentLevelPet(), firstLevel)});
   }
+}
+
+void PokemonTurnBase::ExpectedLineUp(std::vector<int>& ids) const {
+  ids.clear();
+  if (!parts_) return;
+  const GameConfigsSO& cfg = parts_->cfg;
+  auto choosable = [&](int id) {
+    const PetSO* pet = cfg.Pet(id);
+    return pet && PokemonChoosePanel::CanBattle(*pet);
+  };
+  for (int i = 0; i < PokemonChoosePanel::kPlaces; ++i) {
+    const int id = PreferencesManager::GetCachedSlot(i);
+    if (id >= 0 && choosable(id) && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  }
+  if (!ids.empty()) return;
+  for (const auto& pet : cfg.petDatas)
+    if (pet && PokemonChoosePanel::CanBattle(*pet)) ids.push_back(pet->petID);
+  std::stable_sort(ids.begin(), ids.end(), [&](int a, int b) { return cfg.PowerOf(a) > cfg.PowerOf(b); });
+  if (ids.size() > static_cast<std::size_t>(PokemonChoosePanel::kPlaces)) ids.resize(PokemonChoosePanel::kPlaces);
 }
 
 void PokemonTurnBase::PrepareFigures() {

@@ -60,6 +60,9 @@ class PokemonTurnBase : public engine::Component {
   // pvp, whose opponent is drawn at Fight). Known before the fight, so the scene can
   // build them all while it loads.
   void FormsToBuild(std::vector<PokemonConfig>& out) const;
+  // The pets the choice panel will most likely send, in the order it lists them: the
+  // stored line-up (the last battle's), else the strongest pets that can battle.
+  void ExpectedLineUp(std::vector<int>& ids) const;
   // Makes the figure the enemy trainer will show ahead of the fight (the pvp opponent's,
   // spawned only once the line-ups are drawn).
   void PrepareFigures();

@@ -171,7 +171,7 @@ void PokemonVersusScreen::OnClick_Fight() {
   PokemonGameplay& g = parts_->gameplay;
   g.TurnBase().LoadPlayerData(chosen);
   if (g.TurnBase().Opponent().pvp) {
-    g.Config().GetRandomMonsters(chosen, engine::Rng::gameplay().range(30, 70), pvpLineUp_);
+    g.DrawPvpOpponent(chosen, pvpLineUp_);
     g.TurnBase().LoadEnemyData(pvpLineUp_);
   }
   g.PrepareFight();

@@ -4,8 +4,8 @@
 // first frame (the one that starts it) to the frame the end screen shows. The first
 // battle of a kind still meets things for the first time (its count is printed). Building the scene is its load and is not
 // counted. Preferences live in memory, so a stored choice is no database write.
-// The frame Fight is pressed in (time runs again) is counted apart: a pvp opponent is
-// drawn there and its monsters are made then.
+// The frame Fight is pressed in (time runs again) is counted apart, to tell a line-up
+// made late from the rest of the fight.
 // PETLOOM_ALLOC_TRACE=1 prints a backtrace of each allocation counted.
 #include <gtest/gtest.h>
 
@@ -147,8 +147,8 @@ class BattleAllocationTest : public ::testing::Test {
   }
 
   // Every battle ran through Fight to its end screen; those after the first allocated
-  // nothing on the way (the Fight frame too, unless it makes a pvp opponent's monsters).
-  static void expectNoAllocations(const std::vector<BattleCount>& counts, std::size_t battles, bool fightMakes) {
+  // nothing on the way, the Fight frame included.
+  static void expectNoAllocations(const std::vector<BattleCount>& counts, std::size_t battles) {
     ASSERT_EQ(counts.size(), battles);
     for (std::size_t i = 0; i < counts.size(); ++i) {
       SCOPED_TRACE("battle " + std::to_string(i + 1));
@@ -162,7 +162,7 @@ class BattleAllocationTest : public ::testing::Test {
         continue;
       }
       EXPECT_EQ(counts[i].allocations, 0u) << describe(counts[i]);
-      if (!fightMakes) EXPECT_EQ(counts[i].fightAllocations, 0u);
+      EXPECT_EQ(counts[i].fightAllocations, 0u);
     }
   }
 
@@ -173,14 +173,14 @@ class BattleAllocationTest : public ::testing::Test {
 
 TEST_F(BattleAllocationTest, LaterPvpBattlesAllocateNothingFromTheirSecondFrameToTheEndScreen) {
   ASSERT_TRUE(alloc_counter::installed());
-  expectNoAllocations(play("pvp", 3), 3, true);
+  expectNoAllocations(play("pvp", 3), 3);
 }
 
 // Trainer 9 gives no badge (the badge ceremony is a save, apart from the fight). Two
 // battles: in a third the advert service's retry after a failed load lands mid-fight.
 TEST_F(BattleAllocationTest, LaterTrainerBattlesAllocateNothingFromTheirSecondFrameToTheEndScreen) {
   ASSERT_TRUE(alloc_counter::installed());
-  expectNoAllocations(play("trainer:9", 2), 2, false);
+  expectNoAllocations(play("trainer:9", 2), 2);
 }
 
 }  // namespace
