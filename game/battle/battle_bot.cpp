@@ -1,11 +1,13 @@
 #include "game/battle/battle_bot.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include <fmt/format.h>
 
 #include "engine/app/application.h"
+#include "engine/app/frame_report.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
@@ -32,6 +34,9 @@ std::string FormatBattleLine(const BattleBotRecord& r) {
 
 void BattleBot::Init(Parts parts) {
   rng_.seed(parts.seed, 0xb077);
+  // What a battle's choice and look-ups need, made now so playing allocates nothing.
+  best_.reserve(GameConfigsSO::Instance().petDatas.size());
+  roots_.reserve(16);
   parts_.emplace(std::move(parts));
 }
 
@@ -66,11 +71,9 @@ namespace {
 // it holds thousands of components.
 template <class T>
 T* firstOf(engine::World& w, const std::vector<engine::GameObject*>& roots) {
+  for (engine::GameObject* r : roots)
+    if (T* found = r->getComponentInChildren<T>(true)) return found;
   std::vector<T*> all;
-  for (engine::GameObject* r : roots) {
-    r->getComponentsInChildren(all, true);
-    if (!all.empty()) return all.front();
-  }
   w.findAll(all, true);
   return all.empty() ? nullptr : all.front();
 }
@@ -87,7 +90,8 @@ engine::GameObject* shown(const engine::Ref<engine::GameObject>& r) {
 
 void BattleBot::FindScreens(PokemonGameplay& g) {
   engine::World& w = gameObject().world();
-  std::vector<engine::GameObject*> roots;
+  std::vector<engine::GameObject*>& roots = roots_;
+  roots.clear();
   w.rootsOfScene(g.gameObject().sceneId(), roots);
   screens_ = Screens{};
   screens_.gameplay.reset(&g);
@@ -123,11 +127,19 @@ void BattleBot::Play(PokemonGameplay& g) {
     }
     // The strongest pets first, as many as the places hold.
     const GameConfigsSO& cfg = chooser->Config();
-    std::vector<int> best = chooser->Choosable();
-    std::stable_sort(best.begin(), best.end(), [&](int a, int b) { return cfg.PowerOf(a) > cfg.PowerOf(b); });
+    std::vector<int>& best = best_;
+    best.assign(chooser->Choosable().begin(), chooser->Choosable().end());
+    // Strongest first, equals in list order (sorted in place: a stable sort would take
+    // a buffer from the heap).
+    for (std::size_t i = 1; i < best.size(); ++i)
+      for (std::size_t j = i; j > 0 && cfg.PowerOf(best[j]) > cfg.PowerOf(best[j - 1]); --j) std::swap(best[j], best[j - 1]);
     if (best.size() > PokemonChoosePanel::kPlaces) best.resize(PokemonChoosePanel::kPlaces);
-    for (int id : std::vector<int>(chooser->selectedIds()))
-      if (std::find(best.begin(), best.end(), id) == best.end()) chooser->UnselectMonster(id);
+    // The choice changes while it is walked: a copy of it on the stack.
+    std::array<int, PokemonChoosePanel::kPlaces> chosen{};
+    const std::size_t chosenCount = std::min(chooser->selectedIds().size(), chosen.size());
+    std::copy_n(chooser->selectedIds().begin(), chosenCount, chosen.begin());
+    for (std::size_t i = 0; i < chosenCount; ++i)
+      if (std::find(best.begin(), best.end(), chosen[i]) == best.end()) chooser->UnselectMonster(chosen[i]);
     for (int id : best) chooser->SelectMonster(id);
     if (versus) versus->OnClick_Fight();
     return;
@@ -195,6 +207,9 @@ void BattleBot::Finish() {
   last_ = current_;
   ++played_;
   if (!parts_->launcher) return;
+  // A battle has been seen once: from here on --stats counts the heap allocations of
+  // each frame, as a level run does after its first level.
+  engine::FrameReport::endWarmUp();
   const std::string line = FormatBattleLine(current_);
   if (parts_->output) {
     parts_->output(line);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/device/rng.h"
 #include "engine/scene/component.h"
@@ -83,6 +84,8 @@ class BattleBot : public engine::Component {
   };
   void FindScreens(PokemonGameplay& g);
   Screens screens_;
+  std::vector<engine::GameObject*> roots_;  // the battle scene's roots, for FindScreens
+  std::vector<int> best_;                   // the pets the bot picks, strongest first
   void Finish();
   std::optional<Parts> parts_;
   engine::Rng rng_;

@@ -41,10 +41,13 @@ PokemonHealthBar& healthBar(engine::World& w, engine::GameObject& parent, float 
 }
 }  // namespace
 
-const char* BattleSkillKindOf(int petId) {
-  static const char* kinds[] = {"Skill_01", "Skill_02", "Skill_03"};
-  return kinds[((petId % 3) + 3) % 3];
+namespace {
+constexpr std::string_view kSkillKinds[] = {"Skill_01", "Skill_02", "Skill_03"};
 }
+
+const char* BattleSkillKindOf(int petId) { return kSkillKinds[((petId % 3) + 3) % 3].data(); }
+
+std::span<const std::string_view> BattleSkillKinds() { return kSkillKinds; }
 
 PokemonController& MakeBattleMonster(engine::World& w, engine::GameObject& parent, PokemonGameplay& gameplay,
                                      const PetSO& pet, int form) {
@@ -69,6 +72,7 @@ PokemonController& MakeBattleMonster(engine::World& w, engine::GameObject& paren
   PokemonHealthBar& bar = healthBar(w, root, height + 0.9f);
   auto& controller = root.addComponent<PokemonController>(
       PokemonController::Parts{gameplay, model, hit, fire, animCtl, bar, BattleSkillKindOf(pet.petID)});
+  controller.FindParts();
   w.endBatch();
   return controller;
 }

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/render/renderer.h"
+#include "engine/ui/text.h"
 
 namespace petloom {
 
@@ -89,6 +90,12 @@ std::vector<std::uint8_t> coin() {
 }  // namespace
 
 std::string BattleIconTag(int sprite) { return fmt::format("<sprite={}>", sprite); }
+
+void SetIconNumber(engine::Text& text, int sprite, int value) {
+  char buf[40];
+  const auto r = fmt::format_to_n(buf, sizeof buf, "<sprite={}> {}", sprite, value);
+  text.setText(std::string_view(buf, std::min(r.size, sizeof buf)));
+}
 
 void RegisterBattleTextIcons(engine::Renderer& renderer) {
   static engine::Renderer* registered = nullptr;

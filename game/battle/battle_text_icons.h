@@ -8,7 +8,8 @@
 
 namespace engine {
 class Renderer;
-}
+class Text;
+}  // namespace engine
 
 namespace petloom {
 
@@ -20,6 +21,9 @@ inline constexpr int kMoneyTextSprite = 0;
 
 // The tag that shows one of the icons above, e.g. "<sprite=21>".
 std::string BattleIconTag(int sprite);
+// Sets `text` to "<sprite=N> value" (a card's attack or health) through a buffer on the
+// stack: nothing is allocated while the text has room for it.
+void SetIconNumber(engine::Text& text, int sprite, int value);
 
 void RegisterBattleTextIcons(engine::Renderer& renderer);
 

@@ -33,8 +33,8 @@ void PokemonSelectionChooseGUI::Show(int _id) {
   level = pet ? pet->CurrentLevelPet() : 0;
   ShowPetIcon(parts_.icon, parts_.letter, pet, formOf(pet, level));
   const PokemonData d = cfg.GetPokemonData(id, level);
-  parts_.attackText.setText(fmt::format("<sprite={}> {}", kAttackIconSprite, d.Attack + cfg.GetAttackBonus(id)));
-  parts_.healthText.setText(fmt::format("<sprite={}> {}", kHealthIconSprite, d.Health + cfg.GetHealthBonus(id)));
+  SetIconNumber(parts_.attackText, kAttackIconSprite, d.Attack + cfg.GetAttackBonus(id));
+  SetIconNumber(parts_.healthText, kHealthIconSprite, d.Health + cfg.GetHealthBonus(id));
   parts_.selectedObj.setActive(false);
   parts_.tut.setActive(false);
   parts_.background.color = FormBackground(formOf(pet, level));
@@ -85,7 +85,30 @@ void ChooseCardPointer::onPointerClick(const engine::PointerEvent&) {
 
 // ---- panel ----
 
-void PokemonChoosePanel::Init(const Parts& parts) { parts_.emplace(parts); }
+void PokemonChoosePanel::Init(const Parts& parts) {
+  parts_.emplace(parts);
+  // The rows of cards and every list the panel keeps are made with the scene: opening
+  // the panel only binds them to the pets.
+  const std::size_t pets = parts.cfg.petDatas.size();
+  ids_.reserve(pets);
+  selectedIds_.reserve(kPlaces);
+  shownCards_.reserve(pets);
+  cards_.reserve(pets + kColumns);
+  parts.monsterCounterTxt.text.reserve(kCounterRoom);
+  ReadChoosable();
+  listed_ = true;
+  parts_->chooseList.init(*this, [this](engine::World& world, engine::GameObject* parent) -> engine::GameObject& {
+    return MakeRow(world, parent);
+  });
+}
+
+void PokemonChoosePanel::ReadChoosable() {
+  ids_.clear();
+  for (const auto& pet : parts_->cfg.petDatas) {
+    if (!pet || !CanBattle(*pet)) continue;
+    ids_.push_back(pet->petID);
+  }
+}
 
 PokemonSelectedGUI* PokemonChoosePanel::Place(int i) const {
   return parts_ && i >= 0 && i < kPlaces ? parts_->pokemonSelecteds[static_cast<std::size_t>(i)] : nullptr;
@@ -151,11 +174,7 @@ void PokemonChoosePanel::onEnable() {
   selectedIds_.clear();
   for (auto* p : parts_->pokemonSelecteds)
     if (p) p->Hide();
-  ids_.clear();
-  for (const auto& pet : parts_->cfg.petDatas) {
-    if (!pet || !CanBattle(*pet)) continue;
-    ids_.push_back(pet->petID);
-  }
+  ReadChoosable();
   tutorial_ = !PreferencesManager::ChooseMonsterTut();
   if (!listed_) {
     listed_ = true;
@@ -223,7 +242,9 @@ void PokemonChoosePanel::UnselectMonster(int id) {
 }
 
 void PokemonChoosePanel::UpdateCounter() {
-  parts_->monsterCounterTxt.setText(fmt::format("<color=orange>({}/5)</color>", selectedIds_.size()));
+  char buf[kCounterRoom];
+  const auto r = fmt::format_to_n(buf, sizeof buf, "<color=orange>({}/5)</color>", selectedIds_.size());
+  parts_->monsterCounterTxt.setText(std::string_view(buf, r.size < sizeof buf ? r.size : sizeof buf));
   parts_->fightBtn.setActive(!selectedIds_.empty());
 }
 
@@ -243,6 +264,8 @@ PokemonSelectionChooseGUI& MakeChooseCard(engine::World& w, engine::GameObject& 
                        ui::hex(0x8a1f1f));
   auto& hp = ui::text(ui::node(w, card, "Health", {0.5f, 0.08f}, {0, 0}, {200, 36}), "", 30, ui::hex(0xffffff), 3,
                       ui::hex(0x1f6a2f));
+  atk.text.reserve(40);
+  hp.text.reserve(40);
   auto& selected = ui::node(w, card, "Selected", {1.0f, 1.0f}, {-28, -28}, {56, 56});
   ui::image(selected, ui::hex(0x3fb950), 28);
   ui::text(ui::fill(w, selected, "Tick"), "OK", 26, ui::hex(0xffffff));

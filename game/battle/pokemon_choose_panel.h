@@ -122,6 +122,8 @@ class PokemonChoosePanel : public engine::Component, private engine::RecycleList
   engine::RecycleList& List() const { return parts_->chooseList; }
 
  private:
+  static constexpr std::size_t kCounterRoom = 48;
+  void ReadChoosable();
   PokemonSelectionChooseGUI* CardOf(int id) const;
   bool Choosable(int id) const;
   int count() override;

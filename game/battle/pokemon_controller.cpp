@@ -26,9 +26,13 @@ const engine::Color kFlashColor{0.8f, 0.8f, 0.8f, 1.0f};
 }  // namespace
 
 void PokemonController::awake() {
+  FindParts();
+  SetEmission(false);
+}
+
+void PokemonController::FindParts() {
   skinnedMeshRenderers_.clear();
   parts_.model.getComponentsInChildren<engine::ModelRenderer>(skinnedMeshRenderers_, true);
-  SetEmission(false);
   parts_.animatorController.OnInit(*this);
 }
 

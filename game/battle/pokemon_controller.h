@@ -45,6 +45,10 @@ class PokemonController : public engine::Component {
   int ID = 0, Level = 0;
 
   void awake() override;
+  // What awake finds (the model's renderers, the animation events' hook), found ahead:
+  // a monster made with an inactive scene first wakes in the middle of the fight, where
+  // it must find everything in place. Called by the template that makes it.
+  void FindParts();
   void onEnable() override;
 
   // Falls in onto `point` (when given) and takes the numbers of `data` plus the pet's upgrade bonuses.

@@ -1,6 +1,7 @@
 #include "game/battle/pokemon_effect_pool.h"
 
 #include "engine/audio/audio.h"
+#include "engine/log/log.h"
 #include "engine/audio/audio_source.h"
 #include "engine/scene/game_object.h"
 #include "game/battle/battle_effect_templates.h"
@@ -34,6 +35,7 @@ void PokemonEffectPool::StopSound() {
 PokemonHealthFx* PokemonEffectPool::GetPokemonHealthFx() {
   if (!parts_) return nullptr;
   PokemonHealthFx* fx = parts_->objectPool.Get<PokemonHealthFx>();
+  if (!fx) WarnRanDry("damage number");
   if (!fx) fx = &MakeHealthFx(gameObject().world(), gameObject(), parts_->objectPool);
   return fx;
 }
@@ -41,6 +43,7 @@ PokemonHealthFx* PokemonEffectPool::GetPokemonHealthFx() {
 PokemonBall* PokemonEffectPool::GetPokemonBall() {
   if (!parts_) return nullptr;
   PokemonBall* ball = parts_->objectPool.Get<PokemonBall>();
+  if (!ball) WarnRanDry("ball");
   if (!ball) ball = &MakeBall(gameObject().world(), gameObject(), parts_->objectPool, parts_->gameplay);
   return ball;
 }
@@ -48,6 +51,7 @@ PokemonBall* PokemonEffectPool::GetPokemonBall() {
 PokemonNormalSkill* PokemonEffectPool::GetShortLived(std::string_view key, bool death) {
   if (!parts_) return nullptr;
   PokemonNormalSkill* fx = parts_->objectPool.Get<PokemonNormalSkill>(key);
+  if (!fx) WarnRanDry(key);
   if (!fx) fx = &MakeShortLivedFx(gameObject().world(), gameObject(), parts_->objectPool, key, death);
   fx->gameObject().setActive(true);
   return fx;
@@ -59,30 +63,36 @@ PokemonNormalSkill* PokemonEffectPool::GetDeathFx() { return GetShortLived(kDeat
 PokemonSpecialSkill* PokemonEffectPool::GetSkill(std::string_view skillTemplate) {
   if (!parts_) return nullptr;
   PokemonSpecialSkill* skill = parts_->objectPool.Get<PokemonSpecialSkill>(skillTemplate);
+  if (!skill) WarnRanDry(skillTemplate);
   if (!skill) skill = &MakeSkill(gameObject().world(), gameObject(), parts_->gameplay, skillTemplate);
   return skill;
 }
 
-void PokemonEffectPool::Prewarm(const std::vector<std::string>& skillKinds) {
+void PokemonEffectPool::WarnRanDry(std::string_view what) const {
+  engine::Log::warnf("PokemonEffectPool: no idle {} was made with the scene; one is made now", what);
+}
+
+void PokemonEffectPool::Prewarm(std::span<const std::string_view> skillKinds) {
   if (!parts_) return;
   engine::World& w = gameObject().world();
   ObjectPool& pool = parts_->objectPool;
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < kBalls; ++i) {
     PokemonBall& ball = MakeBall(w, gameObject(), pool, parts_->gameplay);
     ball.gameObject().setActive(false);
     pool.Set(ball);
   }
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < kHealthNumbers; ++i) {
     PokemonHealthFx& fx = MakeHealthFx(w, gameObject(), pool);
     fx.gameObject().setActive(false);
     pool.Set(fx);
   }
-  for (bool death : {false, false, true}) {
+  for (int i = 0; i < kHitSparks + kDeathPuffs; ++i) {
+    const bool death = i >= kHitSparks;
     PokemonNormalSkill& fx = MakeShortLivedFx(w, gameObject(), pool, death ? kDeathFxKey : kHitSparkKey, death);
     fx.gameObject().setActive(false);
     pool.Set(fx.uniqueID, fx);
   }
-  for (const std::string& kind : skillKinds) {
+  for (std::string_view kind : skillKinds) {
     if (pool.CountOf(kind) > 0) continue;
     PokemonSpecialSkill& skill = MakeSkill(w, gameObject(), parts_->gameplay, kind);
     pool.Set(skill.uniqueID, skill);

@@ -1,11 +1,11 @@
 #pragma once
 // The battle's effects and sounds: hit sparks, death puffs, balls, damage numbers and
-// ranged-attack skills come from the scene's ObjectPool or are made once; sounds play
-// on the effect source only when sound is on.
+// ranged-attack skills come from the scene's ObjectPool, where the scene puts them while
+// it loads (Prewarm); one that runs out is made again with a warning. Sounds play on
+// the effect source only when sound is on.
 #include <optional>
-#include <string>
+#include <span>
 #include <string_view>
-#include <vector>
 
 #include "engine/scene/component.h"
 
@@ -54,15 +54,20 @@ class PokemonEffectPool : public engine::Component {
   PokemonSpecialSkill* GetSkill(std::string_view skillTemplate);
   void SetNormalHit(PokemonNormalSkill& hit);
   void SetSkill(PokemonSpecialSkill& skill);
-  // Makes the effects a battle uses up front (balls, sparks, puffs, numbers, these skill
-  // kinds), so the fight itself makes none.
-  void Prewarm(const std::vector<std::string>& skillKinds);
+  // Makes the effects a battle uses up front (balls, sparks, puffs, numbers, one skill
+  // of each of these kinds), so the fight itself makes none.
+  void Prewarm(std::span<const std::string_view> skillKinds);
+
+  // How many of each the battle holds at once at most: two balls in the air (both sides
+  // sending in), a damage number per hit still fading, two sparks and a puff.
+  static constexpr int kBalls = 2, kHealthNumbers = 3, kHitSparks = 2, kDeathPuffs = 1;
 
   // Sounds asked for so far (played or not); for tests.
   int SoundRequests() const { return soundRequests_; }
 
  private:
   PokemonNormalSkill* GetShortLived(std::string_view key, bool death);
+  void WarnRanDry(std::string_view what) const;
   std::optional<Parts> parts_;
   int soundRequests_ = 0;
 };

@@ -51,6 +51,15 @@ void PokemonWinPanel::Init(const Parts& parts) {
   parts_.emplace(parts);
   // Room for the longest reward texts now, so opening the screen allocates nothing.
   for (engine::Text* t : {&parts_->coinText, &parts_->coinText2, &parts_->totalCoinText}) t->text.reserve(kRewardTextRoom);
+  // The spinner's events are heard from the start, so opening the panel hooks nothing.
+  HookSpinner();
+}
+
+void PokemonWinPanel::HookSpinner() {
+  if (!handler_)
+    handler_ = parts_->spinAnim.onEvent([this](std::string_view fn, int arg) {
+      if (fn == "OnSpin_Event") OnSpin_Event(arg);
+    });
 }
 
 void PokemonWinPanel::onEnable() {
@@ -60,10 +69,7 @@ void PokemonWinPanel::onEnable() {
   const bool free = PreferencesManager::FreeSpinCount() <= 0;
   parts_->freeBtn.setActive(free);
   parts_->adsBtn.setActive(!free);
-  if (!handler_)
-    handler_ = parts_->spinAnim.onEvent([this](std::string_view fn, int arg) {
-      if (fn == "OnSpin_Event") OnSpin_Event(arg);
-    });
+  HookSpinner();
   parts_->spinAnim.speed = 1.0f;
   OnSpin_Event(1);
   char digits[16];
@@ -206,8 +212,13 @@ void PokemonEndgameScreen::ShowEndgame(bool win) {
   const BattleOpponent& o = g.TurnBase().Opponent();
   if (!o.pvp)
     if (const TrainerSO* t = o.Trainer())
-      AnalyticsManager::LogEvent((win ? "Win_Battle_Trainer_ID_" : "Lose_Battle_Trainer_ID_") + std::to_string(t->id) +
-                                 "_" + t->trainerName);
+    {
+      // Put together on the stack: the event name is all the end screen would allocate.
+      char name[160];
+      const auto r = fmt::format_to_n(name, sizeof name, "{}{}_{}", win ? "Win_Battle_Trainer_ID_" : "Lose_Battle_Trainer_ID_",
+                                      t->id, t->trainerName);
+      AnalyticsManager::LogEvent(std::string_view(name, r.size < sizeof name ? r.size : sizeof name));
+    }
   if (o.pvp) {
     parts_->winPvpPanel.setActive(win);
     parts_->losePvpPanel.setActive(!win);

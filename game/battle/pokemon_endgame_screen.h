@@ -52,6 +52,7 @@ class PokemonWinPanel : public engine::Component {
 
  private:
   void Finish(int coins, bool afterReward);
+  void HookSpinner();
   std::optional<Parts> parts_;
   int handler_ = 0;
   bool rewardUnavailable_ = false;

@@ -1,5 +1,7 @@
 #include "game/battle/pokemon_enemy_panel.h"
 
+#include <fmt/format.h>
+
 #include "engine/log/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/tween/builders.h"
@@ -37,7 +39,12 @@ void PokemonEnemyQueueGUI::Died() {
 bool PokemonEnemyQueueGUI::IsInBattle() const { return parts_.inBattleObj.activeSelf(); }
 bool PokemonEnemyQueueGUI::IsDead() const { return parts_.diedObj.activeSelf(); }
 
-void PokemonEnemyPanel::Init(const Parts& parts) { parts_.emplace(parts); }
+void PokemonEnemyPanel::Init(const Parts& parts) {
+  parts_.emplace(parts);
+  row_.reserve(kRows);
+  // Room for the longest name, so showing the opponent's allocates nothing.
+  parts.trainerName.text.reserve(kNameRoom);
+}
 
 void PokemonEnemyPanel::Begin() {
   if (!parts_ || begun_) return;
@@ -49,7 +56,11 @@ void PokemonEnemyPanel::Begin() {
   else if (const TrainerSO* t = o.Trainer())
     parts_->trainerName.setText(t->trainerName);
   else if (o.pet)
-    parts_->trainerName.setText(o.pet->petName + " 团队");
+  {
+    char buf[kNameRoom];
+    const auto r = fmt::format_to_n(buf, sizeof buf, "{} 团队", o.pet->petName);
+    parts_->trainerName.setText(std::string_view(buf, r.size < sizeof buf ? r.size : sizeof buf));
+  }
   for (PokemonEnemyQueueGUI* e : parts_->listEnemies)
     if (e) e->gameObject().setActive(false);
   const auto& shown = g.TurnBase().enemyIds;

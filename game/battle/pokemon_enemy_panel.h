@@ -43,6 +43,7 @@ class PokemonEnemyQueueGUI : public engine::Component {
 class PokemonEnemyPanel : public engine::Component {
  public:
   static constexpr int kRows = 5;
+  static constexpr int kNameRoom = 96;  // bytes of the name line; a longer name is cut
   struct Parts {
     PokemonGameplay& gameplay;
     engine::Text& trainerName;

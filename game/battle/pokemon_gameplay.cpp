@@ -1,6 +1,7 @@
 #include "game/battle/pokemon_gameplay.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/device/rng.h"
 #include "engine/log/log.h"
@@ -18,6 +19,7 @@
 #include "game/core/behaviour_extension.h"
 #include "game/data/game_configs_so.h"
 #include "game/data/nest_so.h"
+#include "game/data/pet_so.h"
 #include "game/data/trainer_so.h"
 
 namespace petloom {
@@ -28,7 +30,12 @@ constexpr float kEnemyAttackDelay = 0.75f;
 constexpr float kSkillSettle = 1.0f;
 }  // namespace
 
-void PokemonGameplay::Init(Parts parts) { parts_.emplace(std::move(parts)); }
+void PokemonGameplay::Init(Parts parts) {
+  parts_.emplace(std::move(parts));
+  pvpName.reserve(64);  // drawn during the battle; the longest listed name fits
+  pvpExpected_.reserve(5);
+  pvpDrawn_.reserve(5);
+}
 
 void PokemonGameplay::awake() {
   instance_.reset(this);
@@ -62,26 +69,71 @@ void PokemonGameplay::start() {
     m.texture = f.texture;
     m.baseColor = f.tint;
   }
+  if (parts_->turnBase.Opponent().pvp) PreparePvpOpponent();
+}
+
+namespace {
+// Both streams at the same point of their sequence (the state is two plain integers).
+bool SameStream(const engine::Rng& a, const engine::Rng& b) { return std::memcmp(&a, &b, sizeof(engine::Rng)) == 0; }
+}  // namespace
+
+void PokemonGameplay::PreparePvpOpponent() {
+  PokemonTurnBase& t = parts_->turnBase;
+  t.ExpectedLineUp(pvpExpected_);
+  if (pvpExpected_.empty()) return;
+  engine::Rng& rng = parts_->rng;
+  rngBeforeDraw_ = rng;
+  parts_->cfg.GetRandomMonsters(pvpExpected_, rng.range(30, 70), pvpDrawn_);
+  rngAfterDraw_ = rng;
+  for (const PokemonConfig& c : pvpDrawn_) {
+    int wanted = static_cast<int>(std::count(pvpDrawn_.begin(), pvpDrawn_.end(), c));
+    for (int id : pvpExpected_)
+      if (const PetSO* pet = parts_->cfg.Pet(id); pet && PokemonConfig{id, pet->CurrentLevelPet()} == c) ++wanted;
+    parts_->pokemonPool.Prewarm(c.id, c.level, wanted);
+  }
+}
+
+void PokemonGameplay::DrawPvpOpponent(const std::vector<int>& chosen, std::vector<PokemonConfig>& out) {
+  if (!parts_) return;
+  engine::Rng& rng = parts_->rng;
+  if (rngAfterDraw_ && SameStream(rng, *rngAfterDraw_)) {
+    if (chosen == pvpExpected_) {
+      out.assign(pvpDrawn_.begin(), pvpDrawn_.end());
+      return;
+    }
+    rng = *rngBeforeDraw_;
+  }
+  rngAfterDraw_.reset();
+  parts_->cfg.GetRandomMonsters(chosen, rng.range(30, 70), out);
+}
+
+void PokemonGameplay::PrepareBattle() {
+  if (!parts_) return;
+  std::vector<PokemonConfig> forms;
+  parts_->turnBase.FormsToBuild(forms);
+  std::sort(forms.begin(), forms.end(),
+            [](const PokemonConfig& a, const PokemonConfig& b) { return a.id != b.id ? a.id < b.id : a.level < b.level; });
+  for (std::size_t i = 0; i < forms.size();) {
+    std::size_t j = i;
+    while (j < forms.size() && forms[j] == forms[i]) ++j;
+    parts_->pokemonPool.Prewarm(forms[i].id, forms[i].level, static_cast<int>(j - i));
+    i = j;
+  }
+  // Every skill kind there is: a pvp opponent may bring any of them.
+  parts_->effectPool.Prewarm(BattleSkillKinds());
+  parts_->turnBase.PrepareFigures();
 }
 
 void PokemonGameplay::PrepareFight() {
   if (!parts_) return;
-  std::vector<PokemonConfig> all = parts_->turnBase.playerIds;
-  // The whole enemy line-up: its first monster may still be in the air.
-  all.insert(all.end(), parts_->turnBase.enemyIds.begin(), parts_->turnBase.enemyIds.end());
-  std::vector<std::string> kinds;
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    int count = 0;
-    for (const PokemonConfig& c : all) count += c == all[i];
-    parts_->pokemonPool.Prewarm(all[i].id, all[i].level, count);
-    const std::string kind = BattleSkillKindOf(all[i].id);
-    if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
-  }
-  if (PokemonController* e = currentPokemonEnemy.get()) {
-    const std::string kind = BattleSkillKindOf(e->ID);
-    if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
-  }
-  parts_->effectPool.Prewarm(kinds);
+  const PokemonTurnBase& t = parts_->turnBase;
+  auto wanted = [&t](const PokemonConfig& c) {
+    return static_cast<int>(std::count(t.playerIds.begin(), t.playerIds.end(), c) +
+                            std::count(t.enemyIds.begin(), t.enemyIds.end(), c));
+  };
+  for (const PokemonConfig& c : t.playerIds) parts_->pokemonPool.Prewarm(c.id, c.level, wanted(c));
+  // A pvp opponent drawn for another line-up than the expected one.
+  for (const PokemonConfig& c : t.enemyIds) parts_->pokemonPool.Prewarm(c.id, c.level, wanted(c));
 }
 
 const std::string& PokemonGameplay::GetPvpName() {

@@ -11,16 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/device/rng.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "engine/time/scheduler.h"
 #include "game/battle/battle_arena.h"
 #include "game/battle/battle_rules.h"
+#include "game/data/pokemon_config.h"
 
 namespace engine {
 class GameObject;
 class ModelRenderer;
-class Rng;
 }  // namespace engine
 
 namespace petloom {
@@ -81,9 +82,19 @@ class PokemonGameplay : public engine::Component {
   void ResetCharacter();
   void SetCharacterToOriginState();
   void ShowWin();
-  // When the fight begins (both line-ups known): every monster and effect it can use is
-  // made now, so the fight's frames make nothing.
+  // While the scene is built: every monster either side may send in (as many of each
+  // form as may stand at once) and every effect and skill kind they use is made now,
+  // so the battle's frames make nothing.
+  void PrepareBattle();
+  // When Fight is pressed: makes the monsters of a line-up other than the one expected
+  // (nothing, and no allocation, when the player kept the expected line-up).
   void PrepareFight();
+  // The pvp opponent's line-up for the player's `chosen` pets, into `out`. The scene's
+  // first frame already drew it for the expected line-up and made its monsters; that
+  // draw is used when the player chose just those pets and nothing drew in between,
+  // else the random stream is put back where that draw found it (when it can be) and
+  // the opponent is drawn again, so either way the draw is the one Fight would make.
+  void DrawPvpOpponent(const std::vector<int>& chosen, std::vector<PokemonConfig>& out);
 
   // From the monsters, their animations and their skills.
   void OnNormalAttackEvent(PokemonController& attacker);
@@ -114,6 +125,7 @@ class PokemonGameplay : public engine::Component {
   void Win();
   bool EnemySideEmpty() const;
   bool BeginAttack(AttackKind kind);
+  void PreparePvpOpponent();
 
   static inline engine::Ref<PokemonGameplay> instance_;
   std::optional<Parts> parts_;
@@ -127,6 +139,11 @@ class PokemonGameplay : public engine::Component {
   engine::CallHandle enemyCall_;
   engine::Ref<PokemonSpecialSkill> settlingSkill_;
   engine::Ref<PokemonController> settlingAttacker_;
+  // The pvp draw made on the first frame: for which line-up, what it gave, and the
+  // gameplay stream just before and just after it.
+  std::vector<int> pvpExpected_;
+  std::vector<PokemonConfig> pvpDrawn_;
+  std::optional<engine::Rng> rngBeforeDraw_, rngAfterDraw_;
 };
 
 }  // namespace petloom

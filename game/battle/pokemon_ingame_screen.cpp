@@ -1,5 +1,6 @@
 #include "game/battle/pokemon_ingame_screen.h"
 
+#include "engine/log/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/tween/builders.h"
 #include "engine/ui/button.h"
@@ -8,6 +9,7 @@
 #include "game/battle/battle_exit.h"
 #include "game/battle/object_pool.h"
 #include "game/battle/pokemon_effect_pool.h"
+#include "game/battle/pokemon_choose_panel.h"
 #include "game/battle/pokemon_enemy_panel.h"
 #include "game/battle/pokemon_gameplay.h"
 #include "game/battle/pokemon_selection_gui.h"
@@ -21,14 +23,29 @@
 
 namespace petloom {
 
-void PokemonIngameScreen::Init(const Parts& parts) { parts_.emplace(parts); }
+void PokemonIngameScreen::Init(const Parts& parts) {
+  parts_.emplace(parts);
+  // A card for each place of the line-up is made with the scene and waits in the store;
+  // opening the screen binds them to the pets sent to the fight.
+  selections_.reserve(PokemonChoosePanel::kPlaces);
+  for (int i = 0; i < PokemonChoosePanel::kPlaces; ++i) {
+    PokemonSelectionGUI& card = MakeSelectionCard(gameObject().world(), parts.selectionTransform, *this);
+    card.gameObject().setActive(false);
+    parts.objectPool.Set(card);
+  }
+}
 
 void PokemonIngameScreen::onEnable() {
   if (!parts_ || made_) return;
   made_ = true;
   for (const auto& c : parts_->gameplay.TurnBase().playerIds) {
     PokemonSelectionGUI* card = parts_->objectPool.Get<PokemonSelectionGUI>();
-    if (!card) card = &MakeSelectionCard(gameObject().world(), parts_->selectionTransform, *this);
+    if (!card) {
+      engine::Log::warnf("PokemonIngameScreen: the line-up has more pets than the {} cards made with the scene; "
+                         "one is made now",
+                         PokemonChoosePanel::kPlaces);
+      card = &MakeSelectionCard(gameObject().world(), parts_->selectionTransform, *this);
+    }
     card->gameObject().setActive(true);
     card->Show(c.id);
     selections_.push_back(card);

@@ -30,6 +30,9 @@ PokemonController* PokemonPool::GetPokemonWithID(int id, int level) {
       engine::Log::warnf("PokemonPool: pet {} has no battle form at level {}; no monster", id, level);
       return nullptr;
     }
+    // The scene makes every monster its battle can use while it loads; one missing here
+    // is made now, in the middle of the fight.
+    engine::Log::warnf("PokemonPool: no idle {} was made with the scene; one is made now", key);
     monster = &MakeBattleMonster(gameObject().world(), gameObject(), parts_->gameplay, *pet, form);
   }
   monster->ID = id;

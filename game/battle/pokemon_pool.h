@@ -31,8 +31,9 @@ class PokemonPool : public engine::Component {
   };
   void Init(const Parts& parts);
 
-  // The stored monster of that pet and level, or a new one; its ID and Level set, activated.
-  // None when the catalogue has no such battle form.
+  // The stored monster of that pet and level, or a new one (with a warning: the scene
+  // makes what its battle needs while it loads); its ID and Level set, activated. None
+  // when the catalogue has no such battle form.
   PokemonController* GetPokemonWithID(int id, int level);
   // Deactivates it and stores it under its key.
   void SetPokemon(PokemonController& pokemon);

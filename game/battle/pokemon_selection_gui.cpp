@@ -1,7 +1,5 @@
 #include "game/battle/pokemon_selection_gui.h"
 
-#include <fmt/format.h>
-
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -21,8 +19,8 @@ void PokemonSelectionGUI::Show(int _id) {
   level = pet ? pet->CurrentLevelPet() : 0;
   ShowPetIcon(parts_->icon, parts_->letter, pet, pet ? pet->FormIndexOfLevel(level) : 0);
   const PokemonData d = cfg.GetPokemonData(id, level);
-  parts_->attackText.setText(fmt::format("<sprite={}> {}", kAttackIconSprite, d.Attack + cfg.GetAttackBonus(id)));
-  parts_->healthText.setText(fmt::format("<sprite={}> {}", kHealthIconSprite, d.Health + cfg.GetHealthBonus(id)));
+  SetIconNumber(parts_->attackText, kAttackIconSprite, d.Attack + cfg.GetAttackBonus(id));
+  SetIconNumber(parts_->healthText, kHealthIconSprite, d.Health + cfg.GetHealthBonus(id));
   SetFail(false);
 }
 
@@ -52,6 +50,9 @@ PokemonSelectionGUI& MakeSelectionCard(engine::World& w, engine::GameObject& par
   ui::image(loser, ui::hex(0x2b2235, 0.6f), 28);
   ui::text(ui::fill(w, loser, "X"), "X", 110, ui::hex(0xff6b6b), 6, ui::hex(0x2b2235));
   loser.setActive(false);
+  // Room for any number the card shows, so binding it to another pet allocates nothing.
+  atk.text.reserve(40);
+  hp.text.reserve(40);
   auto& gui = card.addComponent<PokemonSelectionGUI>(PokemonSelectionGUI::Parts{screen, icon, letter, loser, info, atk, hp});
   card.addComponent<engine::Button>([&gui] { gui.OnClick_Select(); });
   w.endBatch();

@@ -5,12 +5,14 @@
 #include "engine/log/log.h"
 #include "engine/scene/game_object.h"
 #include "game/battle/battle_screens.h"
+#include "game/battle/pokemon_choose_panel.h"
 #include "game/battle/pokemon_gameplay.h"
 #include "game/battle/pokemon_trainer.h"
 #include "game/battle/pokemon_trainer_color.h"
 #include "game/data/game_configs_so.h"
 #include "game/data/nest_so.h"
 #include "game/data/pet_so.h"
+#include "game/data/preferences_manager.h"
 #include "game/data/trainer_so.h"
 
 namespace petloom {
@@ -26,7 +28,74 @@ bool IsBattleConfig(const GameConfigsSO& cfg, const PokemonConfig& c) {
   return form >= 0 && form < static_cast<int>(pet->pokemonData.size());
 }
 
-void PokemonTurnBase::Init(const Parts& parts) { parts_.emplace(parts); }
+void PokemonTurnBase::Init(const Parts& parts) {
+  parts_.emplace(parts);
+  const std::size_t pets = parts.cfg.petDatas.size();
+  playerIds.reserve(pets);
+  // A trainer's line-up is as long as its content says; pvp draws at most five.
+  std::size_t enemies = 5;
+  if (const TrainerSO* t = parts.opponent.Trainer()) enemies = std::max(enemies, t->pokemonConfigs.size());
+  enemyIds.reserve(enemies);
+  enemyIds2.reserve(enemies);
+}
+
+void PokemonTurnBase::FormsToBuild(std::vector<PokemonConfig>& out) const {
+  out.clear();
+  if (!parts_) return;
+  const GameConfigsSO& cfg = parts_->cfg;
+  auto add = [&](const PokemonConfig& c) {
+    if (IsBattleConfig(cfg, c)) out.push_back(c);
+  };
+  // The player's line-up is chosen during the battle; another choice is made when
+  // Fight is pressed.
+  std::vector<int> expected;
+  ExpectedLineUp(expected);
+  for (int id : expected) {
+    const PetSO* pet = cfg.Pet(id);
+    if (pet && pet->CanUseBattle()) add({id, pet->CurrentLevelPet()});
+  }
+  const BattleOpponent& o = parts_->opponent;
+  if (randomData) {
+    for (const PokemonConfig& c : enemyIds) add(c);
+  } else if (o.pvp) {
+    // The opponent is drawn from the player's line-up among the first three forms of
+    // every pet: a hundred monsters made for five would cost more memory than the rest
+    // of the battle, so its monsters are made when it is drawn (PokemonGameplay).
+  } else if (o.IsTrainer()) {
+    if (const TrainerSO* t = o.Trainer())
+      for (const PokemonConfig& c : t->pokemonConfigs) add(c);
+  } else if (const PetSO* pet = o.pet.get()) {
+    const int firstLevel = pet->isPetFollow ? 0 : 1;
+    add({pet->petID, std::max(pet->CurrentLevelPet(), firstLevel)});
+  }
+}
+
+void PokemonTurnBase::ExpectedLineUp(std::vector<int>& ids) const {
+  ids.clear();
+  if (!parts_) return;
+  const GameConfigsSO& cfg = parts_->cfg;
+  auto choosable = [&](int id) {
+    const PetSO* pet = cfg.Pet(id);
+    return pet && PokemonChoosePanel::CanBattle(*pet);
+  };
+  for (int i = 0; i < PokemonChoosePanel::kPlaces; ++i) {
+    const int id = PreferencesManager::GetCachedSlot(i);
+    if (id >= 0 && choosable(id) && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  }
+  if (!ids.empty()) return;
+  for (const auto& pet : cfg.petDatas)
+    if (pet && PokemonChoosePanel::CanBattle(*pet)) ids.push_back(pet->petID);
+  std::stable_sort(ids.begin(), ids.end(), [&](int a, int b) { return cfg.PowerOf(a) > cfg.PowerOf(b); });
+  if (ids.size() > static_cast<std::size_t>(PokemonChoosePanel::kPlaces)) ids.resize(PokemonChoosePanel::kPlaces);
+}
+
+void PokemonTurnBase::PrepareFigures() {
+  if (!parts_ || !parts_->opponent.pvp) return;
+  const auto& trainers = parts_->cfg.trainerDatas;
+  if (trainers.empty() || !trainers.back()) return;
+  SpawnEnemyTrainer(*trainers.back());
+  pvpTrainerSpawned_ = true;
+}
 
 void PokemonTurnBase::OnInit() {
   if (!parts_) {
@@ -107,8 +176,11 @@ void PokemonTurnBase::LoadPlayerData(const std::vector<int>& ids) {
     }
     playerIds.push_back(c);
   }
-  std::stable_sort(playerIds.begin(), playerIds.end(),
-                   [&](const PokemonConfig& a, const PokemonConfig& b) { return StrongerConfig(cfg, a, b); });
+  // Strongest first, equals in catalogue order; sorted in place (a stable sort would
+  // borrow a buffer from the heap).
+  for (std::size_t i = 1; i < playerIds.size(); ++i)
+    for (std::size_t j = i; j > 0 && StrongerConfig(cfg, playerIds[j], playerIds[j - 1]); --j)
+      std::swap(playerIds[j], playerIds[j - 1]);
 }
 
 void PokemonTurnBase::LoadEnemyData(const std::vector<PokemonConfig>& enemies) {
@@ -117,7 +189,9 @@ void PokemonTurnBase::LoadEnemyData(const std::vector<PokemonConfig>& enemies) {
   hasEnemyTrainer = true;
   parts_->enemyTrainer.gameObject().setActive(true);
   const auto& trainers = parts_->cfg.trainerDatas;
-  if (!trainers.empty() && trainers.back())
+  if (pvpTrainerSpawned_)
+    ;  // made with the scene
+  else if (!trainers.empty() && trainers.back())
     SpawnEnemyTrainer(*trainers.back());
   else
     engine::Log::warn("PokemonTurnBase: the catalogue has no trainer to stand for the pvp opponent");

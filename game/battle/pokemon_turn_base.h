@@ -31,6 +31,8 @@ class PokemonTurnBase : public engine::Component {
     const GameConfigsSO& cfg;
     BattleOpponent opponent;
   };
+  // Also makes room in the line-ups for the whole catalogue, so filling them later
+  // allocates nothing.
   void Init(const Parts& parts);
 
   bool randomData = false;  // take the enemy queue from the set enemyIds instead of the opponent
@@ -52,6 +54,19 @@ class PokemonTurnBase : public engine::Component {
   void RevivePokemon(int id);
   void Endgame(bool isWin);
 
+  // Every (pet, form level) this battle is expected to send in, on either side, once per
+  // monster that may be wanted at the same time: the player's stored line-up (or, with
+  // none stored, the strongest pets) at their levels, and the enemy's line-up (none for
+  // pvp, whose opponent is drawn at Fight). Known before the fight, so the scene can
+  // build them all while it loads.
+  void FormsToBuild(std::vector<PokemonConfig>& out) const;
+  // The pets the choice panel will most likely send, in the order it lists them: the
+  // stored line-up (the last battle's), else the strongest pets that can battle.
+  void ExpectedLineUp(std::vector<int>& ids) const;
+  // Makes the figure the enemy trainer will show ahead of the fight (the pvp opponent's,
+  // spawned only once the line-ups are drawn).
+  void PrepareFigures();
+
   const BattleOpponent& Opponent() const { return parts_->opponent; }
   PokemonTrainer* EnemyTrainer() const { return parts_ ? &parts_->enemyTrainer : nullptr; }
   PokemonTrainer* PlayerTrainer() const { return parts_ ? &parts_->playerTrainer : nullptr; }
@@ -61,6 +76,7 @@ class PokemonTurnBase : public engine::Component {
   void FillEnemies(const std::vector<PokemonConfig>& from, const char* source);
   void SpawnEnemyTrainer(const TrainerSO& trainer);
   std::optional<Parts> parts_;
+  bool pvpTrainerSpawned_ = false;  // PrepareFigures made the pvp opponent's figure
 };
 
 }  // namespace petloom

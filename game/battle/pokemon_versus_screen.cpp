@@ -105,7 +105,10 @@ void PokemonVersusPanel::ie_enable() {
       });
 }
 
-void PokemonVersusScreen::Init(const Parts& parts) { parts_.emplace(parts); }
+void PokemonVersusScreen::Init(const Parts& parts) {
+  parts_.emplace(parts);
+  pvpLineUp_.reserve(PokemonChoosePanel::kPlaces);
+}
 
 void PokemonVersusScreen::onEnable() {
   if (!parts_) return;
@@ -167,8 +170,10 @@ void PokemonVersusScreen::OnClick_Fight() {
   fought_ = true;
   PokemonGameplay& g = parts_->gameplay;
   g.TurnBase().LoadPlayerData(chosen);
-  if (g.TurnBase().Opponent().pvp)
-    g.TurnBase().LoadEnemyData(g.Config().GetRandomMonsters(chosen, engine::Rng::gameplay().range(30, 70)));
+  if (g.TurnBase().Opponent().pvp) {
+    g.DrawPvpOpponent(chosen, pvpLineUp_);
+    g.TurnBase().LoadEnemyData(pvpLineUp_);
+  }
   g.PrepareFight();
   parts_->canvas.ShowIngameScreen();
   engine::Time::setTimeScale(1.0f);

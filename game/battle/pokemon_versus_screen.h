@@ -10,6 +10,7 @@
 #include "engine/scene/component.h"
 #include "engine/math/types.h"
 #include "engine/scene/handle.h"
+#include "game/data/pokemon_config.h"
 
 namespace engine {
 class GameObject;
@@ -87,6 +88,7 @@ class PokemonVersusScreen : public engine::Component {
  private:
   std::optional<Parts> parts_;
   bool fought_ = false;
+  std::vector<PokemonConfig> pvpLineUp_;  // the pvp opponent's draw, room for the longest made at Init
 };
 
 }  // namespace petloom

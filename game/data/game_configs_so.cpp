@@ -182,29 +182,57 @@ int GameConfigsSO::GetStrongestPokemon() const {
   return GetStrongestPokemon(lineUp);
 }
 
-PokemonConfig GameConfigsSO::GetPet(bool lessPower, int power, const std::vector<PokemonConfig>& checker) const {
-  auto& rng = engine::Rng::gameplay();
-  std::vector<PokemonConfig> candidates;
-  for (const auto& p : petDatas) {
+namespace {
+// The pet forms GetPet may draw from: every pet not in `checker`, each of its first three
+// forms whose health is on the asked side of `power`. Calls `visit` with each in order
+// and returns how many there are; nothing is collected, so a draw allocates nothing.
+template <class Visit>
+int ForEachPetCandidate(const std::vector<std::shared_ptr<PetSO>>& pets, bool lessPower, int power,
+                        const std::vector<PokemonConfig>& checker, Visit&& visit) {
+  int n = 0;
+  for (const auto& p : pets) {
     const bool chosen = std::any_of(checker.begin(), checker.end(),
                                     [&](const PokemonConfig& c) { return c.id == p->petID; });
     if (chosen) continue;
     for (int f = 0; f < 3 && f < static_cast<int>(p->pokemonData.size()); ++f) {
       const int health = p->pokemonData[static_cast<size_t>(f)].Health;
       if ((lessPower && health <= power) || (!lessPower && health >= power))
-        candidates.push_back({p->petID, p->isPetFollow ? f : f + 1});
+        if (visit(n++, PokemonConfig{p->petID, p->isPetFollow ? f : f + 1})) return n;
     }
   }
-  if (candidates.empty()) {
+  return n;
+}
+}  // namespace
+
+PokemonConfig GameConfigsSO::GetPet(bool lessPower, int power, const std::vector<PokemonConfig>& checker) const {
+  auto& rng = engine::Rng::gameplay();
+  const int count = ForEachPetCandidate(petDatas, lessPower, power, checker, [](int, const PokemonConfig&) { return false; });
+  if (count == 0) {
     if (petDatas.empty()) return {};
     const auto& p = petDatas[static_cast<size_t>(rng.range(0, static_cast<int>(petDatas.size())))];
     const int f = rng.range(0, 3);
-    candidates.push_back({p->petID, p->isPetFollow ? f : f + 1});
+    // The draw among the one candidate is still made, so the stream moves as it always has.
+    (void)rng.range(0, 1);
+    return {p->petID, p->isPetFollow ? f : f + 1};
   }
-  return candidates[static_cast<size_t>(rng.range(0, static_cast<int>(candidates.size())))];
+  const int pick = rng.range(0, count);
+  PokemonConfig chosen;
+  ForEachPetCandidate(petDatas, lessPower, power, checker, [&](int i, const PokemonConfig& c) {
+    if (i != pick) return false;
+    chosen = c;
+    return true;
+  });
+  return chosen;
 }
 
 std::vector<PokemonConfig> GameConfigsSO::GetRandomMonsters(const std::vector<int>& playerIds, int p_Value) const {
+  std::vector<PokemonConfig> lineUp;
+  GetRandomMonsters(playerIds, p_Value, lineUp);
+  return lineUp;
+}
+
+void GameConfigsSO::GetRandomMonsters(const std::vector<int>& playerIds, int p_Value,
+                                      std::vector<PokemonConfig>& lineUp) const {
   auto& rng = engine::Rng::gameplay();
   int total = 0;
   int maxPower = -1;
@@ -216,7 +244,7 @@ std::vector<PokemonConfig> GameConfigsSO::GetRandomMonsters(const std::vector<in
   const int count = static_cast<int>(playerIds.size());
   const int n = std::clamp(rng.range(count - 1, count + 2), 1, 5);
 
-  std::vector<PokemonConfig> lineUp;
+  lineUp.clear();
   lineUp.reserve(static_cast<size_t>(n));
   int sum = 0;
   for (int k = 0; k < n; ++k) {
@@ -232,7 +260,6 @@ std::vector<PokemonConfig> GameConfigsSO::GetRandomMonsters(const std::vector<in
     lineUp.push_back(chosen);
     sum += GetPokemonData(chosen.id, chosen.level).Health;
   }
-  return lineUp;
 }
 
 void GameConfigsSO::LoadAllDragonDatas() {

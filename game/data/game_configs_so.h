@@ -116,6 +116,8 @@ class GameConfigsSO : public SingletonConfigAsset<GameConfigsSO> {
   // Same, with the line-up stored for the trainer battle (places 0..4).
   int GetStrongestPokemon() const;
   std::vector<PokemonConfig> GetRandomMonsters(const std::vector<int>& playerIds, int p_Value) const;
+  // The same draw into `lineUp` (cleared first), which allocates nothing once it holds five.
+  void GetRandomMonsters(const std::vector<int>& playerIds, int p_Value, std::vector<PokemonConfig>& lineUp) const;
   PokemonConfig GetPet(bool lessPower, int power, const std::vector<PokemonConfig>& checker) const;
 
   void LoadAllDragonDatas();  // every pet's saved progress, in catalogue order

@@ -171,6 +171,9 @@ void buildFightScene(engine::World& w, const engine::Scene&) {
   effectPool.Init(PokemonEffectPool::Parts{store, gameplay, bgMusic, audioSource});
   playerTrainer.Init(PokemonTrainer::Parts{effectPool});
   enemyTrainer.Init(PokemonTrainer::Parts{effectPool});
+  // Building the scene is the battle's load: every monster, effect and figure it can
+  // use is made here, so its frames make none.
+  gameplay.PrepareBattle();
 }
 
 }  // namespace petloom

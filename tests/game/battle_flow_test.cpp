@@ -372,6 +372,27 @@ TEST_F(BattleTest, ASideWithNothingToSendLoses) {
   EXPECT_EQ(gameplay().Result(), Outcome::Won) << "an enemy with no monster loses";
 }
 
+// The pvp opponent is drawn on the battle's first frame for the line-up expected (the
+// stored one); sending another line-up draws again from where that draw started, so
+// the opponent is the same as if it had only been drawn at Fight.
+TEST_F(BattleTest, APvpOpponentIsDrawnForTheLineUpSentWhicheverWasExpected) {
+  auto opponentFor = [&](const std::vector<int>& stored, const std::vector<int>& sent) {
+    for (int i = 0; i < PokemonChoosePanel::kPlaces; ++i)
+      PM::SetCachedSlot(i, i < static_cast<int>(stored.size()) ? stored[static_cast<std::size_t>(i)] : -1);
+    engine::Rng::seedAll(7);
+    openPvp();
+    fight(sent);
+    const std::vector<petloom::PokemonConfig> lineUp = gameplay().TurnBase().enemyIds;
+    BattleExit::Unload(SingletonSceneManager::BATTLE_NONE);
+    expectBackInMainScene();
+    return lineUp;
+  };
+  const auto asExpected = opponentFor({0, 1}, {0, 1});
+  const auto drawnAgain = opponentFor({1}, {0, 1});
+  ASSERT_FALSE(asExpected.empty());
+  EXPECT_EQ(asExpected, drawnAgain);
+}
+
 TEST_F(BattleTest, TwoBattlesInARowNeverReuseObjectsOfTheUnloadedScene) {
   openTrainer(0);
   ASSERT_TRUE(winBattle({0}));
