@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include "engine/app/engine.h"
+#include "engine/app/headless_host.h"
 #include "engine/app/letterbox.h"
+#include "engine/app/window_size_pref.h"
 #include "engine/device/clock.h"
 #include "engine/device/fake_clock.h"
 #include "engine/device/screen.h"
@@ -19,6 +21,8 @@
 #include "engine/replay/replay_player.h"
 #include "engine/replay/replay_recorder.h"
 #include "engine/replay/run_options.h"
+#include "engine/storage/memory_prefs.h"
+#include "engine/storage/prefs.h"
 
 using namespace engine;
 
@@ -302,7 +306,9 @@ TEST(ReplayRoundTrip, RecordedScreenSizesStandWhileTheReplayingWindowResizes) {
     Engine engine;
     ReplayRecorder recorder(file, kVersion, 1, {});
     for (int f = 1; f <= 4; ++f) {
-      if (f == 3) EXPECT_TRUE(LiveInput::screenSize(ivec2(720, 1280)));  // the player resized
+      if (f == 3) {
+        EXPECT_TRUE(LiveInput::screenSize(ivec2(720, 1280)));  // the player resized
+      }
       engine.frame(replayBeginFrame(0.02f));
       replayEndFrame();
       recorded.push_back(size());
@@ -320,7 +326,9 @@ TEST(ReplayRoundTrip, RecordedScreenSizesStandWhileTheReplayingWindowResizes) {
   player.attach(engine);
   std::vector<ivec2> replayed;
   while (!player.finished()) {
-    if (player.framesPlayed() == 1) EXPECT_FALSE(LiveInput::screenSize(ivec2(300, 500)));  // a live resize
+    if (player.framesPlayed() == 1) {
+      EXPECT_FALSE(LiveInput::screenSize(ivec2(300, 500)));  // a live resize
+    }
     engine.frame(replayBeginFrame(1.0f));
     replayed.push_back(size());
   }
@@ -329,6 +337,24 @@ TEST(ReplayRoundTrip, RecordedScreenSizesStandWhileTheReplayingWindowResizes) {
   EXPECT_EQ(LiveInput::windowSizeToKeep(std::nullopt), std::optional<ivec2>(ivec2(730, 1300)));
   EXPECT_EQ(LiveInput::windowSizeToKeep(ivec2(300, 500)), std::optional<ivec2>(ivec2(730, 1300)));
   player.detach();
+}
+
+// Played headless, a window session keeps the size its window kept, as it did.
+TEST(ReplayRoundTrip, AHeadlessReplayKeepsTheRecordedWindowSize) {
+  Replay replay;
+  ReplayError err;
+  ASSERT_TRUE(parseReplay(kHeader + "frame 1 0.02\nframe 2 0.02\nwindow 730 1300\nend 2\n", kVersion, replay, err));
+  MemoryPrefs store;
+  setPrefs(&store);
+  {
+    Engine engine;
+    ReplayPlayer player(replay, "test");
+    player.attach(engine);
+    EXPECT_EQ(runHeadless(engine, Options{}).frames, 2u);
+    player.detach();
+  }
+  EXPECT_EQ(WindowSizePref::load(store), std::optional<ivec2>(ivec2(730, 1300)));
+  setPrefs(nullptr);
 }
 
 // A replay's picture keeps its recorded size in whatever window it plays in.

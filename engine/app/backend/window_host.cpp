@@ -157,6 +157,19 @@ bool openWindow(WindowLoop& loop) {
   return true;
 }
 
+// Going fullscreen (at start too) does not always report a resize, so the drawable's
+// size is read every frame; a change lays the picture out again. So does a recorded
+// screen size that a replay has just applied (all that is looked at without `window`:
+// a window's new size is read only before the frame begins, where a recording notes it).
+void followSizes(WindowLoop& loop, bool window = true) {
+  const ivec2 drawable = window ? loop.window.drawableSize() : loop.size;
+  const bool resized = drawable != loop.size;
+  if ((resized || ivec2(Screen::width(), Screen::height()) != loop.box.size) && drawable.x > 0 && drawable.y > 0) {
+    fitPicture(loop, drawable);
+    if (resized && !loop.window.fullscreen() && !loop.presence.minimised()) loop.windowedSize = loop.window.windowSize();
+  }
+}
+
 // Window events of this frame: the close button (quits at once; saves are already
 // durable), Escape and the back key (the game's to answer), fullscreen, focus and
 // minimising (see window_presence.h), resizing and the pointer (through the letterbox).
@@ -199,15 +212,7 @@ void handleWindowEvents(WindowLoop& loop) {
         break;
     }
   }
-  // Going fullscreen (at start too) does not always report a resize, so the drawable's
-  // size is read every frame; a change lays the picture out again.
-  // A replay may have set a recorded screen size: the picture is placed again.
-  const ivec2 drawable = loop.window.drawableSize();
-  const bool resized = drawable != loop.size;
-  if ((resized || ivec2(Screen::width(), Screen::height()) != loop.box.size) && drawable.x > 0 && drawable.y > 0) {
-    fitPicture(loop, drawable);
-    if (resized && !loop.window.fullscreen() && !loop.presence.minimised()) loop.windowedSize = loop.window.windowSize();
-  }
+  followSizes(loop);
 }
 
 // Sleeps off the rest of the frame: a low rate while unfocused, else the target
@@ -279,7 +284,9 @@ int runWindowed(Runtime& runtime, const Options& options) {
     elapsed += dt;
     // An unfocused or minimised game keeps drawing at a low rate but does not advance.
     // A replay steps its recorded frames, whatever the window does.
-    loop.engine.frame(replayBeginFrame(loop.presence.step(dt)));
+    const float step = replayBeginFrame(loop.presence.step(dt));
+    followSizes(loop, false);  // a size the replay set is laid out before the frame is drawn
+    loop.engine.frame(step);
     replayEndFrame();
     followTextFocus(loop.textInputActive);
     ++frames;
