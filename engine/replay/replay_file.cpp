@@ -238,6 +238,7 @@ struct Reader {
     r.readings.resize(lastFrame.readings);
     r.drains.resize(lastFrame.drains);
     r.probes.resize(lastFrame.probes);
+    r.keptWindowSize.reset();  // the window closes past the cut
     r.endsEarlyAt = at;
     return true;
   }
