@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "petloom: %s; nothing was played\n", message.c_str());
       return 2;
     }
+    // A recording without its end line plays up to its last whole frame: said once.
+    if (!message.empty()) std::fprintf(stderr, "petloom: warning: %s\n", message.c_str());
   }
   // The counting allocator costs nothing but a load while --stats is off.
   alloc_counter::setCounting(o.stats);

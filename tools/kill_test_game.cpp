@@ -233,7 +233,7 @@ Snapshot readFolder(const fs::path& data) {
 // ---------------------------------------------------------------- the checks
 
 struct Tally {
-  int kills = 0, failedChecks = 0, purchaseRounds = 0, endedEarly = 0, slowLastRun = 0, recovered = 0, strayTemps = 0, cutLines = 0;
+  int kills = 0, failedChecks = 0, purchaseRounds = 0, endedEarly = 0, recovered = 0, strayTemps = 0, cutLines = 0;
   std::map<std::string, int> kinds;
   int boughtAt[4] = {0, 0, 0, 0};  // purchase kills by what the row was after it: none, pending, granted, confirmed
   void fail(int round, const std::string& kind, const std::string& detail) {
@@ -438,16 +438,9 @@ int runGameKillTest(const GameKillOptions& o) {
       if (pid < 0) return 2;
       if (last) {
         ::waitpid(pid, &status, 0);
-        // The bot's own verdict on its pace (a level longer than its limit, often a land
-        // visit with a cart filled over many killed runs) is counted, not a failure of
-        // the checks here: those are about what the folder holds, read below as always.
-        const bool slow = WIFEXITED(status) && WEXITSTATUS(status) == 1 &&
-                          tail(log).find("has not ended after") != std::string::npos;
-        if (slow) {
-          ++t.slowLastRun;
-        } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        // A level its bot reports stuck is a failure like any other unclean end.
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
           t.fail(round, "game_failed", "the last run ended with status " + std::to_string(status) + ": " + tail(log));
-        }
       } else {
         ::usleep(static_cast<useconds_t>(gameDelay(rng)));
         killed = killAndReap(pid, status);
@@ -478,7 +471,6 @@ int runGameKillTest(const GameKillOptions& o) {
   std::printf(" purchase_rounds=%d row_at_kill_none=%d row_at_kill_pending=%d row_at_kill_granted=%d "
               "row_at_kill_confirmed=%d",
               t.purchaseRounds, t.boughtAt[0], t.boughtAt[1], t.boughtAt[2], t.boughtAt[3]);
-  std::printf(" last_run_reported_stuck=%d", t.slowLastRun);
   std::printf(" ended_before_kill=%d read_from_backup=%d outbox_lines_cut=%d stray_temp_files=%d "
               "level=%d pets=%zu purchases=%zu seconds=%.1f\n",
               t.endedEarly, t.recovered, t.cutLines, t.strayTemps, before.level,

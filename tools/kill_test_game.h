@@ -24,9 +24,7 @@
 //             write was still under way at the kill, the value before it; any fall is a
 //             traced write.
 // A last run that is not killed (it plays one level) must leave every purchase confirmed
-// and end cleanly; if its bot reports the level stuck (a land visit over its time limit,
-// as a cart filled over many killed runs can make it) that is counted as
-// last_run_reported_stuck and the folder is checked as after any run.
+// and end cleanly (a level its bot reports stuck fails it too).
 // Prints "kills=N checks_failed=M" and the count of each kind that failed.
 #include <filesystem>
 

@@ -2,13 +2,16 @@
 
 #include <chrono>
 #include <cmath>
+#include <optional>
 
 #include "engine/app/application.h"
 #include "engine/app/frame_report.h"
 #include "engine/app/report_frame.h"
+#include "engine/app/window_size_pref.h"
 #include "engine/log/log.h"
 #include "engine/replay/live_input.h"
 #include "engine/replay/replay_player.h"
+#include "engine/storage/prefs.h"
 #include "engine/time/time.h"
 
 namespace engine {
@@ -52,7 +55,12 @@ HeadlessRun runHeadless(Engine& engine, const Options& options) {
     ++run.frames;
     if (timed) reportFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), dt);
   }
-  if (replaying) return run;
+  if (replaying) {
+    // A window session's recording ends with the size its window kept for next time;
+    // played headless it is kept just the same, as the window would have as it closed.
+    if (const std::optional<ivec2> size = LiveInput::windowSizeToKeep(std::nullopt)) WindowSizePref::save(prefs(), *size);
+    return run;
+  }
   if (guarded && !Application::quitRequested()) {
     run.stoppedByGuard = true;
     Log::errorf("Autoplay guard: the bot had not finished its {} level{} after {:.0f} s of game time ({:.0f} s a "

@@ -19,6 +19,13 @@ Letterbox Letterbox::fit(ivec2 window) {
   return box;
 }
 
+Letterbox Letterbox::place(ivec2 window, ivec2 picture) {
+  Letterbox box;
+  box.size = ivec2(std::max(picture.x, 1), std::max(picture.y, 1));
+  box.origin = (ivec2(std::max(window.x, 1), std::max(window.y, 1)) - box.size) / 2;
+  return box;
+}
+
 bool Letterbox::contains(vec2 p) const {
   return p.x >= origin.x && p.y >= origin.y && p.x < origin.x + size.x && p.y < origin.y + size.y;
 }

@@ -24,6 +24,10 @@ struct Letterbox {
 
   // The box for a window of that drawable size (sizes below 1 count as 1).
   static Letterbox fit(ivec2 window);
+  // A picture of a size already fixed (a replay's recorded screen) in the middle of a
+  // window: bars where the window is larger; where it is smaller the picture's edges
+  // fall outside the window. Equal to fit(window) when the sizes agree.
+  static Letterbox place(ivec2 window, ivec2 picture);
 
   vec2 toPicture(vec2 windowPx) const { return windowPx - vec2(origin); }
   bool contains(vec2 windowPx) const;

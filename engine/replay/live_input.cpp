@@ -1,6 +1,7 @@
 #include "engine/replay/live_input.h"
 
 #include "engine/app/engine.h"
+#include "engine/device/screen.h"
 #include "engine/replay/replay_player.h"
 #include "engine/replay/replay_recorder.h"
 #include "engine/ui/ui_service.h"
@@ -71,6 +72,18 @@ bool click(std::string_view path) {
 }
 void focus(Engine& engine, bool gained) {
   if (take(plain(K::Focus, gained ? 1 : 0))) engine.setPaused(!gained);
+}
+bool screenSize(ivec2 picture) {
+  // Not take(): the recorder notes the size itself as each frame begins.
+  if (ReplayPlayer::current()) return false;
+  Screen::setSize(picture.x, picture.y);
+  return true;
+}
+
+std::optional<ivec2> windowSizeToKeep(std::optional<ivec2> live) {
+  if (const ReplayPlayer* p = ReplayPlayer::current()) return p->keptWindowSize();
+  if (ReplayRecorder* r = ReplayRecorder::current(); r && live) r->keptWindowSize(*live);
+  return live;
 }
 
 }  // namespace LiveInput

@@ -39,6 +39,7 @@ int hexDigit(char c) {
 }
 
 struct Reader {
+  Reader(std::string_view version, Replay& replay, ReplayError& err) : gameVersion(version), r(replay), error(err) {}
   std::string_view gameVersion;
   Replay& r;
   ReplayError& error;
@@ -46,6 +47,11 @@ struct Reader {
   bool ended = false;
   bool inFrame = false;  // a frame line was read: "i" events belong to it
   std::uint32_t pendingBefore = 0, pendingBeforeCount = 0;
+  // How much of each list came before the last frame line read (its own events not
+  // counted): what a recording that stops inside that frame keeps.
+  struct Mark {
+    std::size_t events = 0, readings = 0, drains = 0, probes = 0;
+  } lastFrame;
 
   bool fail(std::string why) {
     error.line = line;
@@ -156,6 +162,8 @@ struct Reader {
         return fail(fmt::format("frame {} follows frame {}", index, r.frames.size()));
       f.firstBefore = pendingBefore;
       f.beforeCount = pendingBeforeCount;
+      lastFrame = {pendingBeforeCount > 0 ? pendingBefore : r.events.size(), r.readings.size(), r.drains.size(),
+                   r.probes.size()};
       pendingBefore = pendingBeforeCount = 0;
       r.frames.push_back(f);
       inFrame = true;
@@ -179,6 +187,26 @@ struct Reader {
       r.drains.push_back(d);
       return true;
     }
+    if (verb == "probe") {
+      RecordedProbe p;
+      p.frame = r.frames.size();
+      const bool known = n == 3 && (w[2] == "online" || w[2] == "offline" || w[2] == "none");
+      if (!known || !number(w[1], p.number))
+        return fail("bad probe line; expected \"probe <number> online|offline|none\"");
+      p.answer = w[2] == "online" ? ProbeAnswer::Online : w[2] == "offline" ? ProbeAnswer::Offline
+                                                                           : ProbeAnswer::NoAddress;
+      if (r.probe(p.number)) return fail(fmt::format("probe {} is answered twice", p.number));
+      r.probes.push_back(p);
+      return true;
+    }
+    if (verb == "window") {
+      int width = 0, height = 0;
+      if (n != 3 || !number(w[1], width) || !number(w[2], height) || width < 1 || height < 1 || width > 65536 ||
+          height > 65536)
+        return fail("bad window line; expected \"window <width> <height>\"");
+      r.keptWindowSize = ivec2(width, height);
+      return true;
+    }
     if (verb == "seed") {
       if (n != 2 || !number(w[1], r.seed)) return fail("bad seed");
       return true;
@@ -200,6 +228,20 @@ struct Reader {
     }
     return fail(fmt::format("unknown line '{}'", verb.substr(0, 20)));
   }
+
+  // The file stops at `at` without its end line: keeps the frames recorded whole.
+  bool endEarly(int at) {
+    line = at;
+    if (r.frames.size() < 2) return fail("the recording stops before its first whole frame (the session did not finish)");
+    r.frames.pop_back();
+    r.events.resize(lastFrame.events);
+    r.readings.resize(lastFrame.readings);
+    r.drains.resize(lastFrame.drains);
+    r.probes.resize(lastFrame.probes);
+    r.keptWindowSize.reset();  // the window closes past the cut
+    r.endsEarlyAt = at;
+    return true;
+  }
 };
 
 }  // namespace
@@ -207,6 +249,12 @@ struct Reader {
 const std::string* Replay::option(std::string_view name) const {
   for (const auto& [key, value] : options)
     if (key == name) return &value;
+  return nullptr;
+}
+
+const RecordedProbe* Replay::probe(std::uint64_t number) const {
+  for (const RecordedProbe& p : probes)
+    if (p.number == number) return &p;
   return nullptr;
 }
 
@@ -235,15 +283,18 @@ bool parseReplay(std::string_view bytes, std::string_view gameVersion, Replay& o
   Reader reader{gameVersion, out, error};
   if (bytes.empty()) return reader.fail("the file is empty");
   bool first = true;
+  int cutLine = 0;  // a last line without its line end: the session stopped while writing it
   while (!bytes.empty()) {
     const auto nl = bytes.find('\n');
+    ++reader.line;
     if (nl == std::string_view::npos) {
-      ++reader.line;
-      return reader.fail("the last line is cut short (the recording did not finish)");
+      if (first) return reader.fail("the file stops inside its first line");
+      if (reader.ended) return reader.fail("text after the end line");
+      cutLine = reader.line;
+      break;
     }
     const std::string_view text = bytes.substr(0, nl);
     bytes.remove_prefix(nl + 1);
-    ++reader.line;
     if (text.empty() || text.find_first_of("\r\t") != std::string_view::npos || text.front() == ' ' ||
         text.back() == ' ')
       return reader.fail("a blank or badly spaced line");
@@ -254,10 +305,7 @@ bool parseReplay(std::string_view bytes, std::string_view gameVersion, Replay& o
     }
     if (!reader.body(text)) return false;
   }
-  if (!reader.ended) {
-    reader.line = 0;
-    return reader.fail("the file ends before its end line (the recording did not finish)");
-  }
+  if (!reader.ended) return reader.endEarly(cutLine ? cutLine : reader.line);
   return true;
 }
 

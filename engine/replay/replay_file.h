@@ -1,8 +1,8 @@
 #pragma once
 // A recorded run, as read from a replay file: the seed and the options that change
 // what the game does, every frame's step, the outside input of every frame, every
-// reading of the device clock and how many background answers each main-thread
-// drain ran.
+// reading of the device clock, how many background answers each main-thread drain
+// ran and what the connectivity probe answered.
 //
 // The file is text, one record a line, numbers written so they read back exactly:
 //
@@ -14,12 +14,22 @@
 //   i <event>   input that arrived inside this frame's input phase (a script)
 //   utc <ticks> | offset <ticks> | mono <seconds>  one device-clock reading, in order
 //   drain <index> <count>                         main-thread drain `index` ran `count` actions
+//   probe <number> online|offline|none            probe `number` (0, 1, ... as they started) was
+//                                                 answered in this frame; none: it had no address
+//   window <w> <h>                                the size the window kept for next time, as it closed
 //   end <frames>                                  the last line: the run is whole
 //
 // Events: down|move|up <pointer id> <x> <y>, key escape|back, dir left|right|forward|back 0|1,
 // text <hex of UTF-8>, erase, submit, click <hex of widget path>, focus 0|1, screen <w> <h>.
 // parseReplay() reads from memory and never throws; a refusal names the line.
+//
+// A session that crashed or was killed leaves no end line, and its last line may stop
+// half way. Such a recording is read up to its last whole frame: every frame but the
+// last one written (whose lines may be missing) with all that came before it; the
+// line where the file stops is kept in endsEarlyAt. A damaged line anywhere is still
+// refused, and so is a recording that stops before it holds a whole frame.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -60,6 +70,18 @@ struct QueueDrain {
   std::uint32_t count = 0;
 };
 
+enum class ProbeAnswer : std::uint8_t {
+  NoAddress,  // the run had no address to ask: unreachable at once, no request made
+  Offline,    // asked and not reachable
+  Online,     // asked and answered 200
+};
+
+struct RecordedProbe {
+  std::uint64_t number = 0;  // the run's probes count from 0 in the order they start
+  std::uint64_t frame = 0;   // the frame that acted on the answer (0: before the first frame)
+  ProbeAnswer answer = ProbeAnswer::NoAddress;
+};
+
 struct Replay {
   int format = 0;
   std::string gameVersion;
@@ -69,13 +91,19 @@ struct Replay {
   std::vector<ReplayEvent> events;
   std::vector<ClockReading> readings;
   std::vector<QueueDrain> drains;  // increasing index
+  std::vector<RecordedProbe> probes;  // in the order they were answered
   std::string text;                // typed text and widget paths
+  std::optional<ivec2> keptWindowSize;  // window units; none: the window kept nothing
+  // The line where a recording without its end line stops (see above); 0 when whole.
+  int endsEarlyAt = 0;
 
   std::string_view textOf(const ReplayEvent& e) const {
     return std::string_view(text).substr(e.textOffset, e.textLength);
   }
   // The recorded value of an option, or null.
   const std::string* option(std::string_view name) const;
+  // The recorded answer of probe `number`, or null when the session never got one.
+  const RecordedProbe* probe(std::uint64_t number) const;
 };
 
 struct ReplayError {
@@ -83,9 +111,10 @@ struct ReplayError {
   std::string why;
 };
 
-// Reads a whole replay. `gameVersion` is this game's: a file from another version is
-// refused, as is another format, a bad or missing header, a bad line or a file cut
-// short (no end line). On false `error` says why and `out` is unspecified.
+// Reads a replay. `gameVersion` is this game's: a file from another version is
+// refused, as is another format, a bad or missing header, a bad line or a file that
+// stops before its first whole frame; one without its end line is read up to its last
+// whole frame (endsEarlyAt). On false `error` says why and `out` is unspecified.
 bool parseReplay(std::string_view bytes, std::string_view gameVersion, Replay& out, ReplayError& error);
 
 // Hex of bytes and back (typed text and widget paths travel as hex, so any byte fits on a line).
@@ -97,7 +126,9 @@ bool decodeHex(std::string_view hex, std::string& out);
 namespace engine {
 
 // Reads and checks a replay file. On false `message` is one line naming the file (and
-// the line, when one is at fault) and saying what is wrong with it.
+// the line, when one is at fault) and saying what is wrong with it. On true `message`
+// is empty, or, for a recording without its end line, one line naming the file and
+// the line where it stops, saying that it ends early and how many frames it plays.
 bool loadReplayFile(const std::string& path, std::string_view gameVersion, Replay& out, std::string& message);
 
 }  // namespace engine

@@ -20,7 +20,14 @@ bool loadReplayFile(const std::string& path, std::string_view gameVersion, Repla
     case files::BoundedRead::Failed: message = fmt::format("replay {}: the file cannot be read", path); return false;
   }
   ReplayError error;
-  if (parseReplay(text.text, gameVersion, out, error)) return true;
+  message.clear();
+  if (parseReplay(text.text, gameVersion, out, error)) {
+    if (out.endsEarlyAt > 0)
+      message = fmt::format("replay {}:{}: the recording ends early (it has no end line: the session crashed or was "
+                            "killed); playing its {} whole frame{}",
+                            path, out.endsEarlyAt, out.frames.size(), out.frames.size() == 1 ? "" : "s");
+    return true;
+  }
   message = error.line > 0 ? fmt::format("replay {}:{}: {}", path, error.line, error.why)
                            : fmt::format("replay {}: {}", path, error.why);
   return false;

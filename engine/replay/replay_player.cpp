@@ -96,6 +96,7 @@ void ReplayPlayer::apply(std::uint32_t first, std::uint32_t count) {
         if (engine_) engine_->setPaused(e.id == 0);
         break;
       case K::Screen:
+        // The game's screen size; a window host places the picture in its window.
         Screen::setSize(static_cast<int>(e.position.x), e.value);
         if (RenderWorld* rw = RenderWorld::current()) rw->setViewport(Screen::width(), Screen::height());
         break;
@@ -103,9 +104,22 @@ void ReplayPlayer::apply(std::uint32_t first, std::uint32_t count) {
   }
 }
 
+const RecordedProbe* ReplayPlayer::probeStarted() {
+  const std::uint64_t number = probes_++;
+  const RecordedProbe* p = replay_.probe(number);
+  if (p && p->frame < next_)
+    differs(fmt::format("the connectivity probe {} was answered at frame {} of the recording, before this run asked",
+                        number, p->frame));
+  return p;
+}
+
 const ClockReading& ReplayPlayer::reading(ClockReading::Kind kind) {
   std::lock_guard lock(clockMutex_);
   const int k = static_cast<int>(kind);
+  // Past the end of a recording that stopped early: the recorded session never got here.
+  const bool pastTheCut = replay_.endsEarlyAt > 0 && finished();
+  if (pastTheCut && (nextReading_ >= replay_.readings.size() || replay_.readings[nextReading_].kind != kind))
+    return last_[k];
   if (nextReading_ >= replay_.readings.size()) {
     differs(fmt::format("it read the {} after the recording's last reading; using the last one", kReadingNames[k]));
     return last_[k];

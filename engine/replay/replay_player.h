@@ -9,12 +9,18 @@
 // frame's input phase is applied by the player's own input system, first in the
 // phase. The run is over when every recorded frame has played.
 //
+// The connectivity probe is answered from the recording (probe_answers.h): the answer
+// the session got, in the frame it got it, with no request made.
+//
 // Where the run goes differently from the recording (the game reads the clock more
-// often or in another order, a drain waits in vain, the game quits early) the player
-// says so once, with the frame, and keeps going on its last reading; diverged() then
-// reads true.
+// often or in another order, a drain waits in vain, the game quits early, a probe
+// starts after its recorded answer) the player says so once, with the frame, and keeps
+// going on its last reading; diverged() then reads true. A recording that ends early
+// (Replay::endsEarlyAt) stops at its last whole frame; what the game reads after that
+// (as it closes) lies past the recording and is answered with the last readings.
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "engine/device/clock.h"
@@ -49,6 +55,11 @@ class ReplayPlayer final : public MainThreadQueue::Gate {
   // The game ended before the recording did: said once.
   void endedEarly();
 
+  // The size the recorded session's window kept as it closed.
+  std::optional<ivec2> keptWindowSize() const { return replay_.keptWindowSize; }
+  // A probe starts: its recorded answer, or null when the recorded session never got one.
+  const RecordedProbe* probeStarted();
+
   std::size_t admit(const MainThreadQueue& queue) override;
   void ran(std::size_t) override {}
 
@@ -78,6 +89,7 @@ class ReplayPlayer final : public MainThreadQueue::Gate {
   ClockReading last_[3];
   std::uint64_t drains_ = 0;
   std::size_t nextDrain_ = 0;
+  std::uint64_t probes_ = 0;
   bool diverged_ = false;
   ReplayClock clock_;
   ReplayPlayer* previous_ = nullptr;

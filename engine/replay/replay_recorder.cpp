@@ -55,6 +55,29 @@ void ReplayRecorder::beginFrame(float dt) {
 void ReplayRecorder::endFrame() {
   std::lock_guard lock(mutex_);
   inside_ = false;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastFlush_ >= std::chrono::duration<double>(kFlushSeconds)) {
+    lastFlush_ = now;
+    writer_.flush();
+  }
+}
+
+std::uint64_t ReplayRecorder::probeStarted() {
+  std::lock_guard lock(mutex_);
+  return probes_++;
+}
+
+void ReplayRecorder::keptWindowSize(ivec2 size) {
+  std::lock_guard lock(mutex_);
+  writer_.put("window ").put(size.x).put(' ').put(size.y).endLine();
+}
+
+void ReplayRecorder::probeAnswered(std::uint64_t number, ProbeAnswer answer) {
+  std::lock_guard lock(mutex_);
+  writer_.put("probe ").put(number).put(answer == ProbeAnswer::Online    ? " online"
+                                        : answer == ProbeAnswer::Offline ? " offline"
+                                                                         : " none")
+      .endLine();
 }
 
 void ReplayRecorder::event(const ReplayEvent& e, std::string_view text) {

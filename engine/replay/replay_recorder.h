@@ -2,13 +2,18 @@
 // Records a run (--record FILE): the header, the seed and the run-changing options at
 // once, then every frame's step, the outside input (through LiveInput), every reading
 // of the device clock and every main-thread drain that ran something, each in the
-// order it happened. The end line and the last buffered lines go out when the
-// recorder is destroyed (a quit, the window closed, the run over).
+// order it happened, and the connectivity probe's answers (probe_answers.h). The end
+// line and the last buffered lines go out when the recorder is destroyed (a quit, the
+// window closed, the run over); before that, what is buffered goes out at the end of
+// a frame at least every kFlushSeconds of real time, so a session that crashes or is
+// killed leaves a recording of all but its last moments (played up to its last whole
+// frame).
 //
 // While it lives the recorder is the process's recorder: it puts a recording clock in
 // front of the device clock it finds and watches the main-thread queues; both are
 // put back as they were when it goes. A file that cannot be written warns once and
 // records nothing more; the game plays on.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -39,6 +44,13 @@ class ReplayRecorder final : public MainThreadQueue::Gate {
   void beginFrame(float dt);
   void endFrame();
   void event(const ReplayEvent& e, std::string_view text = {});
+  // A probe starts: its number. Its answer, when the frame acts on it.
+  std::uint64_t probeStarted();
+  void probeAnswered(std::uint64_t number, ProbeAnswer answer);
+  // The size the window keeps for the next session, as it closes.
+  void keptWindowSize(ivec2 size);
+
+  static constexpr double kFlushSeconds = 0.25;
 
   std::size_t admit(const MainThreadQueue&) override { return SIZE_MAX; }
   void ran(std::size_t actions) override;
@@ -65,6 +77,8 @@ class ReplayRecorder final : public MainThreadQueue::Gate {
   RecordingClock clock_;
   std::uint64_t frames_ = 0;
   std::uint64_t drains_ = 0;
+  std::uint64_t probes_ = 0;
+  std::chrono::steady_clock::time_point lastFlush_ = std::chrono::steady_clock::now();
   bool inside_ = false;
   int screenW_ = 0, screenH_ = 0;
   ReplayRecorder* previous_ = nullptr;

@@ -1,6 +1,7 @@
 #include "game/endgame/land_autoplay.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/input/input.h"
 #include "engine/log/log.h"
@@ -61,6 +62,8 @@ void LandAutoplay::Connect(const Links& links) {
   roaming_.clear();
   for (PetFollowUnacquire* p : links.roamingPets)
     if (p) roaming_.emplace_back(p);
+  unreachable_.clear();
+  unreachable_.reserve(nests_.size() * 4);
   closeButtons_.clear();
   for (engine::Button* b : links.closeButtons)
     if (b) closeButtons_.emplace_back(b);
@@ -217,7 +220,7 @@ BaseInteraction* LandAutoplay::PickNestArea(PetNestController*& chosen, int* sco
     if (!pet) continue;
     if (!pet->IsPetUnlock()) {
       BaseInteraction* egg = nest->EggArea();
-      if (nest->CanUnlockEgg() && egg && egg->gameObject().activeInHierarchy()) {
+      if (nest->CanUnlockEgg() && egg && egg->gameObject().activeInHierarchy() && !Unreachable(egg)) {
         chosen = nest;
         if (score) *score = 0;
         return egg;  // a ready egg first
@@ -233,7 +236,7 @@ BaseInteraction* LandAutoplay::PickNestArea(PetNestController*& chosen, int* sco
         {nest->AttackArea(), pet->HasMaxLevelAttack() ? 0 : Fillable(pet->CurrentAttackRequired(), pet->CurrentAttackPieceHave(), cart)},
     };
     for (const Option& o : options) {
-      if (!o.area || !o.area->gameObject().activeInHierarchy() || o.score <= bestScore) continue;
+      if (!o.area || !o.area->gameObject().activeInHierarchy() || o.score <= bestScore || Unreachable(o.area)) continue;
       best = o.area;
       bestScore = o.score;
       chosen = nest;
@@ -257,6 +260,12 @@ void AddNeed(const std::vector<ItemTypeAmmount>& required, const std::vector<Ite
   }
 }
 }  // namespace
+
+bool LandAutoplay::Unreachable(const BaseInteraction* area) const {
+  for (const BaseInteraction* a : unreachable_)
+    if (a == area) return true;
+  return false;
+}
 
 bool LandAutoplay::WithinReach(const BaseInteraction& area) const {
   const EndgamePlayerMovement* walk = movement_.get();
@@ -519,7 +528,11 @@ void LandAutoplay::update() {
       Stop();
       Go(Step::Idle);
     }
+    // The run before the visit (or several, after losses) is no step of the visit's.
+    stepTime_ = 0.0f;
     nestVisits_ = 0;
+    fightsThisVisit_ = 0;
+    unreachable_.clear();
     wheelGaveUp_ = false;
     offerPressed_ = false;
     chestAdvertTaken_ = false;
@@ -563,8 +576,10 @@ void LandAutoplay::update() {
       return;
     }
     const bool walking = step_ == Step::ToFinish || step_ == Step::OnFinish;
-    engine::Log::warn(walking ? "LandAutoplay: the finish pad is out of reach; pressing the complete button"
-                              : "LandAutoplay: a step took too long; going on to the finish");
+    if (walking)
+      engine::Log::warn("LandAutoplay: the finish pad is out of reach; pressing the complete button");
+    else
+      engine::Log::warnf("LandAutoplay: a step took too long ({}); going on to the finish", StepName(step_));
     Stop();
     Go(c->Finished() ? Step::Claiming : walking ? Step::PressGo : Step::ToFinish);
   }
@@ -591,11 +606,13 @@ void LandAutoplay::update() {
       BaseInteraction* area = nestVisits_ < maxNestVisits && !c->Finished() ? PickNestArea(nest, &useful) : nullptr;
       // A ready egg first, then a trainer worth fighting, then the feeding.
       const bool egg = area && nest && area == static_cast<BaseInteraction*>(nest->EggArea());
-      PetNestController* rival = !egg && !c->Finished() ? PickFight() : nullptr;
+      PetNestController* rival =
+          !egg && !c->Finished() && fightsThisVisit_ < maxFightsPerVisit ? PickFight() : nullptr;
       if (rival) {
         nest_.reset(rival);
         nestArea_.reset(rival->FightArea());
         fightPower_ = PlayerTeamPower(GameConfigsSO::Instance());
+        ++fightsThisVisit_;
         Go(Step::ToFight);
         break;
       }
@@ -614,6 +631,8 @@ void LandAutoplay::update() {
         nestArea_.reset(area);
         nest_.reset(nest);
         ++nestVisits_;
+        nestClosest_ = std::numeric_limits<float>::max();
+        nestStuck_ = 0.0f;
         Go(Step::ToNest);
         break;
       }
@@ -633,7 +652,7 @@ void LandAutoplay::update() {
         }
       }
       ShopBuyItem* shop = buyShop_.get();
-      const bool canBuy = shop && shop->IsOpen() && buyArea_.get() &&
+      const bool canBuy = shop && shop->IsOpen() && buyArea_.get() && WithinReach(*buyArea_.get()) &&
                           Wallet::CanAfford(static_cast<std::int64_t>(ShopBuyItem::BUY_PRICE) + reserve);
       triedX3_ = false;
       Go(canBuy ? Step::ToShop : Step::ToFinish);
@@ -646,7 +665,24 @@ void LandAutoplay::update() {
         Go(Step::Idle);
         break;
       }
-      if (WalkTo(StandingPoint(*area), nestArriveDistance)) Go(Step::AtNest);
+      const engine::vec3 target = StandingPoint(*area);
+      if (WalkTo(target, nestArriveDistance)) {
+        Go(Step::AtNest);
+        break;
+      }
+      // A straight walk that comes no closer has met the shore: that area waits for a
+      // later visit, and the next best one is tried.
+      const EndgamePlayerMovement* walk = movement_.get();
+      const engine::vec3 d = walk ? target - walk->gameObject().transform().position() : engine::vec3(0.0f);
+      const float distance = std::hypot(d.x, d.z);
+      if (distance < nestClosest_ - 0.2f) {
+        nestClosest_ = distance;
+        nestStuck_ = 0.0f;
+      } else if ((nestStuck_ += engine::Time::unscaledDeltaTime()) >= giveUpAfter) {
+        unreachable_.push_back(area);
+        Stop();
+        Go(Step::Idle);
+      }
       break;
     }
     case Step::ToFight:

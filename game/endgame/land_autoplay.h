@@ -14,20 +14,23 @@
 // Before the shop it tends the nests: it opens an egg that is ready, then walks to the
 // area whose next step its cart fills best (food, health or attack pieces it carries)
 // and stands there until the pass ends and any celebration is over, as long as some
-// nest can still take what the cart holds.
+// nest can still take what the cart holds. An area its straight walk cannot reach (it
+// lies past the water of another island) is left for the rest of the visit once the
+// walk has come no closer for giveUpAfter seconds.
 // Between the eggs and the feeding it fights: it walks to the fight area of a locked
 // nest whose trainer its team stands a chance against (trainer_odds.h), stands there
 // until the battle opens and waits while it runs (the land is hidden then and this
 // part does not run; the level bot's battle player plays it). After the battle it goes
 // on with the eggs, the feeding and the finish; a trainer it lost to is fought again
-// only once its team has grown stronger than the one that lost.
+// only once its team has grown stronger than the one that lost. It starts at most
+// maxFightsPerVisit battles a visit; the other trainers wait for a later visit.
 // The shops that make the cart worth more: when the cart holds food or pieces a nest
 // can take and a rewarded advert is ready, it first stands in the doubling shop's
 // area and presses its claim (the cart's items double, once a visit). When nothing
 // on the cart is of use to any nest while some nest still needs a kind, it stands in
 // the exchange shop's area of the kind the nests need most and presses its claim
 // (every item turns into that kind, once a visit); then it feeds as above. It goes to
-// a shop only from the shop's own island (within shopReach).
+// a shop, the buy shop too, only from the shop's own island (within shopReach).
 // Before anything else on the land it spins the lucky wheel when a spin is left and a
 // rewarded advert is ready (the food it wins then goes to the nests): it stands on
 // the wheel's pad until the offer opens, presses its claim, and after the spin
@@ -110,6 +113,7 @@ class LandAutoplay : public engine::Component {
   float popupPause = 0.5f;      // seconds it looks at a popup before each press on it
   float blockedAfter = 0.75f;   // seconds a walk may go without getting closer before it steps aside
   float sidestepTime = 0.8f;    // seconds it walks sideways then
+  float giveUpAfter = 2.0f;     // seconds a walk to a nest may come no closer before that area is left
 
   Step CurrentStep() const { return step_; }
   // The step's name as written in the enum ("ToFinish"), for reports.
@@ -123,6 +127,10 @@ class LandAutoplay : public engine::Component {
   int BattlesWon() const { return WonNests() - wonBase_; }
   // Nest visits per land visit before the bot goes on to the shop and the finish.
   int maxNestVisits = 12;
+  // Trainer battles started per land visit. A battle takes 30 to 60 s of game time, so a
+  // visit that fought every trainer within reach (seven or more once the land has grown)
+  // could run past the level's time limit.
+  int maxFightsPerVisit = 1;
   // The fewest useful cart items worth an advert at the doubling shop, or an exchange.
   int minItemsForShop = 6;
   // Units from the cart within which it walks to a shop: a shop on another island may
@@ -223,6 +231,13 @@ class LandAutoplay : public engine::Component {
   engine::Ref<BaseInteraction> nestArea_;
   engine::Ref<PetNestController> nest_;
   int nestVisits_ = 0;
+  int fightsThisVisit_ = 0;
+  // Nest areas this visit's walks could not reach (compared, never followed).
+  std::vector<const BaseInteraction*> unreachable_;
+  bool Unreachable(const BaseInteraction* area) const;
+  // The walk to a nest area: the closest it came and for how long it has come no closer.
+  float nestClosest_ = 0.0f;
+  float nestStuck_ = 0.0f;
   struct Loss {
     const NestSO* nest;  // the catalogue's record outlives the land's builds
     int power;

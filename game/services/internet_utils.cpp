@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/log/log.h"
+#include "engine/replay/probe_answers.h"
 #include "game/scenes/game_options.h"
 #include "game/services/connectivity_settings.h"
 
@@ -33,8 +34,21 @@ engine::Routine InternetUtils::IECheckInternetConnection(std::function<void(bool
 }
 
 engine::Routine InternetUtils::IECheckInternetConnection(std::string url, std::function<void(bool)> action) {
+  const engine::ProbeStart probe = engine::probeStarted();
+  if (probe.replaying) {
+    // The recorded session's answer, in the frame it came: the network is not asked.
+    if (!probe.recorded) co_return;  // the session ended before its answer came
+    const engine::RecordedProbe answer = probe.answer;
+    if (answer.answer != engine::ProbeAnswer::NoAddress)
+      co_await engine::waitUntil([answer] { return engine::answerDue(answer); });
+    const bool reachable = answer.answer == engine::ProbeAnswer::Online;
+    if (!reachable) engine::Log::info("connectivity: not reachable (as recorded)");
+    if (action) action(reachable);
+    co_return;
+  }
   if (url.empty()) {
     engine::Log::info("connectivity: no probe address in this run; not reachable");
+    engine::probeAnswered(probe, engine::ProbeAnswer::NoAddress);
     if (action) action(false);
     co_return;
   }
@@ -52,6 +66,7 @@ engine::Routine InternetUtils::IECheckInternetConnection(std::string url, std::f
     engine::Log::info("connectivity: no answer from " + url + ": " + a.error);
   else if (!reachable)
     engine::Log::info("connectivity: " + url + " answered " + std::to_string(a.responseCode) + "; not reachable");
+  engine::probeAnswered(probe, reachable ? engine::ProbeAnswer::Online : engine::ProbeAnswer::Offline);
   if (action) action(reachable);
 }
 

@@ -11,7 +11,9 @@
 // The address: --probe-url when given; otherwise a headless run has none (no request, the
 // action gets false at once), so tests and bot runs never touch the network; a window
 // uses probeUrl of assets/config/connectivity.json.
-// Nothing in the game starts the probe yet.
+// A recording keeps each answer with its frame; a replay answers from it, at the same
+// frame, and asks no one (engine/replay/probe_answers.h).
+// Nothing in the game itself starts the probe; the no-internet demo does.
 #include <functional>
 #include <string>
 

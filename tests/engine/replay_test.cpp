@@ -3,10 +3,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
 #include "engine/app/engine.h"
+#include "engine/app/headless_host.h"
+#include "engine/app/letterbox.h"
+#include "engine/app/window_size_pref.h"
 #include "engine/device/clock.h"
 #include "engine/device/fake_clock.h"
 #include "engine/device/screen.h"
@@ -17,6 +21,8 @@
 #include "engine/replay/replay_player.h"
 #include "engine/replay/replay_recorder.h"
 #include "engine/replay/run_options.h"
+#include "engine/storage/memory_prefs.h"
+#include "engine/storage/prefs.h"
 
 using namespace engine;
 
@@ -84,8 +90,10 @@ TEST(ReplayFile, RefusesBadInputNamingTheLine) {
       {"header without version", "petloom-replay 1\nend 0\n", 1, "bad header"},
       {"another format", "petloom-replay 2 0.1.0\n" + body, 1, "format 2"},
       {"another game version", "petloom-replay 1 0.0.9\n" + body, 1, "petloom 0.0.9"},
-      {"cut inside a line", kGood.substr(0, kGood.size() - 3), 14, "cut short"},
-      {"cut between lines", without(kGood, "end 2\n"), 0, "before its end line"},
+      {"cut inside the first line", "petloom-replay 1 0.1", 1, "inside its first line"},
+      {"cut before a whole frame", kHeader + "seed 7\nframe 1 0\nutc 5\nfra", 5, "before its first whole frame"},
+      {"cut and damaged before the cut", oneFrame.substr(0, oneFrame.size() - 5) + "x\nframe 2 0\n", 12, "unknown event"},
+      {"cut after the end line", kGood + "fra", 15, "after the end line"},
       {"end counts other frames", without(kGood, "end 2\n") + "end 3\n", 14, "counts 3 frames"},
       {"frame skipped", oneFrame + "frame 3 0\n", 13, "frame 3 follows frame 1"},
       {"step not a number", oneFrame + "frame 2 nan\n", 13, "bad frame line"},
@@ -103,6 +111,10 @@ TEST(ReplayFile, RefusesBadInputNamingTheLine) {
       {"blank line", kHeader + "\nend 0\n", 2, "blank"},
       {"windows line ends", "petloom-replay 1 0.1.0\r\nend 0\r\n", 1, "blank or badly spaced"},
       {"text after the end", kGood + "frame 3 0\n", 15, "after the end line"},
+      {"probe answer unknown", kHeader + "probe 0 maybe\nend 0\n", 2, "bad probe line"},
+      {"probe number not a number", kHeader + "probe -1 online\nend 0\n", 2, "bad probe line"},
+      {"probe answered twice", kHeader + "probe 3 online\nprobe 3 offline\nend 0\n", 3, "answered twice"},
+      {"window without its height", kHeader + "window 540\nend 0\n", 2, "bad window line"},
   };
   for (const Case& c : cases) {
     Replay r;
@@ -111,6 +123,68 @@ TEST(ReplayFile, RefusesBadInputNamingTheLine) {
     EXPECT_EQ(err.line, c.line) << c.name << ": " << err.why;
     EXPECT_NE(err.why.find(c.says), std::string::npos) << c.name << ": " << err.why;
   }
+}
+
+// A session that crashed or was killed leaves no end line and may stop inside a line:
+// it is read up to its last whole frame, and what the frame after it began is dropped.
+TEST(ReplayFile, ARecordingWithoutItsEndLinePlaysItsWholeFrames) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int endsAt;
+  };
+  const Case cases[] = {
+      {"stops between lines", without(kGood, "end 2\n"), 13},
+      {"stops inside the end line", kGood.substr(0, kGood.size() - 3), 14},
+      {"stops inside a reading of the last frame", without(kGood, "end 2\n") + "utc 6390", 14},
+  };
+  for (const Case& c : cases) {
+    Replay r;
+    ReplayError err;
+    ASSERT_TRUE(parseReplay(c.text, kVersion, r, err)) << c.name << ": " << err.line << ": " << err.why;
+    EXPECT_EQ(r.endsEarlyAt, c.endsAt) << c.name;
+    ASSERT_EQ(r.frames.size(), 1u) << c.name;
+    EXPECT_EQ(r.frames[0].insideCount, 1u) << c.name;
+    EXPECT_EQ(r.events.size(), 3u) << c.name << ": the focus event before frame 2 is dropped with it";
+    EXPECT_EQ(r.readings.size(), 3u) << c.name;
+    EXPECT_EQ(r.drains.size(), 1u) << c.name;
+  }
+  Replay whole;
+  ReplayError err;
+  ASSERT_TRUE(parseReplay(kGood, kVersion, whole, err));
+  EXPECT_EQ(whole.endsEarlyAt, 0);
+
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("replay_cut_" + std::to_string(getpid()) + ".replay");
+  std::ofstream(file) << without(kGood, "end 2\n");
+  Replay r;
+  std::string message;
+  ASSERT_TRUE(loadReplayFile(file.string(), kVersion, r, message));
+  std::filesystem::remove(file);
+  EXPECT_EQ(message, "replay " + file.string() + ":13: the recording ends early (it has no end line: the session "
+                     "crashed or was killed); playing its 1 whole frame");
+}
+
+TEST(ReplayFile, ReadsProbeAnswersAndTheKeptWindowSize) {
+  Replay r;
+  ReplayError err;
+  ASSERT_TRUE(parseReplay(kHeader + "probe 1 none\nframe 1 0\nprobe 2 online\nframe 2 0\nprobe 0 offline\n"
+                                    "window 720 1280\nend 2\n",
+                          kVersion, r, err))
+      << err.line << ": " << err.why;
+  struct Want {
+    std::uint64_t number, frame;
+    ProbeAnswer answer;
+  };
+  for (const Want& w : {Want{0, 2, ProbeAnswer::Offline}, Want{1, 0, ProbeAnswer::NoAddress},
+                        Want{2, 1, ProbeAnswer::Online}}) {
+    const RecordedProbe* p = r.probe(w.number);
+    ASSERT_NE(p, nullptr) << w.number;
+    EXPECT_EQ(p->frame, w.frame) << w.number;
+    EXPECT_EQ(p->answer, w.answer) << w.number;
+  }
+  EXPECT_EQ(r.probe(3), nullptr);
+  EXPECT_EQ(r.keptWindowSize, std::optional<ivec2>(ivec2(720, 1280)));
 }
 
 TEST(ReplayFile, MissingFileIsNamed) {
@@ -216,4 +290,85 @@ TEST(ReplayRunOptions, RecordedOptionsWinOverTheCommandLine) {
     EXPECT_FALSE(applyRecordedRunOptions(r, o, why)) << c.line;
     EXPECT_NE(why.find(c.says), std::string::npos) << c.line << ": " << why;
   }
+}
+
+// The window host hands every new picture size to LiveInput::screenSize. Recorded, it is
+// the game's screen size from its frame on; while replaying, a live resize is dropped
+// (only the bars move, Letterbox::place) and the recorded sizes stand. The size the
+// window keeps for the next session is the recorded session's too.
+TEST(ReplayRoundTrip, RecordedScreenSizesStandWhileTheReplayingWindowResizes) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("replay_screen_" + std::to_string(getpid()) + ".replay");
+  auto size = [] { return ivec2(Screen::width(), Screen::height()); };
+  std::vector<ivec2> recorded;
+  {
+    Screen::setSize(540, 960);
+    Engine engine;
+    ReplayRecorder recorder(file, kVersion, 1, {});
+    for (int f = 1; f <= 4; ++f) {
+      if (f == 3) {
+        EXPECT_TRUE(LiveInput::screenSize(ivec2(720, 1280)));  // the player resized
+      }
+      engine.frame(replayBeginFrame(0.02f));
+      replayEndFrame();
+      recorded.push_back(size());
+    }
+    EXPECT_EQ(LiveInput::windowSizeToKeep(ivec2(730, 1300)), std::optional<ivec2>(ivec2(730, 1300)));
+  }
+  Replay replay;
+  std::string message;
+  ASSERT_TRUE(loadReplayFile(file.string(), kVersion, replay, message)) << message;
+  std::filesystem::remove(file);
+
+  Screen::setSize(540, 960);
+  Engine engine;
+  ReplayPlayer player(replay, "test");
+  player.attach(engine);
+  std::vector<ivec2> replayed;
+  while (!player.finished()) {
+    if (player.framesPlayed() == 1) {
+      EXPECT_FALSE(LiveInput::screenSize(ivec2(300, 500)));  // a live resize
+    }
+    engine.frame(replayBeginFrame(1.0f));
+    replayed.push_back(size());
+  }
+  EXPECT_EQ(replayed, recorded);
+  EXPECT_EQ(recorded[2], ivec2(720, 1280));
+  EXPECT_EQ(LiveInput::windowSizeToKeep(std::nullopt), std::optional<ivec2>(ivec2(730, 1300)));
+  EXPECT_EQ(LiveInput::windowSizeToKeep(ivec2(300, 500)), std::optional<ivec2>(ivec2(730, 1300)));
+  player.detach();
+}
+
+// Played headless, a window session keeps the size its window kept, as it did.
+TEST(ReplayRoundTrip, AHeadlessReplayKeepsTheRecordedWindowSize) {
+  Replay replay;
+  ReplayError err;
+  ASSERT_TRUE(parseReplay(kHeader + "frame 1 0.02\nframe 2 0.02\nwindow 730 1300\nend 2\n", kVersion, replay, err));
+  MemoryPrefs store;
+  setPrefs(&store);
+  {
+    Engine engine;
+    ReplayPlayer player(replay, "test");
+    player.attach(engine);
+    EXPECT_EQ(runHeadless(engine, Options{}).frames, 2u);
+    player.detach();
+  }
+  EXPECT_EQ(WindowSizePref::load(store), std::optional<ivec2>(ivec2(730, 1300)));
+  setPrefs(nullptr);
+}
+
+// A replay's picture keeps its recorded size in whatever window it plays in.
+TEST(ReplayRoundTrip, ARecordedPictureSitsInTheMiddleOfTheWindow) {
+  struct Case {
+    ivec2 window, picture, origin;
+  };
+  for (const Case& c : {Case{{540, 960}, {540, 960}, {0, 0}}, Case{{1000, 1000}, {540, 960}, {230, 20}},
+                        Case{{400, 700}, {540, 960}, {-70, -130}}, Case{{0, 0}, {0, 0}, {0, 0}}}) {
+    const Letterbox box = Letterbox::place(c.window, c.picture);
+    EXPECT_EQ(box.origin, c.origin) << c.window.x << "x" << c.window.y;
+    EXPECT_EQ(box.size, glm::max(c.picture, ivec2(1))) << c.window.x << "x" << c.window.y;
+  }
+  const Letterbox fitted = Letterbox::fit({1280, 720});
+  const Letterbox placed = Letterbox::place({1280, 720}, fitted.size);
+  EXPECT_EQ(placed.origin, fitted.origin);
 }

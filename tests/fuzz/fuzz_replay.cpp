@@ -1,5 +1,6 @@
 // A replay file of any content, read from memory; what it accepts must also apply as
-// run options and give in-range frames, events and text spans.
+// run options and give in-range frames, events, text spans and probe answers (a
+// recording that ends early keeps none from past its last whole frame).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,6 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (e.textOffset + static_cast<std::size_t>(e.textLength) > replay.text.size()) __builtin_trap();
     fuzz::keep(replay.textOf(e).size());
   }
+  for (const engine::RecordedProbe& p : replay.probes) {
+    if (p.frame > replay.frames.size() || replay.probe(p.number) != &p) __builtin_trap();
+    fuzz::keep(p.number);
+  }
+  if (replay.endsEarlyAt != 0 && replay.frames.empty()) __builtin_trap();
   engine::Options options;
   std::string why;
   fuzz::keep(engine::applyRecordedRunOptions(replay, options, why), options.levels, replay.readings.size());

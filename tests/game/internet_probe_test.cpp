@@ -1,5 +1,6 @@
 // The connectivity probe against a web server of the test's own on the loopback: a real
-// HEAD request through the platform's client, reachable only for a 200 answer.
+// HEAD request through the platform's client, reachable only for a 200 answer; and its
+// answers kept in a recording and given back by a replay.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -9,13 +10,19 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "engine/app/engine.h"
+#include "engine/replay/live_input.h"
+#include "engine/replay/replay_file.h"
+#include "engine/replay/replay_player.h"
+#include "engine/replay/replay_recorder.h"
 #include "engine/net/backend/curl_head_client.h"
 #include "engine/time/scheduler.h"
 #include "game/services/connectivity_settings.h"
@@ -195,4 +202,92 @@ TEST(ProbeAddress, HeadlessRunsProbeOnlyAnAddressGivenOnTheCommandLine) {
     o.probeUrl = c.given;
     EXPECT_EQ(InternetUtils::ProbeAddress(o, settings), c.expected) << c.headless << " " << c.given;
   }
+}
+
+namespace {
+
+std::atomic<int> g_requests{0};
+// A network that answers 200 after a while, and one that refuses at once.
+engine::HeadAnswer slowOk(std::string_view, double) {
+  ++g_requests;
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  engine::HeadAnswer a;
+  a.networkError = false;
+  a.responseCode = 200;
+  return a;
+}
+engine::HeadAnswer refused(std::string_view, double) {
+  ++g_requests;
+  engine::HeadAnswer a;
+  a.error = "connection refused";
+  return a;
+}
+
+struct Answered {
+  int probe;
+  std::uint64_t frame;
+  bool reachable;
+  bool operator==(const Answered&) const = default;
+};
+
+// Plays frames (recording or replaying as the caller set up) starting the probe with
+// the first address at frame 3 and the second at frame 5; ends at `frames` or once
+// the replay is over. Each answer is noted with its frame.
+std::vector<Answered> playProbes(engine::Engine& engine, const std::string& first, const std::string& second,
+                                 std::uint64_t frames) {
+  std::vector<Answered> answers;
+  auto& owner = engine.world().create("Probes");
+  std::uint64_t frame = 0;
+  const engine::ReplayPlayer* player = engine::ReplayPlayer::current();
+  while (player ? !player->finished() : frame < frames) {
+    ++frame;
+    for (const auto& [at, url, n] : {std::tuple{3u, first, 0}, std::tuple{5u, second, 1}})
+      if (frame == at)
+        engine::Scheduler::current()->start(owner, InternetUtils::IECheckInternetConnection(url, [&, n = n](bool ok) {
+          answers.push_back({n, frame, ok});
+        }));
+    engine.frame(engine::replayBeginFrame(1.0f / 60.0f));
+    engine::replayEndFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return answers;
+}
+
+}  // namespace
+
+// A recorded probe answer comes back in a replay at its frame, and the network is not
+// asked: the replaying machine's network refuses, and the address is not even the same.
+TEST(ProbeReplay, ARecordedAnswerIsReplayedAtItsFrameWithoutAskingTheNetwork) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("probe_replay_" + std::to_string(::getpid()) + ".replay");
+  std::vector<Answered> recorded;
+  g_requests = 0;
+  engine::setHeadClient(&slowOk);
+  {
+    engine::Engine engine;
+    engine::ReplayRecorder recorder(file, "0.1.0", 1, {});
+    recorded = playProbes(engine, "http://probe.test/", "", 60);
+  }
+  ASSERT_EQ(g_requests.load(), 1);
+  // The asked one answered some frames after it started; the one with no address at once.
+  ASSERT_EQ(recorded.size(), 2u);
+  EXPECT_EQ(recorded[0], (Answered{1, 5, false}));
+  EXPECT_EQ(recorded[1].probe, 0);
+  EXPECT_TRUE(recorded[1].reachable);
+  EXPECT_GT(recorded[1].frame, 3u);
+
+  engine::Replay replay;
+  std::string message;
+  ASSERT_TRUE(engine::loadReplayFile(file.string(), "0.1.0", replay, message)) << message;
+  std::filesystem::remove(file);
+  g_requests = 0;
+  engine::setHeadClient(&refused);
+  engine::Engine engine;
+  engine::ReplayPlayer player(replay, "test");
+  player.attach(engine);
+  EXPECT_EQ(playProbes(engine, "", "http://127.0.0.1:1/", 0), recorded);
+  EXPECT_EQ(g_requests.load(), 0);
+  EXPECT_FALSE(player.diverged());
+  player.detach();
+  engine::setHeadClient(nullptr);
 }

@@ -1,6 +1,6 @@
 // The land bot's choice of a trainer: the team it would send and the rule that takes a
-// trainer on, and on the real land that it walks to a beatable trainer once and not to
-// one its team cannot beat.
+// trainer on, and on the real land that it walks to a beatable trainer once, not to
+// one its team cannot beat, and to no more trainers a visit than its cap.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -145,7 +145,9 @@ class LandFightTest : public ::testing::Test {
   engine::World& w() { return world.w(); }
 
   // Plays the visit for `seconds`; how many times the bot set out for a trainer.
-  int FightWalks(float seconds) {
+  // `runFirst`: seconds of frames before the visit begins (the run).
+  int FightWalks(float seconds, float runFirst = 0.0f) {
+    world.engine->run(static_cast<int>(runFirst * 60.0f), 1.0f / 60.0f);
     runner.player->Init(paths_, {}, {});
     land.controller->InitEndgame(*runner.player);
     land.controller->PreStartEndgame();
@@ -167,6 +169,17 @@ TEST_F(LandFightTest, ABeatableTrainerIsWalkedToOnceAndABattleThatNeverOpensIsNo
   EXPECT_EQ(walks, 1) << "after the fight that did not open, the same team does not walk back";
   EXPECT_EQ(land.bot->BattlesWon(), 0);
   EXPECT_NE(land.bot->CurrentStep(), LandAutoplay::Step::AtFight);
+}
+
+TEST_F(LandFightTest, NoMoreTrainersAVisitThanItsCap) {
+  land.bot->maxFightsPerVisit = 0;
+  EXPECT_EQ(FightWalks(10.0f), 0) << "the beatable trainer waits for a later visit";
+}
+
+// However long the run before it (or several runs, after losses), the visit's first
+// step starts with none of its time spent.
+TEST_F(LandFightTest, TheRunBeforeAVisitIsNotCountedAgainstItsFirstStep) {
+  EXPECT_EQ(FightWalks(20.0f, 3.0f * land.bot->stepTimeout), 1);
 }
 
 TEST_F(LandFightTest, ATrainerStrongerThanTheTeamIsLeftAlone) {

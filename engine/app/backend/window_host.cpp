@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "engine/app/application.h"
@@ -99,11 +100,15 @@ bool& pressOnBar(WindowLoop& loop, int pointerId) {
 }
 
 // The game draws and reads the pointer in the portrait picture of this window size.
+// During a replay the game's screen keeps its recorded size: the picture is drawn at
+// that size in the middle of the window, and a resize only moves the bars.
 void fitPicture(WindowLoop& loop, ivec2 drawable) {
   loop.size = drawable;
-  loop.box = Letterbox::fit(drawable);
-  Screen::setSize(loop.box.size.x, loop.box.size.y);
-  if (loop.rw) loop.rw->setViewport(loop.box.size.x, loop.box.size.y);
+  const Letterbox fitted = Letterbox::fit(drawable);
+  LiveInput::screenSize(fitted.size);
+  const ivec2 screen(Screen::width(), Screen::height());
+  loop.box = screen == fitted.size ? fitted : Letterbox::place(drawable, screen);
+  if (loop.rw) loop.rw->setViewport(screen.x, screen.y);
   if (loop.renderer) loop.renderer->setFrameBox(loop.box.origin, drawable);
 }
 
@@ -152,6 +157,19 @@ bool openWindow(WindowLoop& loop) {
   return true;
 }
 
+// Going fullscreen (at start too) does not always report a resize, so the drawable's
+// size is read every frame; a change lays the picture out again. So does a recorded
+// screen size that a replay has just applied (all that is looked at without `window`:
+// a window's new size is read only before the frame begins, where a recording notes it).
+void followSizes(WindowLoop& loop, bool window = true) {
+  const ivec2 drawable = window ? loop.window.drawableSize() : loop.size;
+  const bool resized = drawable != loop.size;
+  if ((resized || ivec2(Screen::width(), Screen::height()) != loop.box.size) && drawable.x > 0 && drawable.y > 0) {
+    fitPicture(loop, drawable);
+    if (resized && !loop.window.fullscreen() && !loop.presence.minimised()) loop.windowedSize = loop.window.windowSize();
+  }
+}
+
 // Window events of this frame: the close button (quits at once; saves are already
 // durable), Escape and the back key (the game's to answer), fullscreen, focus and
 // minimising (see window_presence.h), resizing and the pointer (through the letterbox).
@@ -194,13 +212,7 @@ void handleWindowEvents(WindowLoop& loop) {
         break;
     }
   }
-  // Going fullscreen (at start too) does not always report a resize, so the drawable's
-  // size is read every frame; a change lays the picture out again.
-  const ivec2 drawable = loop.window.drawableSize();
-  if (drawable != loop.size && drawable.x > 0 && drawable.y > 0) {
-    fitPicture(loop, drawable);
-    if (!loop.window.fullscreen() && !loop.presence.minimised()) loop.windowedSize = loop.window.windowSize();
-  }
+  followSizes(loop);
 }
 
 // Sleeps off the rest of the frame: a low rate while unfocused, else the target
@@ -217,7 +229,9 @@ void paceFrame(const WindowLoop& loop, Uint64 frameStart, Uint64 freq) {
 // Takes the window's services back from the engine and closes the window.
 void closeWindow(WindowLoop& loop) {
   // The size the player gave the window is the one it opens with next time.
-  if (loop.windowedSize != loop.openedSize && loop.windowedSize.x > 0) WindowSizePref::save(prefs(), loop.windowedSize);
+  std::optional<ivec2> keep;
+  if (loop.windowedSize != loop.openedSize && loop.windowedSize.x > 0) keep = loop.windowedSize;
+  if (const std::optional<ivec2> size = LiveInput::windowSizeToKeep(keep)) WindowSizePref::save(prefs(), *size);
   if (Audio* audio = Audio::current()) audio->setFocusMuted(false);
   SDL_DelEventWatch(forwardTyping, nullptr);
   if (loop.textInputActive) SDL_StopTextInput();
@@ -270,7 +284,9 @@ int runWindowed(Runtime& runtime, const Options& options) {
     elapsed += dt;
     // An unfocused or minimised game keeps drawing at a low rate but does not advance.
     // A replay steps its recorded frames, whatever the window does.
-    loop.engine.frame(replayBeginFrame(loop.presence.step(dt)));
+    const float step = replayBeginFrame(loop.presence.step(dt));
+    followSizes(loop, false);  // a size the replay set is laid out before the frame is drawn
+    loop.engine.frame(step);
     replayEndFrame();
     followTextFocus(loop.textInputActive);
     ++frames;
