@@ -58,11 +58,25 @@ AtomicFile::AtomicFile(const std::filesystem::path& file) : file_(file.string())
   temp_.reserve(tempStart_.size() + 2 * 24);
 }
 
-bool AtomicFile::write(std::string_view content) {
+void AtomicFile::nextTempName() {
   temp_.assign(tempStart_);
   appendNumber(temp_, static_cast<unsigned long long>(::getpid()));
   temp_.push_back('-');
   appendNumber(temp_, g_tempCounter.fetch_add(1));
+}
+
+bool AtomicFile::linkAs(AtomicFile& other) const {
+  other.nextTempName();
+  if (::link(file_.c_str(), other.temp_.c_str()) != 0) return false;
+  if (::rename(other.temp_.c_str(), other.file_.c_str()) != 0) {
+    ::unlink(other.temp_.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool AtomicFile::write(std::string_view content) {
+  nextTempName();
 
   auto fail = [&](const char* what, int fd) {
     int err = errno;

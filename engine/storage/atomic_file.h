@@ -27,7 +27,17 @@ class AtomicFile {
   // True when `content` is the file's content on disk, safe against a power cut.
   bool write(std::string_view content);
 
+  // Makes `other` (a file of the same folder) name what this file holds now, without
+  // copying it: a hard link under other's temporary name, renamed over `other`. The
+  // next write of this file replaces its name with a new file, so `other` keeps the
+  // old content; that write's folder sync makes both renames durable. False, with
+  // nothing changed and nothing logged, when the folder's file system cannot link or
+  // any step fails: the caller copies the content instead.
+  bool linkAs(AtomicFile& other) const;
+
  private:
+  void nextTempName();
+
   std::string file_;
   std::string folder_;
   std::string tempStart_;  // <folder>/.<name>.tmp-

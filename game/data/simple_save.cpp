@@ -151,7 +151,9 @@ bool SimpleSave::writeSlot(SaveSlot& s) {
         good = parsed && parsed->is_object() && s.isGood && s.isGood(*parsed);
       }
       if (good) {
-        s.backup.write(s.read);
+        // The old file itself becomes the backup (its content is on disk already);
+        // where the folder cannot link, it is copied.
+        if (!s.file.linkAs(s.backup)) s.backup.write(s.read);
       } else if (!s.read.empty()) {
         keepDamagedAside(s.file.path());
       }

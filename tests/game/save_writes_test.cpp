@@ -171,10 +171,10 @@ TEST_F(SaveWrites, SavingTheSameBytesAgainWritesOnlyWhatDiffers) {
   ASSERT_TRUE(pet.SaveData());
   pet.currentPetData.currentLevelPet = 2;
   ASSERT_TRUE(pet.SaveData());
-  ASSERT_EQ(writes_, 3) << "the first file, then the backup of level 1 and the file of level 2";
+  ASSERT_EQ(writes_, 2) << "the first file, then the file of level 2 (level 1's file became the backup)";
   EXPECT_EQ(slurp(SimpleSave::BackupPath(petFile(2))), treeText(fedPet(1)));
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(pet.SaveData());
-  EXPECT_EQ(writes_, 4) << "only the backup, once";
+  EXPECT_EQ(writes_, 3) << "only the backup, once";
   EXPECT_EQ(slurp(petFile(2)), treeText(fedPet(2)));
   EXPECT_EQ(slurp(SimpleSave::BackupPath(petFile(2))), treeText(fedPet(2)));
 }
