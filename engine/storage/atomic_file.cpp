@@ -53,7 +53,10 @@ void setWriteFailureHook(std::function<bool(WriteStep)> hook) { failureHook() = 
 AtomicFile::AtomicFile(const std::filesystem::path& file) : file_(file.string()) {
   const std::filesystem::path parent = file.parent_path();
   folder_ = parent.empty() ? std::string(".") : parent.string();
-  tempStart_ = (parent / ("." + file.filename().string() + ".tmp-")).string();
+  std::string hidden = ".";
+  hidden += file.filename().string();
+  hidden += ".tmp-";
+  tempStart_ = (parent / hidden).string();
   // Room for the pid, the dash and the counter, so no write needs more.
   temp_.reserve(tempStart_.size() + 2 * 24);
 }
@@ -75,7 +78,13 @@ bool AtomicFile::linkAs(AtomicFile& other) const {
   return true;
 }
 
-bool AtomicFile::write(std::string_view content) {
+bool AtomicFile::write(std::string_view content) { return writeKeeping(content, nullptr, {}); }
+
+bool AtomicFile::replaceKeeping(std::string_view content, AtomicFile& backup, std::string_view current) {
+  return writeKeeping(content, &backup, current);
+}
+
+bool AtomicFile::writeKeeping(std::string_view content, AtomicFile* backup, std::string_view current) {
   nextTempName();
 
   auto fail = [&](const char* what, int fd) {
@@ -107,6 +116,10 @@ bool AtomicFile::write(std::string_view content) {
 
   if (simulatedFailure(WriteStep::Sync) || ::fsync(fd) != 0) return fail("sync", fd);
   if (::close(fd) != 0) return fail("close", -1);
+
+  // The backup changes only now, with the new content safe: on a full disk nothing is
+  // freed or replaced before the write is known to fit.
+  if (backup && !linkAs(*backup)) backup->write(current);
 
   if (simulatedFailure(WriteStep::Rename) || ::rename(temp_.c_str(), file_.c_str()) != 0) return fail("rename", -1);
   // The rename is only durable once the folder entry is on disk.

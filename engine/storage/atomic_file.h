@@ -27,15 +27,19 @@ class AtomicFile {
   // True when `content` is the file's content on disk, safe against a power cut.
   bool write(std::string_view content);
 
-  // Makes `other` (a file of the same folder) name what this file holds now, without
-  // copying it: a hard link under other's temporary name, renamed over `other`. The
-  // next write of this file replaces its name with a new file, so `other` keeps the
-  // old content; that write's folder sync makes both renames durable. False, with
-  // nothing changed and nothing logged, when the folder's file system cannot link or
-  // any step fails: the caller copies the content instead.
-  bool linkAs(AtomicFile& other) const;
+  // As write, keeping what the file holds now (`current`, its content) as `backup`, a
+  // file of the same folder. Once the new content is synced in its temporary file, the
+  // old file itself becomes `backup` (a hard link renamed over it, so nothing is copied
+  // or synced again; copied from `current` where the folder cannot link); then the
+  // temporary file is renamed over the file, and the folder sync makes both renames
+  // durable. A write that fails before that leaves the file and `backup` as they were.
+  bool replaceKeeping(std::string_view content, AtomicFile& backup, std::string_view current);
 
  private:
+  bool writeKeeping(std::string_view content, AtomicFile* backup, std::string_view current);
+  // Makes `other` name what this file holds now; false, with nothing changed and nothing
+  // logged, when the folder's file system cannot link or a step fails.
+  bool linkAs(AtomicFile& other) const;
   void nextTempName();
 
   std::string file_;

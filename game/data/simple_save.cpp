@@ -127,9 +127,10 @@ bool SimpleSave::writeSlot(SaveSlot& s) {
           "save: cannot create the folder {}; {} not saved", s.folder, s.fileName));
       return false;
     }
-    // Keep the last good content as the backup before replacing it; keep damaged
+    // Keep the last good content as the backup as it is replaced; keep damaged
     // content aside under its own name rather than losing it.
     std::uint64_t size = 0;
+    bool keepBackup = false;
     const auto old = engine::files::readAtMostInto(s.file.path().c_str(), kMaxFileBytes, s.read, size);
     if (old == engine::files::BoundedRead::Ok) {
       if (s.read == s.text) {
@@ -150,18 +151,16 @@ bool SimpleSave::writeSlot(SaveSlot& s) {
         auto parsed = engine::parseJson(s.read, s.file.path());
         good = parsed && parsed->is_object() && s.isGood && s.isGood(*parsed);
       }
-      if (good) {
-        // The old file itself becomes the backup (its content is on disk already);
-        // where the folder cannot link, it is copied.
-        if (!s.file.linkAs(s.backup)) s.backup.write(s.read);
-      } else if (!s.read.empty()) {
+      // A good file becomes the backup as the new one replaces it.
+      keepBackup = good;
+      if (!good && !s.read.empty()) {
         keepDamagedAside(s.file.path());
       }
     } else if (old != engine::files::BoundedRead::Missing) {
       keepDamagedAside(s.file.path());
     }
     s.writtenKnown = false;
-    if (!s.file.write(s.text)) return false;
+    if (!(keepBackup ? s.file.replaceKeeping(s.text, s.backup, s.read) : s.file.write(s.text))) return false;
     s.written.assign(s.text);
     s.writtenKnown = true;
     return true;
