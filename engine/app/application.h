@@ -3,6 +3,8 @@
 #include <functional>
 #include <vector>
 
+#include "engine/storage/pending_writes.h"
+
 namespace engine {
 
 class Application {
@@ -25,9 +27,11 @@ class Application {
   static void setHeadless(bool h) { headless_ = h; }
   // Runs before the host exits (saving and closing stores).
   static void onQuit(std::function<void()> fn) { quitHandlers().push_back(std::move(fn)); }
+  // Then writes whatever waits for the end of the frame (pending_writes.h).
   static void runQuitHandlers() {
     for (auto& f : quitHandlers()) f();
     quitHandlers().clear();
+    pending_writes::flush();
   }
 
  private:

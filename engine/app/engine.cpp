@@ -4,6 +4,7 @@
 
 #include "engine/log/log.h"
 #include "engine/log/trace.h"
+#include "engine/storage/pending_writes.h"
 #include "engine/time/time.h"
 
 namespace engine {
@@ -57,6 +58,8 @@ void Engine::setPaused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
   world_->runApplicationPause(paused);
+  // A game sent to the background may be stopped without another frame.
+  if (paused) pending_writes::flush();
 }
 
 void Engine::frame(float unscaledDt) {
@@ -95,6 +98,8 @@ void Engine::frame(float unscaledDt) {
     Log::error(std::string("Frame failed: ") + e.what());
   }
   world_->flushDestroyed();
+  // Last, so what the frame's destruction saved is written too.
+  pending_writes::flush();
 }
 
 void Engine::run(int frames, float dt) {

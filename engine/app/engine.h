@@ -5,7 +5,8 @@
 //   input systems → scene operations → starts → fixed steps (fixed update → physics systems)
 //   → starts (of what the fixed steps enabled) → main-thread queue → updates → delayed calls and routines
 //   → tweens → animators → late updates → camera systems → render systems
-//   → end-of-frame calls → deferred destruction.
+//   → end-of-frame calls → deferred destruction → writes held back to the frame's end
+//   (pending_writes.h).
 // Fixed steps are 0.02 s of scaled time, none at time scale 0; deltaTime() reads
 // 0.02 inside them. The accumulator is capped so a long stall does not replay
 // hundreds of steps.

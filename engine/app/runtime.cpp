@@ -9,6 +9,7 @@
 #include "engine/log/trace.h"
 #include "engine/storage/assets_dir.h"
 #include "engine/storage/files.h"
+#include "engine/storage/pending_writes.h"
 #include "engine/render/render_world.h"
 #include "engine/anim/animators.h"
 #include "engine/physics/physics.h"
@@ -56,6 +57,7 @@ Runtime::~Runtime() {
   std::vector<GameObject*> roots(w.roots().begin(), w.roots().end());
   for (GameObject* r : roots) w.destroy(*r);
   w.flushDestroyed();
+  pending_writes::flush();  // what the objects saved as they went
   services_.reset();
 }
 

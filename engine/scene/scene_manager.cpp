@@ -4,6 +4,7 @@
 
 #include "engine/log/log.h"
 #include "engine/log/trace.h"
+#include "engine/storage/pending_writes.h"
 #include "engine/time/time.h"
 
 namespace engine {
@@ -111,6 +112,7 @@ void SceneManager::unloadNow(const std::string& name) {
 
 void SceneManager::activate(AsyncOperation& op) {
   if (op.mode_ == LoadMode::Single) {
+    pending_writes::flush();  // the old scene's saves reach the disk before it goes
     std::vector<GameObject*> roots;
     for (auto& s : loaded_) world_.rootsOfScene(s.id, roots);
     // Objects created outside any scene (id 0) go too; persistent ones stay.

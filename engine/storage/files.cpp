@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +12,8 @@
 #include <sstream>
 
 #include "engine/log/log.h"
+#include "engine/storage/atomic_file.h"
+#include "engine/storage/pending_writes.h"
 #include "engine/storage/save_refusals.h"
 
 namespace engine::files {
@@ -23,25 +24,12 @@ struct DataDirState {
   fs::path override;
   fs::path resolved;
   bool ready = false;
+  unsigned generation = 0;
 };
 
 DataDirState& dirState() {
   static DataDirState s;
   return s;
-}
-
-std::function<bool(WriteStep)>& failureHook() {
-  static std::function<bool(WriteStep)> hook;
-  return hook;
-}
-
-bool simulatedFailure(WriteStep step) {
-  auto& hook = failureHook();
-  if (hook && hook(step)) {
-    errno = EIO;
-    return true;
-  }
-  return false;
 }
 
 fs::path defaultDataDir() {
@@ -110,16 +98,6 @@ fs::path privateTempDataDir() {
   return {};
 }
 
-int syncFolder(const fs::path& dir) {
-  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  int rc = ::fsync(fd);
-  ::close(fd);
-  return rc;
-}
-
-std::atomic<unsigned> g_tempCounter{0};
-
 }  // namespace
 
 const fs::path& dataDir() {
@@ -139,12 +117,16 @@ const fs::path& dataDir() {
 }
 
 void setDataDir(const fs::path& dir) {
+  pending_writes::flush();  // what waits for the end of the frame belongs to the folder before
   saving::resetRefusals();  // refusals belong to the folder they happened in
   auto& s = dirState();
+  ++s.generation;
   s.override = dir;
   s.resolved.clear();
   s.ready = false;
 }
+
+unsigned dataDirGeneration() { return dirState().generation; }
 
 bool exists(const fs::path& path) {
   std::error_code ec;
@@ -184,48 +166,7 @@ std::optional<std::string> readAll(const fs::path& file) {
   return std::move(buf).str();
 }
 
-bool writeAll(const fs::path& file, std::string_view content) {
-  const fs::path folder = file.parent_path();
-  const fs::path temp =
-      folder / ("." + file.filename().string() + ".tmp-" + std::to_string(getpid()) + "-" +
-                std::to_string(g_tempCounter.fetch_add(1)));
-  auto fail = [&](const char* what, int fd) {
-    int err = errno;
-    if (fd >= 0) ::close(fd);
-    ::unlink(temp.c_str());
-    saving::reportRefused(fmt::format("files: cannot write '{}': {} failed: {}; progress cannot be saved right now, "
-                                      "what is already saved is kept",
-                                      file.string(), what, std::strerror(err)));
-    return false;
-  };
-
-  if (simulatedFailure(WriteStep::Create)) return fail("create", -1);
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return fail("create", -1);
-
-  if (simulatedFailure(WriteStep::Write)) return fail("write", fd);
-  const char* p = content.data();
-  size_t left = content.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail("write", fd);
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-
-  if (simulatedFailure(WriteStep::Sync) || ::fsync(fd) != 0) return fail("sync", fd);
-  if (::close(fd) != 0) return fail("close", -1);
-
-  if (simulatedFailure(WriteStep::Rename) || ::rename(temp.c_str(), file.c_str()) != 0)
-    return fail("rename", -1);
-  // The rename is only durable once the folder entry is on disk.
-  if (syncFolder(folder) != 0)
-    Log::warnf("files: wrote '{}' but could not sync its folder: {}", file.string(), std::strerror(errno));
-  return true;
-}
+bool writeAll(const fs::path& file, std::string_view content) { return AtomicFile(file).write(content); }
 
 bool remove(const fs::path& file) {
   std::error_code ec;
@@ -236,39 +177,41 @@ bool remove(const fs::path& file) {
   return false;
 }
 
-void setWriteFailureHook(std::function<bool(WriteStep)> hook) { failureHook() = std::move(hook); }
-
 BoundedText readAtMost(const fs::path& file, std::size_t maxBytes) {
   BoundedText out;
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  out.status = readAtMostInto(file.c_str(), maxBytes, out.text, out.size);
+  return out;
+}
+
+BoundedRead readAtMostInto(const char* file, std::size_t maxBytes, std::string& text, std::uint64_t& size) {
+  text.clear();
+  size = 0;
+  const int fd = ::open(file, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return out;
-    out.status = BoundedRead::Failed;
-    Log::errorf("files: cannot open '{}' for reading: {}", file.string(), std::strerror(errno));
-    return out;
+    if (errno == ENOENT || errno == ENOTDIR) return BoundedRead::Missing;
+    Log::errorf("files: cannot open '{}' for reading: {}", file, std::strerror(errno));
+    return BoundedRead::Failed;
   }
   auto failed = [&](const char* why) {
-    out.status = BoundedRead::Failed;
-    out.text.clear();
-    Log::errorf("files: cannot read '{}': {}", file.string(), why);
+    text.clear();
+    Log::errorf("files: cannot read '{}': {}", file, why);
     ::close(fd);
-    return out;
+    return BoundedRead::Failed;
   };
   struct stat st {};
   if (::fstat(fd, &st) != 0) return failed(std::strerror(errno));
   // Only a plain file: a folder, a pipe or a device has no size to trust.
   if (!S_ISREG(st.st_mode)) return failed("it is not a plain file");
-  out.size = static_cast<std::uint64_t>(st.st_size);
-  if (out.size > maxBytes) {
-    out.status = BoundedRead::TooLarge;
+  size = static_cast<std::uint64_t>(st.st_size);
+  if (size > maxBytes) {
     ::close(fd);
-    return out;
+    return BoundedRead::TooLarge;
   }
   // Read one byte past the limit, so a file that grew since fstat is caught as well.
-  out.text.resize(static_cast<std::size_t>(out.size) + 1);
+  text.resize(static_cast<std::size_t>(size) + 1);
   std::size_t got = 0;
-  while (got < out.text.size()) {
-    const ssize_t n = ::read(fd, out.text.data() + got, out.text.size() - got);
+  while (got < text.size()) {
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
       return failed(std::strerror(errno));
@@ -276,22 +219,20 @@ BoundedText readAtMost(const fs::path& file, std::size_t maxBytes) {
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
     if (got > maxBytes) {
-      out.size = got;
-      out.status = BoundedRead::TooLarge;
-      out.text.clear();
+      size = got;
+      text.clear();
       ::close(fd);
-      return out;
+      return BoundedRead::TooLarge;
     }
-    if (got == out.text.size()) {
-      const std::size_t twice = out.text.size() * 2;
-      out.text.resize(twice < maxBytes + 1 ? twice : maxBytes + 1);
+    if (got == text.size()) {
+      const std::size_t twice = text.size() * 2;
+      text.resize(twice < maxBytes + 1 ? twice : maxBytes + 1);
     }
   }
   ::close(fd);
-  out.text.resize(got);
-  out.size = got;
-  out.status = BoundedRead::Ok;
-  return out;
+  text.resize(got);
+  size = got;
+  return BoundedRead::Ok;
 }
 
 }  // namespace engine::files

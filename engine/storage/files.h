@@ -21,6 +21,9 @@ const std::filesystem::path& dataDir();
 // Overrides the data directory (--data-dir, tests); an empty path restores the default.
 // Forgets the refused saves of the folder before (save_refusals.h).
 void setDataDir(const std::filesystem::path& dir);
+// Changes with every setDataDir: whoever keeps paths inside the data folder knows
+// when to work them out again.
+unsigned dataDirGeneration();
 
 bool exists(const std::filesystem::path& path);
 // True when the folder exists afterwards; logs on failure.
@@ -28,7 +31,8 @@ bool createDirectories(const std::filesystem::path& dir);
 // The whole file; nullopt when missing (silently) or unreadable (logged).
 std::optional<std::string> readAll(const std::filesystem::path& file);
 // Temp file in the same folder, write, flush, fsync, rename over `file`, fsync the
-// folder. The folder must exist. False and a logged error on any failure.
+// folder (atomic_file.h, which a file written often keeps). The folder must exist.
+// False and a logged error on any failure.
 bool writeAll(const std::filesystem::path& file, std::string_view content);
 // True when the file is gone afterwards (also when it never existed).
 bool remove(const std::filesystem::path& file);
@@ -48,5 +52,8 @@ struct BoundedText {
   std::uint64_t size = 0;  // the length found, also when TooLarge
 };
 BoundedText readAtMost(const std::filesystem::path& file, std::size_t maxBytes);
+// The same into `text`, whose room is reused: once it has held the file, reading it
+// again allocates nothing. `size` is as in BoundedText; `text` is empty unless Ok.
+BoundedRead readAtMostInto(const char* file, std::size_t maxBytes, std::string& text, std::uint64_t& size);
 
 }  // namespace engine::files

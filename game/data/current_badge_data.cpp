@@ -5,6 +5,7 @@
 
 #include "engine/log/log.h"
 #include "game/data/json_fields.h"
+#include "game/data/json_text_writer.h"
 #include "game/data/simple_save.h"
 
 namespace petloom {
@@ -33,6 +34,16 @@ Json ToJsonValue(const CurrentBadgeData& d) {
   Json j = Json::object();
   j["data"] = d.data;
   return j;
+}
+
+void WriteJsonText(const CurrentBadgeData& d, std::string& out) {
+  JsonTextWriter w(out);
+  w.beginObject();
+  w.key("data");
+  w.beginArray();
+  for (const int v : d.data) w.value(v);
+  w.endArray();
+  w.endObject();
 }
 
 bool FromJsonValue(const Json& j, CurrentBadgeData& out, JsonReport& r) {

@@ -5,6 +5,7 @@
 // than kMaxBadgeEntries is damage and the whole record is read as damaged.
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,8 @@ struct CurrentBadgeData {
 inline constexpr std::string_view BADGES = "BADGES";
 
 engine::Json ToJsonValue(const CurrentBadgeData& data);
+// The stored text into `out`, as WriteJsonText of CurrentPetData does.
+void WriteJsonText(const CurrentBadgeData& data, std::string& out);
 bool FromJsonValue(const engine::Json& json, CurrentBadgeData& out, JsonReport& report);
 
 // The badge file, read and padded to `badgeCount` entries; a new all-zero record

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/data/json_fields.h"
+#include "game/data/json_text_writer.h"
 
 namespace petloom {
 
@@ -70,6 +71,43 @@ Json ToJsonValue(const CurrentPetData& d) {
   j["currentHealthPiece"] = listToJson(d.currentHealthPiece);
   j["eggOpenTime"] = d.eggOpenTime;
   return j;
+}
+
+namespace {
+
+void writeList(JsonTextWriter& w, std::string_view key, const std::vector<ItemTypeAmmount>& list) {
+  w.key(key);
+  w.beginArray();
+  for (const auto& i : list) {
+    w.beginObject();
+    w.key("itemType");
+    w.value(static_cast<int>(i.itemType));
+    w.key("itemAmmount");
+    w.value(i.itemAmmount);
+    w.endObject();
+  }
+  w.endArray();
+}
+
+}  // namespace
+
+void WriteJsonText(const CurrentPetData& d, std::string& out) {
+  JsonTextWriter w(out);
+  w.beginObject();
+  w.key("currentLevelPet");
+  w.value(d.currentLevelPet);
+  w.key("currentLevelHealthPet");
+  w.value(d.currentLevelHealthPet);
+  w.key("currentLevelAttackPet");
+  w.value(d.currentLevelAttackPet);
+  w.key("isPetUnlock");
+  w.value(d.isPetUnlock);
+  writeList(w, "currentFoodHave", d.currentFoodHave);
+  writeList(w, "currentAttackPieceHave", d.currentAttackPieceHave);
+  writeList(w, "currentHealthPiece", d.currentHealthPiece);
+  w.key("eggOpenTime");
+  w.value(std::string_view(d.eggOpenTime));
+  w.endObject();
 }
 
 bool FromJsonValue(const Json& j, CurrentPetData& out, JsonReport& r) {

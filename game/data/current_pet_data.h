@@ -34,6 +34,9 @@ struct CurrentPetData {
 
 engine::Json ToJsonValue(const ItemTypeAmmount& item);
 engine::Json ToJsonValue(const CurrentPetData& data);
+// The stored text of the record into `out` (its room reused): the same bytes as
+// engine::dumpJson(ToJsonValue(data)), without the JSON tree.
+void WriteJsonText(const CurrentPetData& data, std::string& out);
 // Reads what it can; problems go to `report`. Returns false when `json` is not an object.
 bool FromJsonValue(const engine::Json& json, CurrentPetData& out, JsonReport& report);
 

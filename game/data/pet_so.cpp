@@ -128,9 +128,10 @@ void PetSO::LoadData(const engine::Clock& clock) {
   RepairProgress(clock);
 }
 
-bool PetSO::SaveData() const {
-  const CurrentPetData copy = currentPetData;
-  return SimpleSave::SaveData(copy, SaveFileName(), PET_DICTIONARY_NAME);
+bool PetSO::SaveData() const { return SimpleSave::SaveData(currentPetData, SaveFileName(), PET_DICTIONARY_NAME); }
+
+void PetSO::SaveDataAtEndOfFrame() const {
+  SimpleSave::SaveDataAtEndOfFrame(currentPetData, SaveFileName(), PET_DICTIONARY_NAME);
 }
 
 void PetSO::ResetDragonData() {

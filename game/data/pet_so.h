@@ -169,7 +169,11 @@ class PetSO {
   // remaining egg time longer than the full hatch time cut to it.
   void LoadData();
   void LoadData(const engine::Clock& clock);
+  // Writes the record now; true when it is on disk (what a grant shows is saved so).
   bool SaveData() const;
+  // Writes the record as it is now at the end of the frame, once however often it is
+  // asked in the frame (simple_save.h); for progress saved often that shows no grant.
+  void SaveDataAtEndOfFrame() const;
   void ResetDragonData();  // deletes the pet's saved progress and zeroes it
   void MaxLevelDragon();
   void MaxLevelAttackDragon();

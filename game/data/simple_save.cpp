@@ -1,7 +1,14 @@
 #include "game/data/simple_save.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "engine/log/log.h"
 #include "engine/storage/files.h"
+#include "engine/storage/pending_writes.h"
 #include "engine/storage/save_refusals.h"
 
 namespace petloom {
@@ -45,34 +52,160 @@ std::optional<engine::Json> SimpleSave::readRecord(const fs::path& file, bool ba
   return json;
 }
 
-bool SimpleSave::writeRecord(std::string_view fileName, std::string_view directoryName, const engine::Json& json,
-                             bool (*isGood)(const engine::Json&)) {
+namespace {
+
+struct SaveSlots {
+  unsigned generation = 0;
+  bool made = false;
+  std::vector<std::unique_ptr<SaveSlot>> slots;
+  std::vector<SaveSlot*> pending;
+};
+
+SaveSlots& saveSlots() {
+  static SaveSlots s;
+  return s;
+}
+
+// Slots belong to the data folder they were made for.
+SaveSlots& currentSlots() {
+  SaveSlots& all = saveSlots();
+  const unsigned generation = engine::files::dataDirGeneration();
+  if (!all.made || all.generation != generation) {
+    all.slots.clear();
+    all.pending.clear();
+    // One pet file each and the badges, with room to spare.
+    all.slots.reserve(64);
+    all.pending.reserve(64);
+    all.generation = generation;
+    all.made = true;
+  }
+  return all;
+}
+
+SaveSlot* findSlot(SaveSlots& all, std::string_view fileName, std::string_view directoryName) {
+  for (auto& s : all.slots)
+    if (s->fileName == fileName && s->directoryName == directoryName) return s.get();
+  return nullptr;
+}
+
+bool isFolder(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void dropPending(SaveSlots& all, SaveSlot& s) {
+  if (!s.pending) return;
+  s.pending = false;
+  all.pending.erase(std::remove(all.pending.begin(), all.pending.end(), &s), all.pending.end());
+}
+
+}  // namespace
+
+SaveSlot& SimpleSave::slot(std::string_view fileName, std::string_view directoryName) {
+  SaveSlots& all = currentSlots();
+  if (SaveSlot* s = findSlot(all, fileName, directoryName)) return *s;
+  auto made = std::make_unique<SaveSlot>();
+  made->fileName = fileName;
+  made->directoryName = directoryName;
+  const fs::path dir = GetDataDirectoryPath(directoryName);
+  const fs::path file = dir / fs::path(std::string(fileName));
+  made->folder = dir.string();
+  made->file = engine::files::AtomicFile(file);
+  made->backup = engine::files::AtomicFile(BackupPath(file));
+  // A record is a few hundred bytes: room for it from the start, so the saves after
+  // this one find their buffers big enough.
+  constexpr std::size_t kRecordRoom = 1024;
+  for (std::string* b : {&made->text, &made->read, &made->written, &made->pendingText}) b->reserve(kRecordRoom);
+  all.slots.push_back(std::move(made));
+  return *all.slots.back();
+}
+
+bool SimpleSave::writeSlot(SaveSlot& s) {
   try {
-    const fs::path dir = GetDataDirectoryPath(directoryName);
-    if (!engine::files::createDirectories(dir)) {
+    if (!isFolder(s.folder) && !engine::files::createDirectories(s.folder)) {
       engine::saving::noteUnsaved(fmt::format(
-          "save: cannot create the folder {}; {} not saved", dir.string(), fileName));
+          "save: cannot create the folder {}; {} not saved", s.folder, s.fileName));
       return false;
     }
-    const fs::path file = dir / fs::path(std::string(fileName));
-    // Keep the last good content as the backup before replacing it; keep damaged
+    // Keep the last good content as the backup as it is replaced; keep damaged
     // content aside under its own name rather than losing it.
-    auto old = engine::files::readAtMost(file, kMaxFileBytes);
-    if (old.status == engine::files::BoundedRead::Ok) {
-      auto parsed = engine::parseJson(old.text, file.string());
-      if (parsed && parsed->is_object() && isGood(*parsed)) {
-        engine::files::writeAll(BackupPath(file), old.text);
-      } else if (!old.text.empty()) {
-        keepDamagedAside(file);
+    std::uint64_t size = 0;
+    bool keepBackup = false;
+    const auto old = engine::files::readAtMostInto(s.file.path().c_str(), kMaxFileBytes, s.read, size);
+    if (old == engine::files::BoundedRead::Ok) {
+      if (s.read == s.text) {
+        // Already on disk as it is. The backup is made to hold it too, as a save of the
+        // same bytes always left it, so a damaged file later falls back to this record.
+        s.written.assign(s.text);
+        s.writtenKnown = true;
+        std::uint64_t backupSize = 0;
+        if (engine::files::readAtMostInto(s.backup.path().c_str(), kMaxFileBytes, s.read, backupSize) !=
+                engine::files::BoundedRead::Ok ||
+            s.read != s.text)
+          s.backup.write(s.text);
+        return true;
       }
-    } else if (old.status != engine::files::BoundedRead::Missing) {
-      keepDamagedAside(file);
+      // What we wrote last is a record; anything else is parsed to find out.
+      bool good = s.writtenKnown && s.read == s.written;
+      if (!good) {
+        auto parsed = engine::parseJson(s.read, s.file.path());
+        good = parsed && parsed->is_object() && s.isGood && s.isGood(*parsed);
+      }
+      // A good file becomes the backup as the new one replaces it.
+      keepBackup = good;
+      if (!good && !s.read.empty()) {
+        keepDamagedAside(s.file.path());
+      }
+    } else if (old != engine::files::BoundedRead::Missing) {
+      keepDamagedAside(s.file.path());
     }
-    return engine::files::writeAll(file, engine::dumpJson(json));
+    s.writtenKnown = false;
+    if (!(keepBackup ? s.file.replaceKeeping(s.text, s.backup, s.read) : s.file.write(s.text))) return false;
+    s.written.assign(s.text);
+    s.writtenKnown = true;
+    return true;
   } catch (const std::exception& e) {
-    engine::Log::errorf("save: {} in {}: {}", fileName, directoryName, e.what());
+    engine::Log::errorf("save: {} in {}: {}", s.fileName, s.directoryName, e.what());
     return false;
   }
+}
+
+void SimpleSave::dropHeld(SaveSlot& s) { dropPending(currentSlots(), s); }
+
+void SimpleSave::hold(SaveSlot& s) {
+  engine::pending_writes::setFlusher(&SimpleSave::WritePendingSaves);
+  if (s.pending) return;  // written once, with the text just given
+  s.pending = true;
+  currentSlots().pending.push_back(&s);
+}
+
+void SimpleSave::WritePendingSaves() {
+  SaveSlots& all = saveSlots();
+  if (all.pending.empty()) return;
+  // Whatever a write below holds back waits for the next call.
+  for (std::size_t i = 0; i < all.pending.size(); ++i) {
+    SaveSlot& s = *all.pending[i];
+    if (!s.pending) continue;  // written or dropped since it was held
+    s.pending = false;
+    s.text.swap(s.pendingText);
+    if (!writeSlot(s))
+      engine::saving::noteUnsaved(fmt::format("save: {} could not be saved; the game keeps it in memory",
+                                              s.file.path()));
+  }
+  all.pending.clear();
+}
+
+int SimpleSave::PendingSaves() { return static_cast<int>(currentSlots().pending.size()); }
+
+void SimpleSave::writePendingSave(std::string_view fileName, std::string_view directoryName) {
+  SaveSlots& all = currentSlots();
+  SaveSlot* s = findSlot(all, fileName, directoryName);
+  if (!s || !s->pending) return;
+  dropPending(all, *s);
+  s->text.swap(s->pendingText);
+  if (!writeSlot(*s))
+    engine::saving::noteUnsaved(fmt::format("save: {} could not be saved; the game keeps it in memory",
+                                            s->file.path()));
 }
 
 void SimpleSave::keepDamagedAside(const fs::path& file) {
@@ -95,6 +228,11 @@ void SimpleSave::keepDamagedAside(const fs::path& file) {
 
 bool SimpleSave::DeleteData(std::string_view fileName, std::string_view directoryName) {
   try {
+    SaveSlots& all = currentSlots();
+    if (SaveSlot* s = findSlot(all, fileName, directoryName)) {
+      dropPending(all, *s);  // else the end of the frame would bring the file back
+      s->writtenKnown = false;
+    }
     const fs::path file = GetFilePath(fileName, directoryName);
     const bool main = engine::files::remove(file);
     const bool backup = engine::files::remove(BackupPath(file));

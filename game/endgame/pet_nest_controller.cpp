@@ -134,6 +134,16 @@ void PetNestController::SaveRecord() {
                                             gameObject().name(), pet->petID));
 }
 
+// A delivery saves as the cart leaves and again at the level-up it brings, often in the
+// same frame: held to the frame's end, the pet's file is written once.
+void PetNestController::SaveProgress() {
+  if (grantingInstant_) {
+    SaveRecord();
+    return;
+  }
+  if (PetSO* pet = Pet()) pet->SaveDataAtEndOfFrame();
+}
+
 // ---------------------------------------------------------------- lifecycle
 
 void PetNestController::BuildModel() {
@@ -322,7 +332,7 @@ void PetNestController::UpdateTimeUnlockEgg(engine::DateTime now) {
   const engine::TimeSpan full = pet->eggData.TimeSpanOpenEgg();
   if (remaining.ticks() > full.ticks()) {
     pet->SetEggOpenTime(now + full);
-    SaveRecord();
+    SaveProgress();
     remaining = full;
   }
   // Formatted in place: the countdown ticks every second and allocates nothing.
@@ -472,7 +482,7 @@ void PetNestController::PlaceEggToNest() {
   // A win that did not set the time already (an egg placed by hand) starts it now.
   if (dragonSO->eggOpenTime() == PetSO::DEFAULT_EGG_OPEN_TIME && !dragonSO->IsPetUnlock()) {
     dragonSO->SetEggOpenTime(engine::deviceClock().nowLocal() + dragonSO->eggData.TimeSpanOpenEgg());
-    SaveRecord();
+    SaveProgress();
   }
   setShown(trainerGO_, false);
   InitDragonSO();
@@ -564,7 +574,7 @@ void PetNestController::StopDelivery(Delivery kind) {
   delivery_ = Delivery::None;
   cart_.reset(nullptr);
   StoreHave(kind);
-  SaveRecord();
+  SaveProgress();
 }
 
 void PetNestController::update() {
@@ -655,7 +665,7 @@ void PetNestController::Advance() {
 void PetNestController::EndOfPass() {
   passActive_ = false;
   StoreHave(delivery_);
-  SaveRecord();
+  SaveProgress();
   if (_isUpgrade) return;
   if (delivery_ == Delivery::Feed) fire(onOutOfItem_);
   else OfferInstant(delivery_);
@@ -677,7 +687,7 @@ void PetNestController::UpgradeDragon() {
   pet->SetCurrentFoodHave({});
   _currentFoodHave = pet->CurrentFoodHave();
   pet->SetCurrentLevelPet(pet->CurrentLevelPet() + 1);
-  SaveRecord();
+  SaveProgress();
   fire(onUpgrade_);
   if (FeedFoodInteraction* food = feedArea_.get()) {
     if (pet->HasMaxLevel()) food->Init(true, _currentFoodHave, pet->CurrentFoodRequired(), {}, {});
@@ -697,7 +707,7 @@ void PetNestController::UpgradeArmorDragon() {
   pet->SetCurrentHeatlthPieceHave({});
   _currentArmorPieceHave = pet->CurrentHeatlthPieceHave();
   pet->SetCurrentLevelHealthDragon(pet->CurrentLevelHealthDragon() + 1);
-  SaveRecord();
+  SaveProgress();
   if (FeedArmorPieceInteraction* a = armorArea_.get()) {
     if (pet->HasMaxLevelArmor()) a->Init(true, _currentArmorPieceHave, pet->CurrentArmorRequired(), {}, {});
     else a->UpdateArmorPieces(_currentArmorPieceHave, pet->CurrentArmorRequired());
@@ -712,7 +722,7 @@ void PetNestController::UpgradeAttackDragon() {
   pet->SetCurrentAttackPieceHave({});
   _currentAttackPieceHave = pet->CurrentAttackPieceHave();
   pet->SetCurrentLevelAttackDragon(pet->CurrentLevelAttackDragon() + 1);
-  SaveRecord();
+  SaveProgress();
   if (FeedAttackPieceInteraction* a = attackArea_.get()) {
     if (pet->HasMaxLevelAttack()) a->Init(true, _currentAttackPieceHave, pet->CurrentAttackRequired(), {}, {});
     else a->UpdateAttackPieces(_currentAttackPieceHave, pet->CurrentAttackRequired());
@@ -867,7 +877,8 @@ void PetNestController::GrantInstant(Delivery kind) {
     return;
   }
   MissionDailySO::Instance().UpdateMission(MissionDailySO::UPGRADE_INSTANT, 1);
-  // The step is saved inside the level-up, before its celebration shows it.
+  // The step is saved inside the level-up, at once, before its celebration shows it.
+  grantingInstant_ = true;
   switch (kind) {
     case Delivery::Feed:
       AnalyticsManager::PushEventUpgradeMonster(pet->petID);
@@ -883,6 +894,7 @@ void PetNestController::GrantInstant(Delivery kind) {
       break;
     case Delivery::None: break;
   }
+  grantingInstant_ = false;
   if (popup) popup->ClosePopup();
 }
 

@@ -185,7 +185,11 @@ class PetNestController : public engine::Component {
   void UnsubscribeEgg();
   void ShowForm(int index, bool on);
   void SetParticles();
+  // Now, and on disk when it returns (what an advert paid for, the egg opened).
   void SaveRecord();
+  // At the end of the frame, once however often a frame asks (deliveries, level-ups by
+  // feeding, egg times); during GrantInstant, now.
+  void SaveProgress();
   void PlaceEggVisuals();
   void BuildModel();
   void OfferInstant(Delivery kind);
@@ -242,6 +246,7 @@ class PetNestController : public engine::Component {
 
   bool _canUnlockEgg = false;
   bool _isUpgrade = false;
+  bool grantingInstant_ = false;  // an advert's step is being given: it is saved at once
   bool fightPending_ = false;
   bool started_ = false;
   int eggSubscription_ = 0;

@@ -5,6 +5,7 @@
 #include "engine/device/clock.h"
 #include "engine/log/log.h"
 #include "engine/storage/prefs.h"
+#include "engine/storage/save_refusals.h"
 #include "game/data/game_configs_so.h"
 #include "game/data/mission_daily_so.h"
 #include "game/data/pet_so.h"
@@ -64,7 +65,13 @@ bool ClaimMission(MissionDailySO& missions, const MissionDailyData& m, int today
   // neither lose the reward nor leave it to be paid again.
   const PrefKey claimed = PM::KeyWithId(PM::DAILY_MISSION_CLAIMED, m.Id);
   const engine::Prefs::IntWrite writes[] = {*reward, {claimed, 1}};
-  PM::SetIntsDurable(writes);
+  if (!PM::SetIntsDurable(writes)) {
+    // Neither is on disk, so the next start offers the claim again and pays it then;
+    // this one is not shown as paid.
+    engine::saving::noteUnsaved(fmt::format(
+        "daily: the reward of mission {} could not be saved; it can be claimed again at the next start", m.Id));
+    return false;
+  }
   return true;
 }
 
@@ -123,7 +130,13 @@ bool ClaimLoginReward(const DailyRewardDays& days, int today) {
   if (!pay) return false;
   // Paid and marked as one write (see ClaimMission).
   const engine::Prefs::IntWrite writes[] = {*pay, {PM::DAILY_REWARD_DAY, today * 8 + s.todayDay}};
-  PM::SetIntsDurable(writes);
+  if (!PM::SetIntsDurable(writes)) {
+    // As with a mission: nothing on disk, claimed again at the next start, not shown now.
+    engine::saving::noteUnsaved(fmt::format(
+        "daily: the login reward of day {} could not be saved; it can be claimed again at the next start",
+        s.todayDay));
+    return false;
+  }
   if (s.todayDay == 1) AnalyticsManager::PushEventClaimRewardDay1();
   else if (s.todayDay == 3) AnalyticsManager::PushEventClaimRewardDay3();
   else if (s.todayDay == 7) AnalyticsManager::PushEventClaimRewardDay7();

@@ -18,7 +18,10 @@
 //   ClaimMission pays once: only a finished, unclaimed mission; the new total and the
 //     claimed flag "DAILY_MISSION_CLAIMED_" + Id are one durable write, so a kill
 //     leaves either both or neither. A second call (a fast double tap) finds the flag
-//     and pays nothing.
+//     and pays nothing. When that write fails, neither reaches the disk: the claim
+//     returns false (nothing is shown as paid) and the next start offers it again; for
+//     the rest of the session the store keeps what it kept of the failed write
+//     (prefs.h), so the claim cannot be paid twice meanwhile.
 //   HAS_PET holds the number of owned pets; HAS_PET3 the owned pets whose level
 //     (currentLevelPet, evolution steps) is 3 or more. Both are set, never added.
 // Login reward:
@@ -26,8 +29,8 @@
 //   again. A day missed does not start the week over: the next claim is the next day.
 //   Stored as one number, "DAILY_REWARD_DAY" = calendar day of the last claim * 8 +
 //   its day of the seven (0 before any), so the day and its date can never disagree;
-//   written with the reward's new total as one durable write. Claiming days 1, 3 and 7 sends their analytics
-//   event.
+//   written with the reward's new total as one durable write, false when that write fails
+//   (as ClaimMission). Claiming days 1, 3 and 7 sends their analytics event.
 #include <optional>
 #include <string_view>
 
@@ -61,7 +64,8 @@ bool MissionOffered(const MissionDailyData& m);
 int MissionProgress(const MissionDailyData& m);
 bool MissionClaimed(int id);
 bool MissionClaimable(const MissionDailyData& m);
-// Pays a claimable mission once; false when there was nothing to pay. Runs
+// Pays a claimable mission once; false when there was nothing to pay or the payment
+// could not be saved. Runs
 // EnsureMissionDay first, so a claim after midnight meets the new day's list.
 bool ClaimMission(MissionDailySO& missions, const MissionDailyData& m, int today);
 
@@ -84,7 +88,8 @@ struct LoginRewardState {
   int todayDay = 1;        // the day of the seven that today shows (claimable or claimed)
 };
 LoginRewardState LoginReward(int today);
-// Pays today's reward once; false when today was claimed already (or is earlier).
+// Pays today's reward once; false when today was claimed already (or is earlier) or
+// the payment could not be saved.
 bool ClaimLoginReward(const DailyRewardDays& days, int today);
 
 }  // namespace petloom

@@ -7,6 +7,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@
 #include "engine/log/log.h"
 #include "engine/log/trace.h"
 #include "engine/scene/game_object.h"
+#include "engine/storage/backend/sqlite_prefs.h"
 #include "engine/storage/memory_prefs.h"
+#include "engine/storage/save_refusals.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/core/advanced_observer.h"
@@ -195,6 +198,67 @@ TEST_F(DailyTest, AClaimedMissionComesBackOnlyOnALaterDay) {
   m.UpdateMission("WIN_TRAINER", 1);
   EXPECT_TRUE(ClaimMission(m, m.missionDailies[0], 740001));
   EXPECT_EQ(PM::Coin(), 100);
+}
+
+// A claim whose durable write fails is not paid: it returns false, a second tap in the
+// same session pays nothing, and after a restart the claim is offered again and pays
+// once. Both claims, on the real store with its write refused.
+TEST(DailyClaimsOnDisk, AClaimThatCannotBeSavedIsPaidOnceAfterARestart) {
+  struct Case {
+    const char* name;
+    std::function<bool(MissionDailySO&)> claim;
+  };
+  const int today = 740000;
+  DailyRewardDays week;
+  for (int d = 1; d <= 7; ++d) week.days[static_cast<size_t>(d - 1)] = {"coin", 30};
+  const std::vector<Case> cases = {
+      {"mission", [&](MissionDailySO& m) { return ClaimMission(m, m.missionDailies[0], today); }},
+      {"login reward", [&](MissionDailySO&) { return ClaimLoginReward(week, today); }},
+  };
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("petloom-dailyclaims-" + std::to_string(::getpid()));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir);
+    MissionDailySO& m = InstallMissions("[" + Mission(4, "WATCH_ADS", 2, "coin", 30) + "]");
+    auto restart = [&] {
+      engine::setPrefs(nullptr);
+      auto store = engine::openSqlitePrefs(dir / "prefs.sqlite");
+      engine::setPrefs(store.get());
+      return store;
+    };
+    {
+      auto store = restart();
+      EnsureMissionDay(m, today);
+      PM::SetCoin(10);
+      MissionDailySO::SetMission(4, 2);
+      engine::setSqliteFailureHook([](engine::SqliteStep s) { return s == engine::SqliteStep::Write; });
+      engine::LogCapture log;
+      EXPECT_FALSE(c.claim(m)) << "not shown as paid";
+      EXPECT_TRUE(log.contains(engine::LogLevel::Warn, "claimed again at the next start") ||
+                  log.contains(engine::LogLevel::Error, "cannot be saved"));
+      const int coins = PM::Coin();
+      EXPECT_FALSE(c.claim(m)) << "a second tap";
+      EXPECT_EQ(PM::Coin(), coins) << "nothing paid twice in the session";
+      engine::setSqliteFailureHook(nullptr);
+    }
+    {
+      auto store = restart();
+      EXPECT_EQ(PM::Coin(), 10) << "nothing of the failed claim is on disk";
+      EXPECT_TRUE(c.claim(m)) << "offered again";
+      EXPECT_FALSE(c.claim(m));
+      EXPECT_EQ(PM::Coin(), 40);
+    }
+    {
+      auto store = restart();
+      EXPECT_EQ(PM::Coin(), 40) << "paid once, and kept";
+      EXPECT_FALSE(c.claim(m));
+    }
+    engine::setPrefs(nullptr);
+    engine::saving::resetRefusals();
+    MissionDailySO::ResetInstance();
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // ---- the login reward ----

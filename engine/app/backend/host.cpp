@@ -20,6 +20,7 @@
 #include "engine/storage/backend/sqlite_prefs.h"
 #include "engine/storage/files.h"
 #include "engine/storage/folder_lock.h"
+#include "engine/storage/leftover_temps.h"
 #include "engine/storage/prefs.h"
 
 namespace engine {
@@ -39,6 +40,10 @@ int runHost(const Options& options, const std::string& firstScene, const Replay*
   }
   if (lock.result() == FolderLock::Result::Unavailable)
     Log::warn("files: the data folder cannot be locked (" + lock.why() + "); not checking for another copy");
+  // Only while the lock says no other copy is halfway through a write.
+  if (lock.result() == FolderLock::Result::Held)
+    if (const int removed = files::removeLeftoverTemps(dataDir); removed > 0)
+      Log::infof("files: removed {} temporary file(s) left by a run that was stopped mid-write", removed);
   std::unique_ptr<Prefs> store = openSqlitePrefs(dataDir / "prefs.sqlite");
   setPrefs(store.get());
   setHeadClient(&curlHeadRequest);
