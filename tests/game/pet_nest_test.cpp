@@ -277,7 +277,7 @@ TEST(EggText, TheCountdownShowsHoursMinutesAndSecondsWithoutWholeDaysInTheLangua
       {Language::Other, engine::TimeSpan(25, 0, 0), "Unlock in\n1:00:00\nor <sprite=0>"},
       {Language::Other, engine::TimeSpan(0, 0, 0), "Unlock now!"},
       {Language::Other, engine::TimeSpan(0, 0, -3), "Unlock now!"},
-      {Language::French, engine::TimeSpan(0, 0, 59), "Déblocage dans\n0:00:59\nou <sprite=0>"},
+      {Language::French, engine::TimeSpan(0, 0, 59), "Éclot dans\n0:00:59\nou <sprite=0>"},
       {Language::Japanese, engine::TimeSpan(23, 59, 0), "解放まで\n23:59:00\nまたは <sprite=0>"},
       {Language::Japanese, engine::TimeSpan(0, 0, 0), "今すぐ解放!"},
       {Language::Arabic, engine::TimeSpan(2, 0, 1), "يُفتح بعد\n2:00:01\nأو <sprite=0>"},
