@@ -6,8 +6,15 @@
 install(TARGETS petloom RUNTIME DESTINATION games)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION share/games/petloom)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/petloom.desktop DESTINATION share/applications)
+# The icon in the sizes desktops ask for. petloom-256.png is drawn from the game's own
+# dragon; the smaller ones in icons/ were scaled from it once and committed, with
+# ImageMagick: convert petloom-256.png -filter Lanczos -resize NxN -strip PNG32:icons/petloom-N.png
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/petloom-256.png DESTINATION share/icons/hicolor/256x256/apps
         RENAME petloom.png)
+foreach(size 16 32 48 64 128)
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/icons/petloom-${size}.png
+          DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME petloom.png)
+endforeach()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME petloom)

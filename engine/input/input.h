@@ -30,7 +30,8 @@ struct Touch {
   TouchPhase phase = TouchPhase::Ended;
 };
 
-enum class Key : std::uint8_t { Escape, Back, Backspace, Enter, Space };
+// Tab moves the keyboard focus on, BackTab (Shift+Tab) back.
+enum class Key : std::uint8_t { Escape, Back, Backspace, Enter, Space, Tab, BackTab };
 
 // One edit of typed text, in arrival order: UTF-8 inserted, one character erased
 // (backspace) or the text submitted (enter).

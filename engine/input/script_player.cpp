@@ -123,9 +123,9 @@ int ScriptPlayer::loadText(std::string_view text, std::string_view name) {
       c.kind = Command::Kind::Click;
       c.arg.assign(w[2]);
     } else if (verb == "key") {
-      if (n != 3 ||
-          (w[2] != "escape" && w[2] != "back" && w[2] != "backspace" && w[2] != "enter" && w[2] != "space")) {
-        bad("'key' takes escape, back, backspace, enter or space");
+      if (n != 3 || (w[2] != "escape" && w[2] != "back" && w[2] != "backspace" && w[2] != "enter" && w[2] != "space" &&
+                     w[2] != "tab" && w[2] != "backtab")) {
+        bad("'key' takes escape, back, backspace, enter, space, tab or backtab");
         continue;
       }
       c.kind = Command::Kind::Key;
@@ -165,6 +165,8 @@ void ScriptPlayer::play(const Command& c) {
       if (c.arg == "backspace") LiveInput::eraseText();
       else if (c.arg == "enter") LiveInput::submitText();
       else if (c.arg == "space") LiveInput::pressKey(Key::Space);
+      else if (c.arg == "tab") LiveInput::pressKey(Key::Tab);
+      else if (c.arg == "backtab") LiveInput::pressKey(Key::BackTab);
       else LiveInput::pressKey(c.arg == "back" ? Key::Back : Key::Escape);
       break;
     case Command::Kind::Text: LiveInput::typeText(c.arg); break;

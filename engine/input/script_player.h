@@ -6,7 +6,7 @@
 //   <time_s> move    <x> <y> [id]     origin bottom-left), id defaults to -1 (mouse)
 //   <time_s> release <x> <y> [id]
 //   <time_s> click   <widget/path>    press + release of that widget through the event system
-//   <time_s> key     escape|back|backspace|enter|space
+//   <time_s> key     escape|back|backspace|enter|space|tab|backtab (backtab: Shift+Tab)
 //   <time_s> text    <words...>      types the rest of the line (spaces inside kept) into
 //                                    the focused text field
 //

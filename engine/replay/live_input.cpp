@@ -2,6 +2,7 @@
 
 #include "engine/app/engine.h"
 #include "engine/device/screen.h"
+#include "engine/replay/replay_keys.h"
 #include "engine/replay/replay_player.h"
 #include "engine/replay/replay_recorder.h"
 #include "engine/ui/ui_service.h"
@@ -49,8 +50,9 @@ void pointerUp(int id, vec2 px) {
 }
 void pressKey(Key k) {
   // The editing keys come as eraseText / submitText.
-  if (k != Key::Escape && k != Key::Back && k != Key::Space) return;
-  if (take(plain(K::Key, k == Key::Back ? 1 : k == Key::Space ? 2 : 0))) Input::pressKey(k);
+  const std::optional<int> id = replayKeyId(k);
+  if (!id) return;
+  if (take(plain(K::Key, *id))) Input::pressKey(k);
 }
 void setDirectionKey(Input::Direction d, bool held) {
   if (take(plain(K::Direction, static_cast<int>(d), held ? 1 : 0))) Input::setDirectionKey(d, held);

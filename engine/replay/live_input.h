@@ -17,7 +17,7 @@ namespace LiveInput {
 void pointerDown(int id, vec2 px);
 void pointerMove(int id, vec2 px);
 void pointerUp(int id, vec2 px);
-void pressKey(Key k);  // Escape, Back or Space
+void pressKey(Key k);  // the keys of replay_keys.h; others are dropped
 void setDirectionKey(Input::Direction d, bool held);
 void typeText(std::string_view utf8);
 void eraseText();

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/replay/replay_keys.h"
+
 namespace engine {
 namespace {
 
@@ -92,10 +94,10 @@ struct Reader {
     } else if (verb == "key") {
       if (!want(2)) return false;
       e.kind = K::Key;
-      if (w[1] == "escape") e.id = 0;
-      else if (w[1] == "back") e.id = 1;
-      else if (w[1] == "space") e.id = 2;
-      else return fail(fmt::format("unknown key '{}'", w[1]));
+      e.id = -1;
+      for (std::size_t i = 0; i < kReplayKeys.size(); ++i)
+        if (w[1] == kReplayKeys[i].word) e.id = static_cast<int>(i);
+      if (e.id < 0) return fail(fmt::format("unknown key '{}'", w[1]));
     } else if (verb == "dir") {
       if (!want(3)) return false;
       e.kind = K::Direction;

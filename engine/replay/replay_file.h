@@ -46,7 +46,7 @@ struct ReplayEvent {
   enum class Kind : std::uint8_t { PointerDown, PointerMove, PointerUp, Key, Direction, Text, Erase, Submit, Click,
                                    Focus, Screen };
   Kind kind = Kind::PointerDown;
-  int id = 0;          // pointer id; Key: 0 escape, 1 back; Direction: Input::Direction; Focus: 1 gained
+  int id = 0;          // pointer id; Key: see replay_keys.h; Direction: Input::Direction; Focus: 1 gained
   int value = 0;       // Direction: 1 held; Screen: height
   vec2 position{0.0f}; // pointer position in screen pixels; Screen: width in x
   std::uint32_t textOffset = 0, textLength = 0;  // Text and Click: bytes in Replay::text

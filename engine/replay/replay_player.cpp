@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/render/render_world.h"
+#include "engine/replay/replay_keys.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui_service.h"
 
@@ -84,7 +85,7 @@ void ReplayPlayer::apply(std::uint32_t first, std::uint32_t count) {
       case K::PointerDown: Input::pointerDown(e.id, e.position); break;
       case K::PointerMove: Input::pointerMove(e.id, e.position); break;
       case K::PointerUp: Input::pointerUp(e.id, e.position); break;
-      case K::Key: Input::pressKey(e.id == 1 ? Key::Back : e.id == 2 ? Key::Space : Key::Escape); break;
+      case K::Key: Input::pressKey(replayKeyOf(e.id).key); break;
       case K::Direction: Input::setDirectionKey(static_cast<Input::Direction>(e.id), e.value != 0); break;
       case K::Text: Input::typeText(replay_.textOf(e)); break;
       case K::Erase: Input::eraseText(); break;

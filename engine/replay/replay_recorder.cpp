@@ -1,6 +1,7 @@
 #include "engine/replay/replay_recorder.h"
 
 #include "engine/device/screen.h"
+#include "engine/replay/replay_keys.h"
 
 namespace engine {
 namespace {
@@ -97,7 +98,7 @@ void ReplayRecorder::writeEvent(char when, const ReplayEvent& e, std::string_vie
       w.put(e.kind == K::PointerDown ? "down " : e.kind == K::PointerMove ? "move " : "up ")
           .put(e.id).put(' ').put(e.position.x).put(' ').put(e.position.y);
       break;
-    case K::Key: w.put(e.id == 1 ? "key back" : e.id == 2 ? "key space" : "key escape"); break;
+    case K::Key: w.put("key ").put(replayKeyOf(e.id).word); break;
     case K::Direction:
       w.put("dir ").put(kDirectionNames[e.id & 3]).put(e.value ? " 1" : " 0");
       break;

@@ -25,6 +25,7 @@
 #include "game/core/advanced_observer.h"
 #include "game/data/game_configs_so.h"
 #include "game/meta/info_panel.h"
+#include "game/meta/key_target.h"
 #include "game/scenes/ui_build.h"
 
 namespace petloom {
@@ -171,6 +172,7 @@ ArenaBoard BuildArenaBoard(engine::World& w, engine::GameObject& parent, const A
   std::function<void()> onStart = options.onStartPressed;
   if (!onStart) onStart = [] { AdvancedObserver::TriggerEvent(AutoArenaEvent(AutoArenaEventType::Start)); };
   start.addComponent<engine::Button>(onStart);
+  start.addComponent<KeyTarget>().role = KeyTarget::Role::Primary;  // Enter starts the fight
 
   auto& tutObj = w.create("Tut5", canvas);
   auto& tut = tutObj.addComponent<Tut5Controller>();

@@ -25,6 +25,9 @@
 #include "game/data/game_configs_so.h"
 #include "game/endgame/complete_panel.h"
 #include "game/endgame/land_settings.h"
+#include "game/meta/desktop_keys.h"
+#include "game/meta/key_focus_build.h"
+#include "game/meta/key_target.h"
 #include "game/scenes/ui_build.h"
 
 namespace petloom {
@@ -164,6 +167,9 @@ WinPanel winPanel(World& w, GameObject& canvas) {
   auto& money = ui::text(ui::node(w, claim, "MoneyText", {0.5f, 1.0f}, {0, 40}, {600, 110}), "", 80,
                          ui::hex(0xffe082), 6, ui::hex(0x5d3a00));
   out.claim = &button(w, claim, "ButtonClaim", {0.5f, 0.2f}, {0, 0}, {380, 130}, 0x9e9e9e, "", "claim", nullptr, 56);
+  // Escape takes the plain claim, as the land's finish does; Enter the multiplied one.
+  MarkBackKey(out.claim->gameObject());
+  out.claimX3->gameObject().addComponent<KeyTarget>().role = KeyTarget::Role::Primary;
 
   auto& panel = root.addComponent<CompletePanel>();
   CompletePanel::Links links;
@@ -192,6 +198,9 @@ GameObject& losePanel(World& w, GameObject& canvas, engine::Button*& retry) {
   ui::image(ui::node(w, face, "Eye", {0.67f, 0.6f}, {0, 0}, {46, 46}), ui::hex(0x2b2140), 23);
   ui::image(ui::node(w, face, "Mouth", {0.5f, 0.3f}, {0, 0}, {150, 26}), ui::hex(0x2b2140), 13);
   retry = &button(w, root, "ButtonRetry", {0.5f, 0.22f}, {0, 0}, {520, 170}, 0x42a5f5, "", "battle_replay");
+  // The lose panel's one way on: Escape and Enter both set the arena up again.
+  MarkBackKey(retry->gameObject());
+  retry->gameObject().addComponent<KeyTarget>().role = KeyTarget::Role::Primary;
   root.setActive(false);
   return root;
 }
@@ -252,7 +261,10 @@ ArenaScene BuildArenaScene(World& w, const ArenaSceneOptions& options) {
   back.onClick.add([] {
     if (ArenaSceneEntry* entry = ArenaSceneEntry::Current()) entry->Close();
   });
+  MarkBackKey(back.gameObject());
   out.backButton = &back.gameObject();
+  // The main scene's keys sleep with the gameplay it hides, so the arena reads its own.
+  w.create("DesktopKeys", &root).addComponent<DesktopKeys>().Connect({nullptr, &BuildKeyFocus(w, &root)});
   const WinPanel win = winPanel(w, canvas);
   engine::Button* retry = nullptr;
   GameObject& lose = losePanel(w, canvas, retry);

@@ -1,6 +1,8 @@
 #include "game/endgame/complete_panel.h"
 
 #include <cmath>
+#include <memory>
+#include <string_view>
 #include <fmt/format.h>
 
 #include "engine/log/log.h"
@@ -14,6 +16,8 @@
 #include "engine/ui/rect_node.h"
 #include "engine/ui/text.h"
 #include "game/core/behaviour_extension.h"
+#include "game/core/caption_fill.h"
+#include "game/core/localization_data.h"
 #include "game/core/gameplay_controller.h"
 #include "game/data/preferences_manager.h"
 #include "game/data/wallet.h"
@@ -185,7 +189,12 @@ void CompletePanel::OnUpdateWheel() {
 
 void CompletePanel::ShowStep() {
   const int value = CurrentWheelMulValue();
-  setFormatted(textClaim_.get(), "领取 x{}", value);
+  if (engine::Text* t = textClaim_.get()) {
+    static const std::shared_ptr<const LocalizationData> claimTimes = LocalizationData::Load("claim_times");
+    char number[16], label[96];
+    const auto r = fmt::format_to_n(number, sizeof number, "{}", value);
+    t->text.assign(FillCaption(*claimTimes, "Claim x#", std::string_view(number, r.out), label));
+  }
   setFormatted(moneyText_.get(), "+{}", Wallet::SaturatingMultiply(value, 100));
 }
 

@@ -7,8 +7,9 @@
 //   [upperAngle_i, lowerAngle_i]. Swinging toward smaller angles (direction +1) the
 //   current entry steps on once the angle is at or below its upperAngle, turning
 //   back at the last entry; swinging back (-1) it steps back once the angle is at or
-//   above its lowerAngle, turning again at entry 0. Each step updates "领取 x<value>"
-//   and "+<value x 100>" and fires onWheelChangeValue.
+//   above its lowerAngle, turning again at entry 0. Each step updates the claim's
+//   label (the caption "claim_times", "Claim x<value>") and "+<value x 100>" and
+//   fires onWheelChangeValue.
 //   An empty wheel reads x1 (warned once) and its claim button makes the plain claim.
 #include <string>
 #include <vector>

@@ -144,6 +144,7 @@ PetNestController& BuildPetNest(engine::World& w, GameObject& island, const Nest
   power.ConnectDisplay(display(w, attack));
   auto& eggArea = egg.root->addComponent<UnlockEggInteraction>();
   engine::Text& timeLeft = counterText(w, *egg.canvas, "TimeLeft", 0.6f);
+  timeLeft.fontSize = 60.0f;  // its words are longer than a count: every language fits at this size
   auto& fightArea = fight.root->addComponent<FightInteraction>();
   ui::captioned(ui::text(ui::node(w, *fight.canvas, "Label", {0.5f, 0.6f}, {0, 0}, {400, 140}), "", 100,
                      ui::hex(0xffffff), 6, ui::hex(0x283593)),

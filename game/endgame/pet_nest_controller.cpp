@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include <fmt/format.h>
 
@@ -19,7 +20,9 @@
 #include "game/battle/battle_text_icons.h"
 #include "game/core/advanced_observer.h"
 #include "game/core/behaviour_extension.h"
+#include "game/core/caption_fill.h"
 #include "game/core/game_events.h"
+#include "game/core/localization_data.h"
 #include "game/core/object_pools.h"
 #include "game/core/shown.h"
 #include "game/core/singleton_scene_manager.h"
@@ -56,14 +59,17 @@ void fire(const PetNestController::Event& e) {
 }  // namespace
 
 std::string_view EggTimeLeftText(engine::TimeSpan timeLeft, EggTimeText& buf) {
+  static const std::shared_ptr<const LocalizationData> unlockNow = LocalizationData::Load("egg_unlock_now");
+  static const std::shared_ptr<const LocalizationData> unlockIn = LocalizationData::Load("egg_unlock_in");
+  if (timeLeft.ticks() <= 0) return FillCaption(*unlockNow, "Unlock now!", {}, buf);
   const long long total = timeLeft.ticks() / engine::TimeSpan::kTicksPerSecond;
-  if (timeLeft.ticks() <= 0) return "现在解锁!";
   const long long hours = (total / 3600) % 24;
   const long long minutes = (total / 60) % 60;
   const long long seconds = total % 60;
-  const int n = std::snprintf(buf.data(), buf.size(), "解锁:\n%lld:%02lld:%02lld\n或者 <sprite=0>", hours, minutes,
-                              seconds);
-  return std::string_view(buf.data(), n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), buf.size() - 1));
+  char clock[32];
+  const int n = std::snprintf(clock, sizeof clock, "%lld:%02lld:%02lld", hours, minutes, seconds);
+  const std::string_view time(clock, n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), sizeof clock - 1));
+  return FillCaption(*unlockIn, "Unlock in\n#\nor <sprite=0>", time, buf);
 }
 
 std::string EggTimeLeftText(engine::TimeSpan timeLeft) {

@@ -59,8 +59,9 @@ class PetSO;
 class PlayerController;
 class UnlockEggInteraction;
 
-// The text of the egg area for the time left: "现在解锁!" once it is out, else
-// hours (without whole days), minutes and seconds.
+// The text of the egg area for the time left, in the language shown: the caption
+// "egg_unlock_now" once it is out, else "egg_unlock_in" with hours (without whole
+// days), minutes and seconds ("1:05:09") for its '#'.
 std::string EggTimeLeftText(engine::TimeSpan timeLeft);
 // The same text in `buf`, without a heap allocation (the countdown's per-second path).
 using EggTimeText = std::array<char, 96>;

@@ -38,31 +38,26 @@ void KeyTarget::onDisable() {
 
 KeyTarget::~KeyTarget() { onDisable(); }
 
-namespace {
-engine::GameObject* buttonOf(const KeyTarget& t) {
-  if (t.presses) return t.presses.get();
-  return const_cast<engine::GameObject*>(&t.gameObject());
+engine::GameObject* KeyTarget::PressedObject() const {
+  if (presses) return presses.get();
+  return const_cast<engine::GameObject*>(&gameObject());
 }
-}  // namespace
 
 bool KeyTarget::Reachable() const {
-  engine::UI* ui = engine::UI::current();
-  engine::GameObject* button = buttonOf(*this);
-  if (!ui || !button || !gameObject().activeInHierarchy() || !button->activeInHierarchy()) return false;
-  engine::UiFrame frame;
-  const engine::Canvas* canvas = nullptr;
-  if (!engine::ui_layout::frameOf(*button, frame, canvas) || !canvas) return false;
-  if (!frame.interactable || !frame.blocksRaycasts) return false;
-  engine::UiRect rect;
-  if (!engine::ui_layout::screenRect(*canvas, frame, rect)) return false;
-  engine::GameObject* handler = engine::findPointerHandler(button);
-  return handler && ui->events().handlerAt(rect.center()) == handler;
+  engine::GameObject* button = PressedObject();
+  return button && gameObject().activeInHierarchy() && ReachableByClick(*button);
 }
 
 bool KeyTarget::Press() {
   engine::UI* ui = engine::UI::current();
-  engine::GameObject* button = buttonOf(*this);
+  engine::GameObject* button = PressedObject();
   return ui && button && Reachable() && ui->events().click(*button);
+}
+
+KeyTarget* KeyTarget::StandingFor(const engine::GameObject& button) {
+  for (KeyTarget* t : registry())
+    if (t->presses.get() == &button) return t;
+  return nullptr;
 }
 
 KeyTarget* KeyTarget::Top(Role role) {
@@ -87,6 +82,19 @@ bool KeyTarget::PressTop(Role role) {
 }  // namespace petloom
 
 namespace petloom {
+bool ReachableByClick(const engine::GameObject& button) {
+  engine::UI* ui = engine::UI::current();
+  if (!ui || !button.activeInHierarchy()) return false;
+  engine::UiFrame frame;
+  const engine::Canvas* canvas = nullptr;
+  if (!engine::ui_layout::frameOf(button, frame, canvas) || !canvas) return false;
+  if (!frame.interactable || !frame.blocksRaycasts) return false;
+  engine::UiRect rect;
+  if (!engine::ui_layout::screenRect(*canvas, frame, rect)) return false;
+  engine::GameObject* handler = engine::findPointerHandler(const_cast<engine::GameObject*>(&button));
+  return handler && ui->events().handlerAt(rect.center()) == handler;
+}
+
 KeyTarget& MarkBackKey(engine::GameObject& button) {
   auto& t = button.addComponent<KeyTarget>();
   t.role = KeyTarget::Role::Back;

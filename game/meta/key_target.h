@@ -39,6 +39,11 @@ class KeyTarget : public engine::Component {
   static KeyTarget* Latest(Role role);
   // Presses Top(role); false when there is none.
   static bool PressTop(Role role);
+  // The enabled mark that stands for `button` from another object (the start hint for
+  // the run's touch field), or none.
+  static KeyTarget* StandingFor(const engine::GameObject& button);
+  // The button this mark presses: `presses` when set, else its own object.
+  engine::GameObject* PressedObject() const;
 
  private:
   std::uint64_t seq_ = 0;
@@ -50,4 +55,7 @@ class KeyTarget : public engine::Component {
 namespace petloom {
 // Marks a button as the one Escape and the back key press while it is on top.
 KeyTarget& MarkBackKey(engine::GameObject& button);
+// Whether a press at the centre of `button` (active, interactable, under a canvas)
+// reaches its own pointer handler right now: nothing covers it.
+bool ReachableByClick(const engine::GameObject& button);
 }  // namespace petloom

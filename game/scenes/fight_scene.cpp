@@ -27,6 +27,7 @@
 #include "engine/render/render_world.h"
 #include "game/data/game_configs_so.h"
 #include "game/meta/desktop_keys.h"
+#include "game/meta/key_focus_build.h"
 #include "game/scenes/fight_scene_ui.h"
 #include "game/scenes/ui_build.h"
 
@@ -92,7 +93,7 @@ void buildFightScene(engine::World& w, const engine::Scene&) {
   root.transform().setLocalPosition(kArenaOrigin);
   ObjectPool& store = root.addComponent<BattleObjectStore>().pool;
   // Escape and the back key press the battle's way home where it shows one.
-  w.create("DesktopKeys", &root).addComponent<DesktopKeys>().Connect({});
+  w.create("DesktopKeys", &root).addComponent<DesktopKeys>().Connect({nullptr, &BuildKeyFocus(w, &root)});
 
   auto& arena = w.create("Arena", &root);
   scenery(w, arena);

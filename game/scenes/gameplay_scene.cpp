@@ -32,6 +32,7 @@
 #include "game/meta/daily_screen_build.h"
 #include "game/meta/daily_autoplay.h"
 #include "game/meta/desktop_keys.h"
+#include "game/meta/key_focus_build.h"
 #include "game/meta/first_monster_popup_build.h"
 #include "game/meta/badge_screen_build.h"
 #include "game/meta/badges_controller.h"
@@ -273,8 +274,9 @@ void buildGameplayScene(engine::World& w, const engine::Scene&) {
     if (*afterLanguage) (*afterLanguage)();
   };
   SmallPopups popups = BuildSmallPopups(w, &gameplay, std::move(popupOptions));
-  // Escape closes what is on top, else asks before quitting; Enter and Space start a run.
-  w.create("DesktopKeys", &gameplay).addComponent<DesktopKeys>().Connect({popups.quit});
+  // Escape closes what is on top, else asks before quitting; Enter and Space start a run;
+  // Tab moves the focus ring over the buttons on top.
+  w.create("DesktopKeys", &gameplay).addComponent<DesktopKeys>().Connect({popups.quit, &BuildKeyFocus(w, &gameplay)});
   engine::Ref<RatePopup> rateRef(popups.rate);
   screens.openRate = [rateRef] { if (auto* p = rateRef.get(); p && !p->IsShown()) p->Show(); };
   engine::Ref<NoInternetPopup> noInternetRef(popups.noInternet);

@@ -165,7 +165,7 @@ TEST_F(InputTest, ScriptParseErrorsNameFileAndLineAndSkipTheLine) {
       {"0.5 release x 2", "bad position"},
       {"0.5 press 1 2 -7", "bad pointer id"},
       {"0.5 click", "takes one widget path"},
-      {"0.5 key tab", "takes escape, back, backspace, enter or space"},
+      {"0.5 key f1", "takes escape, back, backspace, enter, space, tab or backtab"},
       {"0.5 text", "takes the text to type"},
   };
   for (const auto& c : cases) {

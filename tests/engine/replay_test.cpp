@@ -212,6 +212,7 @@ TEST(ReplayRoundTrip, RecordedInputAndClockComeBack) {
     for (int f = 0; f < 3; ++f) {
       if (f == 1) LiveInput::pointerDown(-1, vec2(1.5f, 2.0f / 3.0f));
       if (f == 2) LiveInput::typeText("a b\n");
+      if (f == 2) LiveInput::pressKey(Key::BackTab);
       engine.frame(replayBeginFrame(steps[f]));
       replayEndFrame();
       fake.advance(TimeSpan::fromSeconds(0.25));
@@ -248,6 +249,8 @@ TEST(ReplayRoundTrip, RecordedInputAndClockComeBack) {
       ASSERT_EQ(Input::textEdits().size(), 1u);
       EXPECT_EQ(Input::editText(Input::textEdits()[0]), "a b\n");
     }
+    EXPECT_EQ(Input::keyDown(Key::BackTab), player.framesPlayed() == 3) << "Shift+Tab comes back as itself";
+    EXPECT_FALSE(Input::keyDown(Key::Tab));
     replayed.push_back(deviceClock().nowUtc().toRoundTripText() + " " +
                        std::to_string(deviceClock().monotonicSeconds()));
   }

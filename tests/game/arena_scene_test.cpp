@@ -1,9 +1,16 @@
 // The arena over the main scene: opened from the main screen, the gameplay hidden while
-// it is up, left with its back button, and the money counter catching up on return.
+// it is up, left with its back button (or Escape), and the money counter catching up on
+// return; its result panels answer Escape and Enter.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/app/engine.h"
+#include "engine/input/input.h"
+#include "engine/input/input_system.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui_service.h"
+#include "game/arena/auto_arena_hud_controller.h"
 #include "game/arena/arena_scene_entry.h"
 #include "game/core/advanced_observer.h"
 #include "game/core/event_register.h"
@@ -81,6 +88,53 @@ TEST_F(ArenaSceneTest, TheFightHidesTheBackButtonUntilTheArenaIsSetUpAgain) {
   EXPECT_FALSE(back->activeSelf());
   AdvancedObserver::TriggerEvent(AutoArenaEvent(AutoArenaEventType::ReInit));
   EXPECT_TRUE(back->activeSelf());
+}
+
+// The main scene's keys sleep with the gameplay the arena hides: the arena reads its own.
+TEST_F(ArenaSceneTest, EscapeAndEnterAnswerTheArenasScreens) {
+  engine::InputSystem input(engine);
+  engine::UI ui(engine);
+  auto key = [&](engine::Key k) {
+    engine::Input::pressKey(k);
+    engine.frame(0.02f);
+  };
+  auto runFor = [&](float seconds) {
+    for (float t = 0; t < seconds; t += 0.02f) engine.frame(0.02f);
+  };
+  ASSERT_TRUE(entry().Open());
+  stepUntil(State::Loaded);
+  engine.frame(0.02f);
+  auto* hud = engine.world().findFirst<AutoArenaHUDController>();
+  engine::GameObject* lose = engine.world().findPath("AutoArena/AutoArenaHUD/LosePanel");
+  engine::GameObject* win = engine.world().findPath("AutoArena/AutoArenaHUD/WinPanel");
+  ASSERT_TRUE(hud && lose && win);
+
+  AdvancedObserver::TriggerEvent(AutoArenaEvent(AutoArenaEventType::Start));
+  AdvancedObserver::TriggerEvent(AutoArenaEvent(AutoArenaEventType::Lose));
+  runFor(2.2f);
+  ASSERT_TRUE(lose->activeInHierarchy());
+  key(engine::Key::Enter);
+  EXPECT_FALSE(lose->activeInHierarchy()) << "Enter is the lose panel's retry";
+
+  AdvancedObserver::TriggerEvent(AutoArenaEvent(AutoArenaEventType::Start));
+  AdvancedObserver::TriggerEvent(AutoArenaEvent(AutoArenaEventType::Win));
+  runFor(2.2f);
+  ASSERT_TRUE(win->activeInHierarchy());
+  key(engine::Key::Escape);
+  EXPECT_FALSE(hud->ClaimPending()) << "Escape waits while the claims are not shown yet";
+  runFor(3.2f);
+  key(engine::Key::Escape);
+  EXPECT_TRUE(hud->ClaimPending() || !win->activeInHierarchy()) << "Escape is the plain claim";
+  runFor(3.0f);  // the break advert, if one shows, lets the claim through when it closes
+  for (int i = 0; i < 50 && win->activeInHierarchy(); ++i) {
+    key(engine::Key::Escape);  // and Escape closes that advert
+    runFor(0.5f);
+  }
+  ASSERT_FALSE(win->activeInHierarchy());
+
+  key(engine::Key::Escape);  // the board again: Escape is its back button
+  stepUntil(State::None);
+  EXPECT_FALSE(arenaUp());
 }
 
 }  // namespace

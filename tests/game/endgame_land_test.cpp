@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/camera/virtual_camera.h"
+#include "engine/device/language.h"
 #include "engine/path/spline_path.h"
 #include "engine/physics/body.h"
 #include "engine/scene/game_object.h"
@@ -377,16 +378,22 @@ TEST_F(LandTest, WheelStepsThroughItsBandsAndTurnsAtBothEnds) {
   EXPECT_EQ(panel().CurrentWheelMulValue(), 3);
 }
 
-TEST_F(LandTest, WheelLabelsShowTheMultiplierAndItsMoney) {
+TEST_F(LandTest, WheelLabelsShowTheMultiplierAndItsMoneyInTheLanguageShown) {
+  const engine::Language saved = engine::currentLanguage();
+  engine::setLanguage(engine::Language::Other);
   Arrive();
   Finish();
   PointWheelAt(2);
   engine::GameObject* claim = &land.hud->X3ClaimButton()->gameObject();
   auto* label = claim->children().front()->getComponent<engine::Text>();
   ASSERT_NE(label, nullptr);
-  EXPECT_EQ(label->text, "领取 x5");
+  EXPECT_EQ(label->text, "Claim x5");
   engine::GameObject* money = land.hud->X3ClaimButton()->gameObject().parent()->children()[1];
   EXPECT_EQ(money->getComponent<engine::Text>()->text, "+500");
+  engine::setLanguage(engine::Language::German);
+  PointWheelAt(1);  // each step writes the label again, in the language now shown
+  EXPECT_EQ(label->text, "Abholen x3");
+  engine::setLanguage(saved);
 }
 
 // ---------------------------------------------------------------- the attach-item offer

@@ -171,3 +171,44 @@ TEST(LandCaptions, EveryCaptionFitsItsBoxInEveryLanguage) {
   renderer.reset();
   window.close();
 }
+
+// The egg area's texts are written by its countdown, not by a caption widget: each line
+// of each language, with the longest time and the advert icon, fits the area's label.
+TEST(LandCaptions, TheEggTextsFitTheEggAreaInEveryLanguage) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  engine::SdlWindow window;
+  std::unique_ptr<engine::Renderer> renderer;
+  {
+    IgnoreDriverLeaks ignore;
+    engine::WindowConfig cfg;
+    cfg.width = 360;
+    cfg.height = 640;
+    cfg.vsync = false;
+    ASSERT_TRUE(window.open(cfg));
+    renderer = engine::createGlRenderer();
+    ASSERT_NE(renderer, nullptr);
+  }
+  LandScreens screens;
+  engine::GameObject* label = screens.land.root ? screens.land.root->findDeep("TimeLeft") : nullptr;
+  ASSERT_NE(label, nullptr) << "the egg area's label";
+  const float room = label->getComponent<engine::RectNode>()->rect().size.x;
+  const engine::Text& text = *label->getComponent<engine::Text>();
+  for (const char* key : {"egg_unlock_in", "egg_unlock_now"}) {
+    const LocalizationData& caption = *LocalizationData::Load(key);
+    for (const auto& field : kLocalizationFields) {
+      std::string s = caption.*field.member;
+      if (auto at = s.find('#'); at != std::string::npos) s.replace(at, 1, "23:59:59");
+      if (auto at = s.find("<sprite=0>"); at != std::string::npos) s.replace(at, 10, "MM");  // the icon's width
+      std::size_t from = 0;
+      while (from <= s.size()) {
+        const std::size_t end = std::min(s.find('\n', from), s.size());
+        const std::string line = s.substr(from, end - from);
+        const float width = renderer->measureText(line, text.fontSize).x + 2.0f * text.outline;
+        EXPECT_LE(width, room) << key << " in " << field.name << ": \"" << line << "\" " << width << " of " << room;
+        from = end + 1;
+      }
+    }
+  }
+  renderer.reset();
+  window.close();
+}

@@ -9,10 +9,13 @@
 #include <string>
 
 #include "engine/device/fake_clock.h"
+#include "engine/device/language.h"
 #include "engine/scene/game_object.h"
 #include "engine/storage/files.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_service.h"
+#include "game/core/localization_data.h"
+#include "game/core/player_language.h"
 #include "game/core/singleton_scene_manager.h"
 #include "game/data/constants.h"
 #include "game/data/game_configs_so.h"
@@ -263,17 +266,48 @@ TEST(NestBonus, TheGainOfTheNextStepComesFromTheBonusTablesAndStaysInsideThem) {
 
 // ---------------------------------------------------------------- egg
 
-TEST(EggText, TheCountdownShowsHoursMinutesAndSecondsWithoutWholeDays) {
+TEST(EggText, TheCountdownShowsHoursMinutesAndSecondsWithoutWholeDaysInTheLanguageShown) {
+  using engine::Language;
   struct Case {
+    Language language;
     engine::TimeSpan left;
     const char* text;
   } cases[] = {
-      {engine::TimeSpan(1, 5, 9), "解锁:\n1:05:09\n或者 <sprite=0>"},
-      {engine::TimeSpan(25, 0, 0), "解锁:\n1:00:00\n或者 <sprite=0>"},
-      {engine::TimeSpan(0, 0, 0), "现在解锁!"},
-      {engine::TimeSpan(0, 0, -3), "现在解锁!"},
+      {Language::Other, engine::TimeSpan(1, 5, 9), "Unlock in\n1:05:09\nor <sprite=0>"},
+      {Language::Other, engine::TimeSpan(25, 0, 0), "Unlock in\n1:00:00\nor <sprite=0>"},
+      {Language::Other, engine::TimeSpan(0, 0, 0), "Unlock now!"},
+      {Language::Other, engine::TimeSpan(0, 0, -3), "Unlock now!"},
+      {Language::French, engine::TimeSpan(0, 0, 59), "Éclot dans\n0:00:59\nou <sprite=0>"},
+      {Language::Japanese, engine::TimeSpan(23, 59, 0), "解放まで\n23:59:00\nまたは <sprite=0>"},
+      {Language::Japanese, engine::TimeSpan(0, 0, 0), "今すぐ解放!"},
+      {Language::Arabic, engine::TimeSpan(2, 0, 1), "يُفتح بعد\n2:00:01\nأو <sprite=0>"},
   };
-  for (const Case& c : cases) EXPECT_EQ(EggTimeLeftText(c.left), c.text);
+  const Language saved = engine::currentLanguage();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    engine::setLanguage(c.language);
+    EXPECT_EQ(EggTimeLeftText(c.left), c.text);
+  }
+  engine::setLanguage(saved);
+}
+
+// Every language the settings offer has its own egg texts, none of them the design's
+// Chinese, and each keeps the place the time goes.
+TEST(EggText, EveryPickableLanguageHasItsOwnText) {
+  const auto unlockIn = LocalizationData::Load("egg_unlock_in");
+  const auto unlockNow = LocalizationData::Load("egg_unlock_now");
+  const engine::Language saved = engine::currentLanguage();
+  for (const PickableLanguage& l : PickableLanguages()) {
+    SCOPED_TRACE(l.ownName);
+    EXPECT_NE(unlockIn->ForLanguage(l.language).find('#'), std::string::npos);
+    EXPECT_FALSE(unlockNow->ForLanguage(l.language).empty());
+    engine::setLanguage(l.language);
+    const std::string waiting = EggTimeLeftText(engine::TimeSpan(0, 1, 0));
+    EXPECT_NE(waiting.find("0:01:00"), std::string::npos) << waiting;
+    EXPECT_EQ(waiting.find("解锁"), std::string::npos) << waiting;
+    EXPECT_EQ(EggTimeLeftText(engine::TimeSpan(0, 0, 0)).find("解锁"), std::string::npos);
+  }
+  engine::setLanguage(saved);
 }
 
 TEST_F(NestTest, AnEggWaitsItsTimeOnOneSubscriptionCappedWhenTheClockMovedBack) {

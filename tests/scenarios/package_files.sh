@@ -25,9 +25,9 @@ for need in libc6 libsdl2-2.0-0 libsqlite3-0 libgl1 fonts-noto-core fonts-noto-c
 done
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|; s|/$||' | grep -v '^$' | sort >"$tmp/list"
-for path in /usr/games/petloom /usr/share/applications/petloom.desktop \
-  /usr/share/icons/hicolor/256x256/apps/petloom.png /usr/share/games/petloom/config/GameConfigsSO.json \
-  /usr/lib/games/petloom/petloom_window.so; do
+icon_sizes="16 32 48 64 128 256"
+for path in /usr/games/petloom /usr/share/applications/petloom.desktop /usr/share/games/petloom/config/GameConfigsSO.json \
+  /usr/lib/games/petloom/petloom_window.so $(for s in $icon_sizes; do echo "/usr/share/icons/hicolor/${s}x${s}/apps/petloom.png"; done); do
   grep -qx "$path" "$tmp/list" || fail "$path is missing"
 done
 # Every content file is there, under the same name.
@@ -36,7 +36,7 @@ missing="$(comm -23 "$tmp/content" "$tmp/list")"
 [ -z "$missing" ] || fail "content missing (rebuild with ./petloom package?): $(head -3 <<<"$missing")"
 # Nothing but the game, its content, the desktop entry, the icon, and libraries of its own.
 stray="$(grep -v -e '^/usr$' -e '^/usr/games\(/petloom\)\?$' -e '^/usr/share$' -e '^/usr/share/games\(/petloom\(/.*\)\?\)\?$' \
-  -e '^/usr/share/applications\(/petloom.desktop\)\?$' -e '^/usr/share/icons\(/hicolor\(/256x256\(/apps\(/petloom.png\)\?\)\?\)\?\)\?$' \
+  -e '^/usr/share/applications\(/petloom.desktop\)\?$' -e '^/usr/share/icons\(/hicolor\(/\(16\|32\|48\|64\|128\|256\)x\(16\|32\|48\|64\|128\|256\)\(/apps\(/petloom.png\)\?\)\?\)\?\)\?$' \
   -e '^/usr/lib\(/.*\)\?$' -e '^/usr/share/doc\(/petloom\(/.*\)\?\)\?$' "$tmp/list" || true)"
 [ -z "$stray" ] || fail "files that do not belong: $(head -3 <<<"$stray")"
 ! grep -E 'CMakeFiles|_CPack|\.o$|\.a$|/build/' "$tmp/list" || fail "build tree files in the package"
@@ -48,11 +48,13 @@ grep -qx 'Categories=Game;' "$tmp/root/usr/share/applications/petloom.desktop" |
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$tmp/root/usr/share/applications/petloom.desktop" || fail "desktop entry does not validate"
 fi
-# A PNG whose header says 256 x 256.
-[ "$(head -c 8 "$tmp/root/usr/share/icons/hicolor/256x256/apps/petloom.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
-  fail "the icon is not a PNG"
-[ "$(od -An -tu1 -j16 -N8 "$tmp/root/usr/share/icons/hicolor/256x256/apps/petloom.png" | tr -s ' ' | sed 's/^ //')" = "0 0 1 0 0 0 1 0" ] ||
-  fail "the icon is not 256 x 256"
+# Each icon a PNG whose header gives the size of its folder (width and height, big-endian).
+for s in $icon_sizes; do
+  icon="$tmp/root/usr/share/icons/hicolor/${s}x${s}/apps/petloom.png"
+  [ "$(head -c 8 "$icon" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "the ${s} px icon is not a PNG"
+  [ "$(od -An -tu4 --endian=big -j16 -N8 "$icon" | tr -s ' ' | sed 's/^ //; s/ $//')" = "$s $s" ] ||
+    fail "the ${s} px icon is not $s x $s"
+done
 # The packaged game checks its own packaged content clean.
 "$tmp/root/usr/games/petloom" --check-content "$tmp/root/usr/share/games/petloom" >"$tmp/check" ||
   { cat "$tmp/check"; fail "the packaged content does not check clean"; }

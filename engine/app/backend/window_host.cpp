@@ -62,6 +62,8 @@ int forwardTyping(void*, SDL_Event* e) {
     if (k == SDLK_BACKSPACE) LiveInput::eraseText();
     else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && !e->key.repeat && !alt) LiveInput::submitText();
     else if (k == SDLK_SPACE && !e->key.repeat && !Input::textInputWanted()) LiveInput::pressKey(Key::Space);
+    else if (k == SDLK_TAB && !alt)  // held down it keeps moving the focus
+      LiveInput::pressKey((e->key.keysym.mod & KMOD_SHIFT) != 0 ? Key::BackTab : Key::Tab);
   }
   return 0;
 }
@@ -110,6 +112,9 @@ void fitPicture(WindowLoop& loop, ivec2 drawable) {
   loop.box = screen == fitted.size ? fitted : Letterbox::place(drawable, screen);
   if (loop.rw) loop.rw->setViewport(screen.x, screen.y);
   if (loop.renderer) loop.renderer->setFrameBox(loop.box.origin, drawable);
+  Log::debugf("window: {}x{}{}, the picture {}x{} at {},{}", drawable.x, drawable.y,
+              loop.window.fullscreen() ? " fullscreen" : "", loop.box.size.x, loop.box.size.y, loop.box.origin.x,
+              loop.box.origin.y);
 }
 
 // The size to open with: --window, else the one the window had when last closed.
@@ -177,7 +182,15 @@ void handleWindowEvents(WindowLoop& loop) {
   loop.events.clear();
   loop.window.pollEvents(loop.events);
   for (const auto& ev : loop.events) {
-    if (loop.presence.apply(ev)) continue;
+    const bool wasFocused = loop.presence.focused(), wasMinimised = loop.presence.minimised();
+    if (loop.presence.apply(ev)) {
+      if (wasFocused != loop.presence.focused())
+        Log::debugf("{}", loop.presence.focused() ? "window: focus gained" : "window: focus lost (paused, muted, drawn slowly)");
+      if (wasMinimised != loop.presence.minimised())
+        Log::debugf("{}", loop.presence.minimised() ? "window: minimised: the game goes to the background"
+                                             : "window: restored: the game is back from the background");
+      continue;
+    }
     switch (ev.type) {
       case WindowEvent::Type::Quit:
         Application::quit();
@@ -231,7 +244,10 @@ void closeWindow(WindowLoop& loop) {
   // The size the player gave the window is the one it opens with next time.
   std::optional<ivec2> keep;
   if (loop.windowedSize != loop.openedSize && loop.windowedSize.x > 0) keep = loop.windowedSize;
-  if (const std::optional<ivec2> size = LiveInput::windowSizeToKeep(keep)) WindowSizePref::save(prefs(), *size);
+  if (const std::optional<ivec2> size = LiveInput::windowSizeToKeep(keep)) {
+    WindowSizePref::save(prefs(), *size);
+    Log::debugf("window: closed at {}x{}, the size it opens with next time", size->x, size->y);
+  }
   if (Audio* audio = Audio::current()) audio->setFocusMuted(false);
   SDL_DelEventWatch(forwardTyping, nullptr);
   if (loop.textInputActive) SDL_StopTextInput();
