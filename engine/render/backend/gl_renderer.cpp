@@ -51,8 +51,9 @@ class GlRenderer final : public Renderer {
   void drawSky(const DrawList& list);
   void uploadInstances();
   // One camera's 3D pass into whatever framebuffer is bound. flipY draws upside down
-  // (render targets, so their textures read top row first like loaded ones).
-  void drawView(const DrawList& list, const CameraParams& cam, bool flipY);
+  // (render targets, so their textures read top row first like loaded ones). With sky
+  // the gradient fills what the opaque meshes left uncovered.
+  void drawView(const DrawList& list, const CameraParams& cam, bool flipY, bool sky = false);
   void drawMeshes(const DrawList& list, const CameraParams& cam, const mat4& viewProj, bool mirrored, bool transparent);
   void drawBlobs(const DrawList& list, const CameraParams& cam, const mat4& viewProj);
   void drawTargetViews(const DrawList& list);
@@ -77,7 +78,6 @@ class GlRenderer final : public Renderer {
   GLuint emptyVao_ = 0, blobVao_ = 0, instanceVbo_ = 0, blobVbo_ = 0;
   std::size_t instanceBytes_ = 0, blobBytes_ = 0;
   int width_ = 1, height_ = 1;
-  bool skyDrawn_ = false;
 
   struct Target {
     TextureId texture;
@@ -246,7 +246,6 @@ void GlRenderer::begin(int width, int height) {
   stats_ = {};
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
-  skyDrawn_ = false;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -260,19 +259,26 @@ void GlRenderer::begin(int width, int height) {
     glScissor(frameOrigin_.x, frameOrigin_.y, width_, height_);
   }
   glViewport(frameOrigin_.x, frameOrigin_.y, width_, height_);
-  glClearColor(0.5f, 0.7f, 0.95f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The picture's colour is left to draw(): its sky covers every pixel the scene does not.
+  glClear(GL_DEPTH_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::drawSky(const DrawList& list) {
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane behind the opaque meshes: only the pixels none of them covered
+  // pass the depth test, so the gradient is shaded once per visible sky pixel.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glUseProgram(skyProgram_);
   glUniform3fv(skyTop_, 1, glm::value_ptr(vec3(list.sky.top)));
   glUniform3fv(skyBottom_, 1, glm::value_ptr(vec3(list.sky.bottom)));
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
   ++stats_.drawCalls;
 }
 
@@ -370,16 +376,19 @@ void GlRenderer::drawBlobs(const DrawList& list, const CameraParams& cam, const 
   glBindVertexArray(0);
 }
 
-void GlRenderer::drawView(const DrawList& list, const CameraParams& cam, bool flipY) {
+void GlRenderer::drawView(const DrawList& list, const CameraParams& cam, bool flipY, bool sky) {
   mat4 proj = cam.proj;
   if (flipY) proj = glm::scale(mat4(1.0f), vec3(1.0f, -1.0f, 1.0f)) * proj;
   const mat4 viewProj = proj * cam.view;
   // A view that mirrors the world (a left-handed camera) flips the winding on screen; so does flipY.
   const bool mirrored = (glm::determinant(mat3(cam.view)) < 0.0f) != flipY;
-  batcher_.build(list, gpuMeshes_.size(), cam.cullingMask);
-  // Opaque meshes, then the blobs (depth-tested against them), then transparent meshes.
+  batcher_.build(list, gpuMeshes_.size(), cam.cullingMask, cam.position);
+  // Opaque meshes (nearest first, so hidden pixels fail the depth test before they are
+  // shaded), the sky behind them, the blobs (depth-tested against the meshes), then
+  // transparent meshes.
   uploadInstances();
   drawMeshes(list, cam, viewProj, mirrored, false);
+  if (sky) drawSky(list);
   drawBlobs(list, cam, viewProj);
   drawMeshes(list, cam, viewProj, mirrored, true);
 }
@@ -497,17 +506,9 @@ void GlRenderer::draw(const DrawList& list) {
   uploadNewMeshes();
   drawTargetViews(list);
   const bool offscreen = bindSceneTarget();
-  if (!skyDrawn_ || offscreen) {
-    drawSky(list);
-    skyDrawn_ = true;
-  } else {
-    glClear(GL_DEPTH_BUFFER_BIT);
-  }
-  if (offscreen) {
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-  }
-  drawView(list, list.camera, false);
+  glDepthMask(GL_TRUE);
+  if (offscreen) glClear(GL_DEPTH_BUFFER_BIT);  // the window's depth was cleared in begin()
+  drawView(list, list.camera, false, true);
   if (multisampled_) {
     // Resolve the samples into the scene texture (same size and format).
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
