@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -74,7 +75,8 @@ class GlRenderer final : public Renderer {
   Batcher batcher_;
   gl::UiPass ui_;
 
-  GLuint skyProgram_ = 0, meshProgram_ = 0, blobProgram_ = 0;
+  GLuint skyProgram_ = 0, blobProgram_ = 0;
+  GLuint meshPrograms_[2] = {};  // untextured, textured
   GLuint emptyVao_ = 0, blobVao_ = 0, instanceVbo_ = 0, blobVbo_ = 0;
   std::size_t instanceBytes_ = 0, blobBytes_ = 0;
   int width_ = 1, height_ = 1;
@@ -99,8 +101,8 @@ class GlRenderer final : public Renderer {
   std::uint32_t primitiveRevision_ = 0;
 
   struct MeshUniforms {
-    GLint viewProj, lightDir, lightColor, ambient, cameraPos, skyTop, skyBottom, fog, textured, texture;
-  } mu_{};
+    GLint viewProj, lightDir, lightColor, ambient, cameraPos, skyTop, skyBottom, fog, texture;
+  } mu_[2]{};
   GLint skyTop_ = -1, skyBottom_ = -1;
   GLint blobViewProj_ = -1, blobGround_ = -1, blobCamera_ = -1, blobFog_ = -1;
 };
@@ -126,7 +128,7 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(2, buffers);
   const GLuint vaos[2] = {emptyVao_, blobVao_};
   glDeleteVertexArrays(2, vaos);
-  for (GLuint p : {skyProgram_, meshProgram_, blobProgram_})
+  for (GLuint p : {skyProgram_, meshPrograms_[0], meshPrograms_[1], blobProgram_})
     if (p) glDeleteProgram(p);
 }
 
@@ -137,10 +139,14 @@ bool GlRenderer::init() {
     return false;
   }
   skyProgram_ = gl::buildProgram("sky", gl::kFullScreenVertex, gl::kSkyFragment);
-  meshProgram_ = gl::buildProgram("mesh", gl::kMeshVertex, gl::kMeshFragment);
+  const std::string meshSources[2] = {std::string(gl::kShaderVersion) + gl::kMeshFragmentBody,
+                                      std::string(gl::kShaderVersion) + gl::kMeshTexturedDefine + gl::kMeshFragmentBody};
+  meshPrograms_[0] = gl::buildProgram("mesh", gl::kMeshVertex, meshSources[0].c_str());
+  meshPrograms_[1] = gl::buildProgram("textured mesh", gl::kMeshVertex, meshSources[1].c_str());
   blobProgram_ = gl::buildProgram("shadow", gl::kBlobVertex, gl::kBlobFragment);
   blitProgram_ = gl::buildProgram("stretch", gl::kFullScreenVertex, gl::kBlitFragment);
-  if (!skyProgram_ || !meshProgram_ || !blobProgram_ || !blitProgram_ || !ui_.init()) return false;
+  if (!skyProgram_ || !meshPrograms_[0] || !meshPrograms_[1] || !blobProgram_ || !blitProgram_ || !ui_.init())
+    return false;
   glUseProgram(blitProgram_);
   glUniform1i(glGetUniformLocation(blitProgram_, "uScene"), 0);
   targets_.reserve(16);
@@ -152,9 +158,11 @@ bool GlRenderer::init() {
 
   skyTop_ = glGetUniformLocation(skyProgram_, "uTop");
   skyBottom_ = glGetUniformLocation(skyProgram_, "uBottom");
-  const auto u = [&](const char* n) { return glGetUniformLocation(meshProgram_, n); };
-  mu_ = {u("uViewProj"), u("uLightDir"), u("uLightColor"), u("uAmbient"), u("uCameraPos"),
-         u("uSkyTop"),   u("uSkyBottom"), u("uFog"),      u("uTextured"), u("uTexture")};
+  for (int i = 0; i < 2; ++i) {
+    const auto u = [&](const char* n) { return glGetUniformLocation(meshPrograms_[i], n); };
+    mu_[i] = {u("uViewProj"), u("uLightDir"),   u("uLightColor"), u("uAmbient"), u("uCameraPos"),
+              u("uSkyTop"),   u("uSkyBottom"), u("uFog"),        u("uTexture")};
+  }
   blobViewProj_ = glGetUniformLocation(blobProgram_, "uViewProj");
   blobGround_ = glGetUniformLocation(blobProgram_, "uGroundY");
   blobCamera_ = glGetUniformLocation(blobProgram_, "uCameraPos");
@@ -299,17 +307,21 @@ void GlRenderer::drawMeshes(const DrawList& list, const CameraParams& cam, const
   const auto& batches = batcher_.batches();
   if (std::none_of(batches.begin(), batches.end(), [&](const Batch& b) { return b.transparent == transparent; })) return;
 
-  glUseProgram(meshProgram_);
-  glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
   const vec3 dir = glm::length(list.light.direction) > 1e-6f ? glm::normalize(list.light.direction) : vec3(0, -1, 0);
-  glUniform3fv(mu_.lightDir, 1, glm::value_ptr(dir));
-  glUniform3fv(mu_.lightColor, 1, glm::value_ptr(vec3(list.light.color)));
-  glUniform3fv(mu_.ambient, 1, glm::value_ptr(vec3(list.light.ambient)));
-  glUniform3fv(mu_.cameraPos, 1, glm::value_ptr(cam.position));
-  glUniform3fv(mu_.skyTop, 1, glm::value_ptr(vec3(list.sky.top)));
-  glUniform3fv(mu_.skyBottom, 1, glm::value_ptr(vec3(list.sky.bottom)));
-  glUniform2f(mu_.fog, list.sky.fogNear, list.sky.fogFar);
-  glUniform1i(mu_.texture, 0);
+  for (int i = 0; i < 2; ++i) {
+    const MeshUniforms& u = mu_[i];
+    glUseProgram(meshPrograms_[i]);
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(u.lightDir, 1, glm::value_ptr(dir));
+    glUniform3fv(u.lightColor, 1, glm::value_ptr(vec3(list.light.color)));
+    glUniform3fv(u.ambient, 1, glm::value_ptr(vec3(list.light.ambient)));
+    glUniform3fv(u.cameraPos, 1, glm::value_ptr(cam.position));
+    glUniform3fv(u.skyTop, 1, glm::value_ptr(vec3(list.sky.top)));
+    glUniform3fv(u.skyBottom, 1, glm::value_ptr(vec3(list.sky.bottom)));
+    glUniform2f(u.fog, list.sky.fogNear, list.sky.fogFar);
+    glUniform1i(u.texture, 0);
+  }
+  int bound = 1;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -329,7 +341,10 @@ void GlRenderer::drawMeshes(const DrawList& list, const CameraParams& cam, const
     if (b.transparent != transparent) continue;
     const GpuMesh& m = gpuMeshes_[b.mesh.value];
     const bool textured = b.texture.valid() && b.texture.value <= textures_.size();
-    glUniform1i(mu_.textured, textured ? 1 : 0);
+    if (bound != (textured ? 1 : 0)) {
+      bound = textured ? 1 : 0;
+      glUseProgram(meshPrograms_[bound]);
+    }
     if (textured) {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, textures_[b.texture.value - 1u]);
@@ -439,6 +454,8 @@ bool GlRenderer::bindSceneTarget() {
     if (!sceneFbo_) scaled_ = multisampled_ = false;
   }
   if (multisampled_ && !ensureMultisampleTarget(w, h, samples)) multisampled_ = false;
+  // Anti-aliasing turned off: its samples (four colours and depths a pixel) are let go.
+  if (!multisampled_ && msaaFbo_) releaseMultisampleTarget();
   const bool offscreen = scaled_ || multisampled_;
   glBindFramebuffer(GL_FRAMEBUFFER, multisampled_ ? msaaFbo_ : offscreen ? sceneFbo_ : 0);
   if (offscreen) glViewport(0, 0, sceneWidth_, sceneHeight_);

@@ -63,7 +63,12 @@ void main() {
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 330 core
+// Compiled twice, after kShaderVersion: plainly, and with kMeshTexturedDefine for the
+// batches that sample a texture (a software rasteriser would fetch it for every pixel of
+// every mesh if one program branched on it).
+inline constexpr const char* kShaderVersion = "#version 330 core\n";
+inline constexpr const char* kMeshTexturedDefine = "#define MESH_TEXTURED 1\n";
+inline constexpr const char* kMeshFragmentBody = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec4 vColor;
@@ -76,7 +81,6 @@ uniform vec3 uCameraPos;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyBottom;
 uniform vec2 uFog;
-uniform int uTextured;
 uniform sampler2D uTexture;
 out vec4 oColor;
 void main() {
@@ -87,7 +91,9 @@ void main() {
   float eyeDistance = length(toEye);
   vec3 v = toEye / max(eyeDistance, 1e-6);
   vec4 base = vColor;
-  if (uTextured != 0) base *= texture(uTexture, vUv);
+#ifdef MESH_TEXTURED
+  base *= texture(uTexture, vUv);
+#endif
   float ndl = dot(n, l);
   float diffuse = smoothstep(0.0, 1.0, clamp((ndl + 0.35) / 1.35, 0.0, 1.0));
   vec3 ambient = uAmbient * mix(vec3(0.82, 0.8, 0.78), mix(vec3(1.0), uSkyTop * 1.4, 0.25), n.y * 0.5 + 0.5);
@@ -165,16 +171,19 @@ void main() {
 }
 )";
 
-// The interface's fragment stage, compiled three times: a software rasteriser runs
-// every branch of a shader for every pixel (masked, not skipped), so each kind of quad
-// gets a program holding only its own work. kUiFragmentHeader goes first, then one of
-// the kind defines, then kUiFragmentBody:
-//   (none)      rounded rectangles (solid, textured, horizontal fill) and plain glyphs;
+// The interface's fragment stage, compiled once per kind of quad: a software
+// rasteriser runs every branch of a shader for every pixel (masked, not skipped), so each
+// kind gets a program holding only its own work. kUiFragmentHeader goes first, then one
+// of the kind defines, then kUiFragmentBody:
+//   UI_SOLID    rounded rectangles of one colour, with or without a horizontal fill;
+//   UI_SPRITE   the same, tinting a texture (sprites, pictures, inline icons);
 //   UI_RADIAL   rounded rectangles with a radial fill (an arctangent a pixel);
+//   UI_GLYPH    plain glyphs (one atlas tap a pixel);
 //   UI_OUTLINE  outlined glyphs (24 atlas taps a pixel).
 inline constexpr const char* kUiFragmentHeader = "#version 330 core\n";
-inline constexpr const char* kUiRadialDefine = "#define UI_RADIAL 1\n";
-inline constexpr const char* kUiOutlineDefine = "#define UI_OUTLINE 1\n";
+inline constexpr const char* kUiKindDefines[5] = {"#define UI_SOLID 1\n", "#define UI_SPRITE 1\n",
+                                                  "#define UI_RADIAL 1\n", "#define UI_GLYPH 1\n",
+                                                  "#define UI_OUTLINE 1\n"};
 inline constexpr const char* kUiFragmentBody = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -185,7 +194,9 @@ flat in vec4 vFill;   // fill mode, amount, outline radius in uv, textured
 uniform sampler2D uAtlas;
 uniform sampler2D uSprite;
 out vec4 oColor;
-#ifdef UI_OUTLINE
+#if defined(UI_GLYPH)
+void main() { oColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r); }
+#elif defined(UI_OUTLINE)
 // Twelve directions, every 30 degrees, for the outline's taps (no trigonometry per pixel).
 const vec2 kOutlineDirs[12] = vec2[12](
     vec2(1.0, 0.0), vec2(0.8660254, 0.5), vec2(0.5, 0.8660254), vec2(0.0, 1.0), vec2(-0.5, 0.8660254),
@@ -212,12 +223,6 @@ void main() {
 #else
 const float PI = 3.14159265;
 void main() {
-#ifndef UI_RADIAL
-  if (vShape.w > 0.5) {
-    oColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
-    return;
-  }
-#endif
   vec2 half_ = vShape.xy;
   float r = min(vShape.z, min(half_.x, half_.y));
   vec2 q = abs(vLocal) - (half_ - r);
@@ -234,7 +239,11 @@ void main() {
   }
 #endif
   vec4 c = vColor;
+#if defined(UI_SPRITE)
+  c *= texture(uSprite, vUv);
+#elif defined(UI_RADIAL)
   if (vFill.w > 0.5) c *= texture(uSprite, vUv);
+#endif
   oColor = vec4(c.rgb, c.a * alpha);
 }
 #endif

@@ -41,13 +41,11 @@ char32_t mirrored(char32_t cp) {
 }  // namespace
 
 bool UiPass::init() {
-  const std::string body = kUiFragmentBody;
-  const std::string sources[kPrograms] = {kUiFragmentHeader + body,
-                                          std::string(kUiFragmentHeader) + kUiRadialDefine + body,
-                                          std::string(kUiFragmentHeader) + kUiOutlineDefine + body};
-  const char* names[kPrograms] = {"interface", "interface radial fill", "interface outlined text"};
+  const char* names[kPrograms] = {"interface shapes", "interface pictures", "interface radial fills",
+                                  "interface text", "interface outlined text"};
   for (int i = 0; i < kPrograms; ++i) {
-    programs_[i] = buildProgram(names[i], kUiVertex, sources[i].c_str());
+    const std::string source = std::string(kUiFragmentHeader) + kUiKindDefines[i] + kUiFragmentBody;
+    programs_[i] = buildProgram(names[i], kUiVertex, source.c_str());
     if (!programs_[i]) return false;
     uScreen_[i] = glGetUniformLocation(programs_[i], "uScreen");
     glUseProgram(programs_[i]);
@@ -119,9 +117,10 @@ void UiPass::beginCommand(float angle, vec2 centre, std::uint16_t clip) {
 
 void UiPass::pushQuad(vec4 r, vec4 uv, Color c, Color c2, vec4 shape, vec4 fill, std::uint16_t texture, GLuint glyphs,
                       const vec4* part) {
-  const std::uint8_t program = shape.w > 0.5f ? (fill.z > 0.0f ? kOutlineProgram : kBaseProgram)
+  const std::uint8_t program = shape.w > 0.5f ? (fill.z > 0.0f ? kOutlineProgram : kGlyphProgram)
                                : fill.x > 1.5f ? kRadialProgram
-                                               : kBaseProgram;
+                               : fill.w > 0.5f ? kSpriteProgram
+                                               : kSolidProgram;
   const Range state{0, 0, texture, glyphs, clip_, program};
   if (newCommand_ || pieces_.empty() || !pieces_.back().sameState(state)) {
     pieces_.push_back(state);
@@ -401,7 +400,7 @@ void UiPass::addText(const DrawList& list, const UiText& t) {
 
 void UiPass::draw(const DrawList& list, int width, int height, ivec2 origin, const std::vector<GLuint>& textures,
                   RenderStats& stats) {
-  if (!programs_[kBaseProgram] || list.ui.empty()) return;
+  if (!programs_[kSolidProgram] || list.ui.empty()) return;
   if (!list.texts.empty()) ensureFonts();
   shaped_.beginFrame();
   vertices_.clear();

@@ -4,7 +4,7 @@
 // script runs: simple scripts come glyph by glyph from the atlas, complex ones as
 // shaped words from the shaped-text cache; each line is then put in visual order
 // (right-to-left runs reversed) before it is positioned. Quads are drawn by one of
-// three programs (plain, radial fill, outlined glyph; see gl_shaders.h), each quad's
+// five programs, one per kind (see gl_shaders.h), each quad's
 // rect cut to the part its fill can show (ui_fill_bounds.h).
 #include <cstdint>
 #include <string_view>
@@ -84,10 +84,12 @@ class UiPass {
   // join up; where two overlap the earlier still draws first. Fills sorted_ and ranges_.
   void mergePieces();
 
-  static constexpr int kPrograms = 3;
-  static constexpr std::uint8_t kBaseProgram = 0, kRadialProgram = 1, kOutlineProgram = 2;
+  // One program per kind of quad, in the order of kUiKindDefines.
+  static constexpr int kPrograms = 5;
+  static constexpr std::uint8_t kSolidProgram = 0, kSpriteProgram = 1, kRadialProgram = 2, kGlyphProgram = 3,
+                                kOutlineProgram = 4;
   GLuint programs_[kPrograms] = {};
-  GLint uScreen_[kPrograms] = {-1, -1, -1};
+  GLint uScreen_[kPrograms] = {-1, -1, -1, -1, -1};
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   std::size_t vboBytes_ = 0, iboQuads_ = 0;
   GlyphAtlas atlas_;
