@@ -43,8 +43,9 @@ layout(location = 8) in vec4 iUv;
 uniform mat4 uViewProj;
 out vec3 vWorldPos;
 out vec3 vNormal;
-out vec4 vColor;
-out vec4 vEmission;
+// One value per instance: flat, so nothing is interpolated for them per pixel.
+flat out vec4 vColor;
+flat out vec4 vEmission;
 out vec2 vUv;
 void main() {
   vec4 wp = iWorld * vec4(aPos, 1.0);
@@ -71,8 +72,8 @@ inline constexpr const char* kMeshTexturedDefine = "#define MESH_TEXTURED 1\n";
 inline constexpr const char* kMeshFragmentBody = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
-in vec4 vColor;
-in vec4 vEmission;
+flat in vec4 vColor;
+flat in vec4 vEmission;
 in vec2 vUv;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
