@@ -10,6 +10,7 @@
 #include "engine/render/backend/gl_program.h"
 #include "engine/render/backend/gl_shaders.h"
 #include "engine/render/ui_fill_bounds.h"
+#include "engine/render/ui_piece_order.h"
 
 namespace engine::gl {
 namespace {
@@ -154,33 +155,9 @@ void UiPass::pushQuad(vec4 r, vec4 uv, Color c, Color c2, vec4 shape, vec4 fill,
 void UiPass::mergePieces() {
   sorted_.clear();
   ranges_.clear();
-  pieceOrder_.clear();
   // Past this many the pairwise look costs more than the draw calls it saves.
   constexpr std::size_t kMostPieces = 1024;
-  const bool reorder = pieces_.size() <= kMostPieces;
-  for (std::size_t i = 0; i < pieces_.size(); ++i) {
-    Range& piece = pieces_[i];
-    piece.layer = reorder ? 0u : static_cast<std::uint32_t>(i);
-    if (reorder)
-      for (std::size_t j = 0; j < i; ++j) {
-        const Range& before = pieces_[j];
-        const bool overlap = before.box.x < piece.box.z && piece.box.x < before.box.z && before.box.y < piece.box.w &&
-                             piece.box.y < before.box.w;
-        if (overlap) piece.layer = std::max(piece.layer, before.layer + (before.sameState(piece) ? 0u : 1u));
-      }
-    pieceOrder_.push_back(static_cast<std::uint32_t>(i));
-  }
-  // By layer, then state, then the original order (a total order: no allocation).
-  std::sort(pieceOrder_.begin(), pieceOrder_.end(), [this](std::uint32_t a, std::uint32_t b) {
-    const Range& x = pieces_[a];
-    const Range& y = pieces_[b];
-    if (x.layer != y.layer) return x.layer < y.layer;
-    if (x.program != y.program) return x.program < y.program;
-    if (x.clip != y.clip) return x.clip < y.clip;
-    if (x.texture != y.texture) return x.texture < y.texture;
-    if (x.glyphs != y.glyphs) return x.glyphs < y.glyphs;
-    return a < b;
-  });
+  orderUiPieces(pieces_, pieceOrder_, kMostPieces);
   for (const std::uint32_t index : pieceOrder_) {
     const Range& piece = pieces_[index];
     if (ranges_.empty() || !ranges_.back().sameState(piece)) {

@@ -51,6 +51,12 @@ class UiPass {
     bool sameState(const Range& o) const {
       return texture == o.texture && glyphs == o.glyphs && clip == o.clip && program == o.program;
     }
+    bool stateBefore(const Range& o) const {
+      if (program != o.program) return program < o.program;
+      if (clip != o.clip) return clip < o.clip;
+      if (texture != o.texture) return texture < o.texture;
+      return glyphs < o.glyphs;
+    }
   };
   struct Placed {
     float x;      // pen position within the line (logical while wrapping, visual after)
@@ -79,9 +85,8 @@ class UiPass {
   void ensureFonts();
   // Rotation and clip of the command being turned into quads.
   void beginCommand(float angle, vec2 centre, std::uint16_t clip);
-  // Puts the pieces (one command's quads of one state) in as few ranges as order allows:
-  // a piece may move before an earlier one it does not overlap, so pieces of one state
-  // join up; where two overlap the earlier still draws first. Fills sorted_ and ranges_.
+  // Puts the pieces (one command's quads of one state) in as few ranges as order allows
+  // (see ui_piece_order.h). Fills sorted_ and ranges_.
   void mergePieces();
 
   // One program per kind of quad, in the order of kUiKindDefines.
