@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -51,8 +52,9 @@ class GlRenderer final : public Renderer {
   void drawSky(const DrawList& list);
   void uploadInstances();
   // One camera's 3D pass into whatever framebuffer is bound. flipY draws upside down
-  // (render targets, so their textures read top row first like loaded ones).
-  void drawView(const DrawList& list, const CameraParams& cam, bool flipY);
+  // (render targets, so their textures read top row first like loaded ones). With sky
+  // the gradient fills what the opaque meshes left uncovered.
+  void drawView(const DrawList& list, const CameraParams& cam, bool flipY, bool sky = false);
   void drawMeshes(const DrawList& list, const CameraParams& cam, const mat4& viewProj, bool mirrored, bool transparent);
   void drawBlobs(const DrawList& list, const CameraParams& cam, const mat4& viewProj);
   void drawTargetViews(const DrawList& list);
@@ -73,11 +75,11 @@ class GlRenderer final : public Renderer {
   Batcher batcher_;
   gl::UiPass ui_;
 
-  GLuint skyProgram_ = 0, meshProgram_ = 0, blobProgram_ = 0;
+  GLuint skyProgram_ = 0, blobProgram_ = 0;
+  GLuint meshPrograms_[2] = {};  // untextured, textured
   GLuint emptyVao_ = 0, blobVao_ = 0, instanceVbo_ = 0, blobVbo_ = 0;
   std::size_t instanceBytes_ = 0, blobBytes_ = 0;
   int width_ = 1, height_ = 1;
-  bool skyDrawn_ = false;
 
   struct Target {
     TextureId texture;
@@ -99,8 +101,8 @@ class GlRenderer final : public Renderer {
   std::uint32_t primitiveRevision_ = 0;
 
   struct MeshUniforms {
-    GLint viewProj, lightDir, lightColor, ambient, cameraPos, skyTop, skyBottom, fog, textured, texture;
-  } mu_{};
+    GLint viewProj, lightDir, lightColor, ambient, cameraPos, skyTop, skyBottom, fog, texture;
+  } mu_[2]{};
   GLint skyTop_ = -1, skyBottom_ = -1;
   GLint blobViewProj_ = -1, blobGround_ = -1, blobCamera_ = -1, blobFog_ = -1;
 };
@@ -126,7 +128,7 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(2, buffers);
   const GLuint vaos[2] = {emptyVao_, blobVao_};
   glDeleteVertexArrays(2, vaos);
-  for (GLuint p : {skyProgram_, meshProgram_, blobProgram_})
+  for (GLuint p : {skyProgram_, meshPrograms_[0], meshPrograms_[1], blobProgram_})
     if (p) glDeleteProgram(p);
 }
 
@@ -137,10 +139,14 @@ bool GlRenderer::init() {
     return false;
   }
   skyProgram_ = gl::buildProgram("sky", gl::kFullScreenVertex, gl::kSkyFragment);
-  meshProgram_ = gl::buildProgram("mesh", gl::kMeshVertex, gl::kMeshFragment);
+  const std::string meshSources[2] = {std::string(gl::kShaderVersion) + gl::kMeshFragmentBody,
+                                      std::string(gl::kShaderVersion) + gl::kMeshTexturedDefine + gl::kMeshFragmentBody};
+  meshPrograms_[0] = gl::buildProgram("mesh", gl::kMeshVertex, meshSources[0].c_str());
+  meshPrograms_[1] = gl::buildProgram("textured mesh", gl::kMeshVertex, meshSources[1].c_str());
   blobProgram_ = gl::buildProgram("shadow", gl::kBlobVertex, gl::kBlobFragment);
   blitProgram_ = gl::buildProgram("stretch", gl::kFullScreenVertex, gl::kBlitFragment);
-  if (!skyProgram_ || !meshProgram_ || !blobProgram_ || !blitProgram_ || !ui_.init()) return false;
+  if (!skyProgram_ || !meshPrograms_[0] || !meshPrograms_[1] || !blobProgram_ || !blitProgram_ || !ui_.init())
+    return false;
   glUseProgram(blitProgram_);
   glUniform1i(glGetUniformLocation(blitProgram_, "uScene"), 0);
   targets_.reserve(16);
@@ -152,9 +158,11 @@ bool GlRenderer::init() {
 
   skyTop_ = glGetUniformLocation(skyProgram_, "uTop");
   skyBottom_ = glGetUniformLocation(skyProgram_, "uBottom");
-  const auto u = [&](const char* n) { return glGetUniformLocation(meshProgram_, n); };
-  mu_ = {u("uViewProj"), u("uLightDir"), u("uLightColor"), u("uAmbient"), u("uCameraPos"),
-         u("uSkyTop"),   u("uSkyBottom"), u("uFog"),      u("uTextured"), u("uTexture")};
+  for (int i = 0; i < 2; ++i) {
+    const auto u = [&](const char* n) { return glGetUniformLocation(meshPrograms_[i], n); };
+    mu_[i] = {u("uViewProj"), u("uLightDir"),   u("uLightColor"), u("uAmbient"), u("uCameraPos"),
+              u("uSkyTop"),   u("uSkyBottom"), u("uFog"),        u("uTexture")};
+  }
   blobViewProj_ = glGetUniformLocation(blobProgram_, "uViewProj");
   blobGround_ = glGetUniformLocation(blobProgram_, "uGroundY");
   blobCamera_ = glGetUniformLocation(blobProgram_, "uCameraPos");
@@ -246,7 +254,6 @@ void GlRenderer::begin(int width, int height) {
   stats_ = {};
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
-  skyDrawn_ = false;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -260,19 +267,26 @@ void GlRenderer::begin(int width, int height) {
     glScissor(frameOrigin_.x, frameOrigin_.y, width_, height_);
   }
   glViewport(frameOrigin_.x, frameOrigin_.y, width_, height_);
-  glClearColor(0.5f, 0.7f, 0.95f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The picture's colour is left to draw(): its sky covers every pixel the scene does not.
+  glClear(GL_DEPTH_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::drawSky(const DrawList& list) {
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane behind the opaque meshes: only the pixels none of them covered
+  // pass the depth test, so the gradient is shaded once per visible sky pixel.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glUseProgram(skyProgram_);
   glUniform3fv(skyTop_, 1, glm::value_ptr(vec3(list.sky.top)));
   glUniform3fv(skyBottom_, 1, glm::value_ptr(vec3(list.sky.bottom)));
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
   ++stats_.drawCalls;
 }
 
@@ -293,17 +307,21 @@ void GlRenderer::drawMeshes(const DrawList& list, const CameraParams& cam, const
   const auto& batches = batcher_.batches();
   if (std::none_of(batches.begin(), batches.end(), [&](const Batch& b) { return b.transparent == transparent; })) return;
 
-  glUseProgram(meshProgram_);
-  glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
   const vec3 dir = glm::length(list.light.direction) > 1e-6f ? glm::normalize(list.light.direction) : vec3(0, -1, 0);
-  glUniform3fv(mu_.lightDir, 1, glm::value_ptr(dir));
-  glUniform3fv(mu_.lightColor, 1, glm::value_ptr(vec3(list.light.color)));
-  glUniform3fv(mu_.ambient, 1, glm::value_ptr(vec3(list.light.ambient)));
-  glUniform3fv(mu_.cameraPos, 1, glm::value_ptr(cam.position));
-  glUniform3fv(mu_.skyTop, 1, glm::value_ptr(vec3(list.sky.top)));
-  glUniform3fv(mu_.skyBottom, 1, glm::value_ptr(vec3(list.sky.bottom)));
-  glUniform2f(mu_.fog, list.sky.fogNear, list.sky.fogFar);
-  glUniform1i(mu_.texture, 0);
+  for (int i = 0; i < 2; ++i) {
+    const MeshUniforms& u = mu_[i];
+    glUseProgram(meshPrograms_[i]);
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(u.lightDir, 1, glm::value_ptr(dir));
+    glUniform3fv(u.lightColor, 1, glm::value_ptr(vec3(list.light.color)));
+    glUniform3fv(u.ambient, 1, glm::value_ptr(vec3(list.light.ambient)));
+    glUniform3fv(u.cameraPos, 1, glm::value_ptr(cam.position));
+    glUniform3fv(u.skyTop, 1, glm::value_ptr(vec3(list.sky.top)));
+    glUniform3fv(u.skyBottom, 1, glm::value_ptr(vec3(list.sky.bottom)));
+    glUniform2f(u.fog, list.sky.fogNear, list.sky.fogFar);
+    glUniform1i(u.texture, 0);
+  }
+  int bound = 1;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -323,7 +341,10 @@ void GlRenderer::drawMeshes(const DrawList& list, const CameraParams& cam, const
     if (b.transparent != transparent) continue;
     const GpuMesh& m = gpuMeshes_[b.mesh.value];
     const bool textured = b.texture.valid() && b.texture.value <= textures_.size();
-    glUniform1i(mu_.textured, textured ? 1 : 0);
+    if (bound != (textured ? 1 : 0)) {
+      bound = textured ? 1 : 0;
+      glUseProgram(meshPrograms_[bound]);
+    }
     if (textured) {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, textures_[b.texture.value - 1u]);
@@ -370,16 +391,19 @@ void GlRenderer::drawBlobs(const DrawList& list, const CameraParams& cam, const 
   glBindVertexArray(0);
 }
 
-void GlRenderer::drawView(const DrawList& list, const CameraParams& cam, bool flipY) {
+void GlRenderer::drawView(const DrawList& list, const CameraParams& cam, bool flipY, bool sky) {
   mat4 proj = cam.proj;
   if (flipY) proj = glm::scale(mat4(1.0f), vec3(1.0f, -1.0f, 1.0f)) * proj;
   const mat4 viewProj = proj * cam.view;
   // A view that mirrors the world (a left-handed camera) flips the winding on screen; so does flipY.
   const bool mirrored = (glm::determinant(mat3(cam.view)) < 0.0f) != flipY;
-  batcher_.build(list, gpuMeshes_.size(), cam.cullingMask);
-  // Opaque meshes, then the blobs (depth-tested against them), then transparent meshes.
+  batcher_.build(list, gpuMeshes_.size(), cam.cullingMask, cam.position);
+  // Opaque meshes (nearest first, so hidden pixels fail the depth test before they are
+  // shaded), the sky behind them, the blobs (depth-tested against the meshes), then
+  // transparent meshes.
   uploadInstances();
   drawMeshes(list, cam, viewProj, mirrored, false);
+  if (sky) drawSky(list);
   drawBlobs(list, cam, viewProj);
   drawMeshes(list, cam, viewProj, mirrored, true);
 }
@@ -430,6 +454,8 @@ bool GlRenderer::bindSceneTarget() {
     if (!sceneFbo_) scaled_ = multisampled_ = false;
   }
   if (multisampled_ && !ensureMultisampleTarget(w, h, samples)) multisampled_ = false;
+  // Anti-aliasing turned off: its samples (four colours and depths a pixel) are let go.
+  if (!multisampled_ && msaaFbo_) releaseMultisampleTarget();
   const bool offscreen = scaled_ || multisampled_;
   glBindFramebuffer(GL_FRAMEBUFFER, multisampled_ ? msaaFbo_ : offscreen ? sceneFbo_ : 0);
   if (offscreen) glViewport(0, 0, sceneWidth_, sceneHeight_);
@@ -497,17 +523,9 @@ void GlRenderer::draw(const DrawList& list) {
   uploadNewMeshes();
   drawTargetViews(list);
   const bool offscreen = bindSceneTarget();
-  if (!skyDrawn_ || offscreen) {
-    drawSky(list);
-    skyDrawn_ = true;
-  } else {
-    glClear(GL_DEPTH_BUFFER_BIT);
-  }
-  if (offscreen) {
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-  }
-  drawView(list, list.camera, false);
+  glDepthMask(GL_TRUE);
+  if (offscreen) glClear(GL_DEPTH_BUFFER_BIT);  // the window's depth was cleared in begin()
+  drawView(list, list.camera, false, true);
   if (multisampled_) {
     // Resolve the samples into the scene texture (same size and format).
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);

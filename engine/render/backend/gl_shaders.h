@@ -43,8 +43,9 @@ layout(location = 8) in vec4 iUv;
 uniform mat4 uViewProj;
 out vec3 vWorldPos;
 out vec3 vNormal;
-out vec4 vColor;
-out vec4 vEmission;
+// One value per instance: flat, so nothing is interpolated for them per pixel.
+flat out vec4 vColor;
+flat out vec4 vEmission;
 out vec2 vUv;
 void main() {
   vec4 wp = iWorld * vec4(aPos, 1.0);
@@ -63,11 +64,16 @@ void main() {
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 330 core
+// Compiled twice, after kShaderVersion: plainly, and with kMeshTexturedDefine for the
+// batches that sample a texture (a software rasteriser would fetch it for every pixel of
+// every mesh if one program branched on it).
+inline constexpr const char* kShaderVersion = "#version 330 core\n";
+inline constexpr const char* kMeshTexturedDefine = "#define MESH_TEXTURED 1\n";
+inline constexpr const char* kMeshFragmentBody = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
-in vec4 vColor;
-in vec4 vEmission;
+flat in vec4 vColor;
+flat in vec4 vEmission;
 in vec2 vUv;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -76,25 +82,29 @@ uniform vec3 uCameraPos;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyBottom;
 uniform vec2 uFog;
-uniform int uTextured;
 uniform sampler2D uTexture;
 out vec4 oColor;
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  vec3 l = normalize(-uLightDir);
-  vec3 v = normalize(uCameraPos - vWorldPos);
+  vec3 l = -uLightDir;  // unit length: the renderer normalises it
+  vec3 toEye = uCameraPos - vWorldPos;
+  float eyeDistance = length(toEye);
+  vec3 v = toEye / max(eyeDistance, 1e-6);
   vec4 base = vColor;
-  if (uTextured != 0) base *= texture(uTexture, vUv);
+#ifdef MESH_TEXTURED
+  base *= texture(uTexture, vUv);
+#endif
   float ndl = dot(n, l);
   float diffuse = smoothstep(0.0, 1.0, clamp((ndl + 0.35) / 1.35, 0.0, 1.0));
   vec3 ambient = uAmbient * mix(vec3(0.82, 0.8, 0.78), mix(vec3(1.0), uSkyTop * 1.4, 0.25), n.y * 0.5 + 0.5);
   vec3 c = base.rgb * (ambient + uLightColor * diffuse * 0.72);
-  float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0);
+  float facing = 1.0 - clamp(dot(n, v), 0.0, 1.0);
+  float rim = facing * facing * facing;
   c += rim * 0.22 * mix(uSkyBottom, vec3(1.0), 0.4) * (0.4 + 0.6 * diffuse);
   if (vEmission.a > 0.5) c = mix(c, vEmission.rgb, 0.8) + vEmission.rgb * 0.1;
   if (uFog.y > uFog.x) {
-    float f = smoothstep(uFog.x, uFog.y, length(uCameraPos - vWorldPos));
+    float f = smoothstep(uFog.x, uFog.y, eyeDistance);
     c = mix(c, uSkyBottom, f);
   }
   oColor = vec4(c, base.a);
@@ -162,7 +172,20 @@ void main() {
 }
 )";
 
-inline constexpr const char* kUiFragment = R"(#version 330 core
+// The interface's fragment stage, compiled once per kind of quad: a software
+// rasteriser runs every branch of a shader for every pixel (masked, not skipped), so each
+// kind gets a program holding only its own work. kUiFragmentHeader goes first, then one
+// of the kind defines, then kUiFragmentBody:
+//   UI_SOLID    rounded rectangles of one colour, with or without a horizontal fill;
+//   UI_SPRITE   the same, tinting a texture (sprites, pictures, inline icons);
+//   UI_RADIAL   rounded rectangles with a radial fill (an arctangent a pixel);
+//   UI_GLYPH    plain glyphs (one atlas tap a pixel);
+//   UI_OUTLINE  outlined glyphs (24 atlas taps a pixel).
+inline constexpr const char* kUiFragmentHeader = "#version 330 core\n";
+inline constexpr const char* kUiKindDefines[5] = {"#define UI_SOLID 1\n", "#define UI_SPRITE 1\n",
+                                                  "#define UI_RADIAL 1\n", "#define UI_GLYPH 1\n",
+                                                  "#define UI_OUTLINE 1\n"};
+inline constexpr const char* kUiFragmentBody = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vColor2;
@@ -172,49 +195,59 @@ flat in vec4 vFill;   // fill mode, amount, outline radius in uv, textured
 uniform sampler2D uAtlas;
 uniform sampler2D uSprite;
 out vec4 oColor;
-const float PI = 3.14159265;
+#if defined(UI_GLYPH)
+void main() { oColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r); }
+#elif defined(UI_OUTLINE)
 // Twelve directions, every 30 degrees, for the outline's taps (no trigonometry per pixel).
 const vec2 kOutlineDirs[12] = vec2[12](
     vec2(1.0, 0.0), vec2(0.8660254, 0.5), vec2(0.5, 0.8660254), vec2(0.0, 1.0), vec2(-0.5, 0.8660254),
     vec2(-0.8660254, 0.5), vec2(-1.0, 0.0), vec2(-0.8660254, -0.5), vec2(-0.5, -0.8660254), vec2(0.0, -1.0),
     vec2(0.5, -0.8660254), vec2(0.8660254, -0.5));
 void main() {
-  if (vShape.w > 0.5) {
-    float a = texture(uAtlas, vUv).r;
-    vec4 c = vec4(vColor.rgb, vColor.a * a);
-    // Inside a solid glyph the outline is covered: it changes nothing there.
-    if (vFill.z > 0.0 && c.a < 0.999) {
-      float o = 0.0;
-      for (int i = 0; i < 12; ++i) {
-        vec2 dir = kOutlineDirs[i];
-        o = max(o, texture(uAtlas, vUv + dir * vFill.z).r);
-        o = max(o, texture(uAtlas, vUv + dir * vFill.z * 0.5).r);
-      }
-      float oa = vColor2.a * clamp(o * 1.5, 0.0, 1.0);
-      float outA = c.a + oa * (1.0 - c.a);
-      vec3 rgb = (vColor.rgb * c.a + vColor2.rgb * oa * (1.0 - c.a)) / max(outA, 1e-4);
-      c = vec4(rgb, outA);
+  float a = texture(uAtlas, vUv).r;
+  vec4 c = vec4(vColor.rgb, vColor.a * a);
+  // Inside a solid glyph the outline is covered: it changes nothing there.
+  if (c.a < 0.999) {
+    float o = 0.0;
+    for (int i = 0; i < 12; ++i) {
+      vec2 dir = kOutlineDirs[i];
+      o = max(o, texture(uAtlas, vUv + dir * vFill.z).r);
+      o = max(o, texture(uAtlas, vUv + dir * vFill.z * 0.5).r);
     }
-    oColor = c;
-    return;
+    float oa = vColor2.a * clamp(o * 1.5, 0.0, 1.0);
+    float outA = c.a + oa * (1.0 - c.a);
+    vec3 rgb = (vColor.rgb * c.a + vColor2.rgb * oa * (1.0 - c.a)) / max(outA, 1e-4);
+    c = vec4(rgb, outA);
   }
+  oColor = c;
+}
+#else
+const float PI = 3.14159265;
+void main() {
   vec2 half_ = vShape.xy;
   float r = min(vShape.z, min(half_.x, half_.y));
   vec2 q = abs(vLocal) - (half_ - r);
   float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
   float alpha = clamp(0.5 - d, 0.0, 1.0);
-  if (vFill.x > 0.5 && vFill.x < 1.5) {
+#ifdef UI_RADIAL
+  float ang = atan(vLocal.x, vLocal.y);
+  if (ang < 0.0) ang += 2.0 * PI;
+  if (ang > vFill.y * 2.0 * PI) alpha = 0.0;
+#else
+  if (vFill.x > 0.5) {
     float edge = vFill.y * 2.0 * half_.x - (vLocal.x + half_.x);
     alpha *= clamp(edge + 0.5, 0.0, 1.0);
-  } else if (vFill.x > 1.5) {
-    float ang = atan(vLocal.x, vLocal.y);
-    if (ang < 0.0) ang += 2.0 * PI;
-    if (ang > vFill.y * 2.0 * PI) alpha = 0.0;
   }
+#endif
   vec4 c = vColor;
+#if defined(UI_SPRITE)
+  c *= texture(uSprite, vUv);
+#elif defined(UI_RADIAL)
   if (vFill.w > 0.5) c *= texture(uSprite, vUv);
+#endif
   oColor = vec4(c.rgb, c.a * alpha);
 }
+#endif
 )";
 
 // Stretches the scene, drawn at a reduced size, over the whole screen (linear filter).

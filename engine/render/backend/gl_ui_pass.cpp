@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "engine/log/log.h"
 
 #include "engine/render/backend/gl_program.h"
 #include "engine/render/backend/gl_shaders.h"
+#include "engine/render/ui_fill_bounds.h"
+#include "engine/render/ui_piece_order.h"
 
 namespace engine::gl {
 namespace {
@@ -39,12 +42,17 @@ char32_t mirrored(char32_t cp) {
 }  // namespace
 
 bool UiPass::init() {
-  program_ = buildProgram("interface", kUiVertex, kUiFragment);
-  if (!program_) return false;
-  uScreen_ = glGetUniformLocation(program_, "uScreen");
-  glUseProgram(program_);
-  glUniform1i(glGetUniformLocation(program_, "uAtlas"), 0);
-  glUniform1i(glGetUniformLocation(program_, "uSprite"), 1);
+  const char* names[kPrograms] = {"interface shapes", "interface pictures", "interface radial fills",
+                                  "interface text", "interface outlined text"};
+  for (int i = 0; i < kPrograms; ++i) {
+    const std::string source = std::string(kUiFragmentHeader) + kUiKindDefines[i] + kUiFragmentBody;
+    programs_[i] = buildProgram(names[i], kUiVertex, source.c_str());
+    if (!programs_[i]) return false;
+    uScreen_[i] = glGetUniformLocation(programs_[i], "uScreen");
+    glUseProgram(programs_[i]);
+    glUniform1i(glGetUniformLocation(programs_[i], "uAtlas"), 0);
+    glUniform1i(glGetUniformLocation(programs_[i], "uSprite"), 1);
+  }
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -67,6 +75,9 @@ bool UiPass::init() {
 
   vertices_.reserve(4 * 4096);
   ranges_.reserve(64);
+  pieces_.reserve(512);
+  pieceOrder_.reserve(512);
+  sorted_.reserve(4 * 4096);
   runs_.reserve(64);
   placed_.reserve(512);
   scriptRuns_.reserve(64);
@@ -81,8 +92,11 @@ void UiPass::shutdown() {
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (ibo_) glDeleteBuffers(1, &ibo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
-  if (program_) glDeleteProgram(program_);
-  vbo_ = ibo_ = vao_ = program_ = 0;
+  for (GLuint& p : programs_) {
+    if (p) glDeleteProgram(p);
+    p = 0;
+  }
+  vbo_ = ibo_ = vao_ = 0;
 }
 
 void UiPass::setSprite(int index, TextureId texture, vec4 uv) {
@@ -99,24 +113,61 @@ void UiPass::beginCommand(float angle, vec2 centre, std::uint16_t clip) {
   turn_ = turning_ ? vec2(std::cos(angle), std::sin(angle)) : vec2(1.0f, 0.0f);
   centre_ = centre;
   clip_ = clip;
+  newCommand_ = true;
 }
 
-void UiPass::pushQuad(vec4 r, vec4 uv, Color c, Color c2, vec4 shape, vec4 fill, std::uint16_t texture, GLuint glyphs) {
-  if (ranges_.empty() || ranges_.back().texture != texture || ranges_.back().glyphs != glyphs ||
-      ranges_.back().clip != clip_)
-    ranges_.push_back({static_cast<std::uint32_t>(vertices_.size() / 4), 0, texture, glyphs, clip_});
-  ++ranges_.back().quadCount;
+void UiPass::pushQuad(vec4 r, vec4 uv, Color c, Color c2, vec4 shape, vec4 fill, std::uint16_t texture, GLuint glyphs,
+                      const vec4* part) {
+  const std::uint8_t program = shape.w > 0.5f ? (fill.z > 0.0f ? kOutlineProgram : kGlyphProgram)
+                               : fill.x > 1.5f ? kRadialProgram
+                               : fill.w > 0.5f ? kSpriteProgram
+                                               : kSolidProgram;
+  const Range state{0, 0, texture, glyphs, clip_, program};
+  if (newCommand_ || pieces_.empty() || !pieces_.back().sameState(state)) {
+    pieces_.push_back(state);
+    pieces_.back().firstQuad = static_cast<std::uint32_t>(vertices_.size() / 4);
+    pieces_.back().box = vec4(1e30f, 1e30f, -1e30f, -1e30f);
+    newCommand_ = false;
+  }
+  Range& piece = pieces_.back();
+  ++piece.quadCount;
   const vec2 half(r.z * 0.5f, r.w * 0.5f);
-  const vec2 corners[4] = {{r.x, r.y}, {r.x + r.z, r.y}, {r.x + r.z, r.y + r.w}, {r.x, r.y + r.w}};
-  const vec2 uvs[4] = {{uv.x, uv.w}, {uv.z, uv.w}, {uv.z, uv.y}, {uv.x, uv.y}};
+  // Only `part` of the rect is drawn (x0, y0, x1, y1 from its bottom-left); the shape's
+  // local coordinates and the texture's still span the whole rect.
+  const vec4 box = part ? *part : vec4(0.0f, 0.0f, r.z, r.w);
+  const vec2 corners[4] = {{box.x, box.y}, {box.z, box.y}, {box.z, box.w}, {box.x, box.w}};
   for (int i = 0; i < 4; ++i) {
-    vec2 p = corners[i];
+    const vec2 at = corners[i];
+    const vec2 t(r.z > 0.0f ? at.x / r.z : 0.0f, r.w > 0.0f ? at.y / r.w : 0.0f);
+    // v runs down the texture (uv.y is its top row) as the rect runs up.
+    const vec2 texel(uv.x + (uv.z - uv.x) * t.x, uv.w + (uv.y - uv.w) * t.y);
+    vec2 p = vec2(r.x, r.y) + at;
     if (turning_) {
       const vec2 d = p - centre_;
       p = centre_ + vec2(turn_.x * d.x - turn_.y * d.y, turn_.y * d.x + turn_.x * d.y);
     }
     // local stays unrotated: corner shapes and fills turn with the quad.
-    vertices_.push_back({p, uvs[i], c, c2, corners[i] - vec2(r.x, r.y) - half, shape, fill});
+    vertices_.push_back({p, texel, c, c2, at - half, shape, fill});
+    piece.box = vec4(glm::min(vec2(piece.box), p), glm::max(vec2(piece.box.z, piece.box.w), p));
+  }
+}
+
+void UiPass::mergePieces() {
+  sorted_.clear();
+  ranges_.clear();
+  // Past this many the pairwise look costs more than the draw calls it saves.
+  constexpr std::size_t kMostPieces = 1024;
+  orderUiPieces(pieces_, pieceOrder_, kMostPieces);
+  for (const std::uint32_t index : pieceOrder_) {
+    const Range& piece = pieces_[index];
+    if (ranges_.empty() || !ranges_.back().sameState(piece)) {
+      ranges_.push_back(piece);
+      ranges_.back().firstQuad = static_cast<std::uint32_t>(sorted_.size() / 4);
+      ranges_.back().quadCount = 0;
+    }
+    ranges_.back().quadCount += piece.quadCount;
+    const auto first = vertices_.begin() + static_cast<std::ptrdiff_t>(piece.firstQuad) * 4;
+    sorted_.insert(sorted_.end(), first, first + static_cast<std::ptrdiff_t>(piece.quadCount) * 4);
   }
 }
 
@@ -124,8 +175,11 @@ void UiPass::addQuad(const UiQuad& q) {
   if (q.rect.z <= 0.0f || q.rect.w <= 0.0f || q.color.a <= 0.0f) return;
   if (q.fill != UiFill::None && q.fillAmount <= 0.0f) return;
   const float mode = q.fill == UiFill::Horizontal ? 1.0f : (q.fill == UiFill::Radial ? 2.0f : 0.0f);
+  const vec4 part = uiFillBounds(q);
+  if (part.z <= part.x || part.w <= part.y) return;
   pushQuad(q.rect, q.uv, q.color, Color(0.0f), vec4(q.rect.z * 0.5f, q.rect.w * 0.5f, std::max(0.0f, q.cornerRadius), 0.0f),
-           vec4(mode, std::clamp(q.fillAmount, 0.0f, 1.0f), 0.0f, q.texture.valid() ? 1.0f : 0.0f), q.texture.value);
+           vec4(mode, std::clamp(q.fillAmount, 0.0f, 1.0f), 0.0f, q.texture.valid() ? 1.0f : 0.0f), q.texture.value,
+           0, &part);
 }
 
 void UiPass::ensureFonts() {
@@ -323,11 +377,11 @@ void UiPass::addText(const DrawList& list, const UiText& t) {
 
 void UiPass::draw(const DrawList& list, int width, int height, ivec2 origin, const std::vector<GLuint>& textures,
                   RenderStats& stats) {
-  if (!program_ || list.ui.empty()) return;
+  if (!programs_[kSolidProgram] || list.ui.empty()) return;
   if (!list.texts.empty()) ensureFonts();
   shaped_.beginFrame();
   vertices_.clear();
-  ranges_.clear();
+  pieces_.clear();
   for (const UiCommand& cmd : list.ui) {
     const std::uint16_t clip = cmd.clip <= list.clips.size() ? cmd.clip : 0;
     if (cmd.kind == UiCommand::Kind::Quad) {
@@ -343,6 +397,7 @@ void UiPass::draw(const DrawList& list, int width, int height, ivec2 origin, con
   }
   beginCommand(0.0f, vec2(0.0f), 0);
   if (vertices_.empty()) return;
+  mergePieces();
   atlas_.upload();
 
   const std::size_t quads = vertices_.size() / 4;
@@ -361,19 +416,23 @@ void UiPass::draw(const DrawList& list, int width, int height, ivec2 origin, con
     iboQuads_ = n;
   }
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const std::size_t bytes = vertices_.size() * sizeof(Vertex);
+  const std::size_t bytes = sorted_.size() * sizeof(Vertex);
   if (bytes > vboBytes_) {
     vboBytes_ = std::max(bytes, vboBytes_ * 2);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_STREAM_DRAW);
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), sorted_.data());
 
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(program_);
-  glUniform2f(uScreen_, static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
+  const vec2 screen(static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
+  for (int i = 0; i < kPrograms; ++i) {
+    glUseProgram(programs_[i]);
+    glUniform2f(uScreen_[i], screen.x, screen.y);
+  }
+  std::uint8_t boundProgram = kPrograms;
   GLuint boundGlyphs = 0;
   std::uint16_t scissor = 0;
   for (const Range& r : ranges_) {
@@ -388,6 +447,10 @@ void UiPass::draw(const DrawList& list, int width, int height, ivec2 origin, con
         glEnable(GL_SCISSOR_TEST);
         glScissor(origin.x + x0, origin.y + y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
       }
+    }
+    if (r.program != boundProgram) {
+      boundProgram = r.program;
+      glUseProgram(programs_[boundProgram]);
     }
     const GLuint glyphs = r.glyphs ? r.glyphs : atlas_.texture();
     if (glyphs != boundGlyphs) {

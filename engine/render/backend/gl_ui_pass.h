@@ -3,7 +3,9 @@
 // batched into as few draw calls as texture changes allow. Text is split into
 // script runs: simple scripts come glyph by glyph from the atlas, complex ones as
 // shaped words from the shaped-text cache; each line is then put in visual order
-// (right-to-left runs reversed) before it is positioned.
+// (right-to-left runs reversed) before it is positioned. Quads are drawn by one of
+// five programs, one per kind (see gl_shaders.h), each quad's
+// rect cut to the part its fill can show (ui_fill_bounds.h).
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -43,6 +45,18 @@ class UiPass {
     std::uint16_t texture;  // sprite texture (unit 1)
     GLuint glyphs;          // glyph image texture (unit 0): the atlas or a shaped-text page
     std::uint16_t clip;     // scissor: 0 none, else DrawList::clips[clip - 1]
+    std::uint8_t program;   // index into programs_
+    vec4 box{0.0f};         // the screen box its quads cover (x0, y0, x1, y1)
+    std::uint32_t layer = 0;
+    bool sameState(const Range& o) const {
+      return texture == o.texture && glyphs == o.glyphs && clip == o.clip && program == o.program;
+    }
+    bool stateBefore(const Range& o) const {
+      if (program != o.program) return program < o.program;
+      if (clip != o.clip) return clip < o.clip;
+      if (texture != o.texture) return texture < o.texture;
+      return glyphs < o.glyphs;
+    }
   };
   struct Placed {
     float x;      // pen position within the line (logical while wrapping, visual after)
@@ -65,13 +79,23 @@ class UiPass {
   void addText(const DrawList& list, const UiText& t);
   float layout(std::string_view text, const UiText& t);  // fills placed_ and lineWidths_; returns widest
   void orderLines(int lines, bool rtlParagraph);  // visual order within each line: sets x and lineWidths_
-  void pushQuad(vec4 rect, vec4 uv, Color c, Color c2, vec4 shape, vec4 fill, std::uint16_t texture, GLuint glyphs = 0);
+  // part: the piece of rect to draw (x0, y0, x1, y1 from its bottom-left corner), or all of it.
+  void pushQuad(vec4 rect, vec4 uv, Color c, Color c2, vec4 shape, vec4 fill, std::uint16_t texture, GLuint glyphs = 0,
+                const vec4* part = nullptr);
   void ensureFonts();
   // Rotation and clip of the command being turned into quads.
   void beginCommand(float angle, vec2 centre, std::uint16_t clip);
+  // Puts the pieces (one command's quads of one state) in as few ranges as order allows
+  // (see ui_piece_order.h). Fills sorted_ and ranges_.
+  void mergePieces();
 
-  GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
-  GLint uScreen_ = -1;
+  // One program per kind of quad, in the order of kUiKindDefines.
+  static constexpr int kPrograms = 5;
+  static constexpr std::uint8_t kSolidProgram = 0, kSpriteProgram = 1, kRadialProgram = 2, kGlyphProgram = 3,
+                                kOutlineProgram = 4;
+  GLuint programs_[kPrograms] = {};
+  GLint uScreen_[kPrograms] = {-1, -1, -1, -1, -1};
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   std::size_t vboBytes_ = 0, iboQuads_ = 0;
   GlyphAtlas atlas_;
   ShapedTextCache shaped_;
@@ -81,7 +105,11 @@ class UiPass {
   vec2 centre_{0.0f};
   bool turning_ = false;
   std::uint16_t clip_ = 0;
+  bool newCommand_ = true;
   std::vector<Vertex> vertices_;
+  std::vector<Vertex> sorted_;  // vertices_ in the order drawn
+  std::vector<Range> pieces_;
+  std::vector<std::uint32_t> pieceOrder_;
   std::vector<Range> ranges_;
   std::vector<TextRun> runs_;
   std::vector<Placed> placed_;
