@@ -151,21 +151,7 @@ bool sameBits(const quat& a, const quat& b) {
   return sameBits(a.w, b.w) && sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
 }
 
-// glm::angleAxis(radians(degrees), axis), with +0 degrees (bit for bit) giving the
-// identity it would give, (1, +0, +0, +0), without calling cos and sin.
-quat axisTurn(float degrees, vec3 axis) {
-  if (std::bit_cast<std::uint32_t>(degrees) == 0u) return quat(1.0f, 0.0f, 0.0f, 0.0f);
-  return glm::angleAxis(glm::radians(degrees), axis);
-}
 }  // namespace
-
-quat poseRotation(vec3 deg) {
-  // The products and the normalisation are those of eulerZXY, so the result is the same.
-  const quat qx = axisTurn(deg.x, vec3(1, 0, 0));
-  const quat qy = axisTurn(deg.y, vec3(0, 1, 0));
-  const quat qz = axisTurn(deg.z, vec3(0, 0, 1));
-  return glm::normalize(qy * qx * qz);
-}
 
 void PoseRig::bind(GameObject& root) {
   for (int i = 0; i < kPosePartCount; ++i) {
@@ -208,7 +194,7 @@ void PoseRig::apply(const PoseSample& pose) {
       if (!sameBits(t.localRotation(), part.stored)) t.setLocalRotation(part.rotation);
       continue;
     }
-    part.rotation = part.restRot * poseRotation(angles);
+    part.rotation = part.restRot * eulerZXY(angles);
     part.eulerDeg = angles;
     part.posed = true;
     t.setLocalRotation(part.rotation);

@@ -33,10 +33,6 @@ struct PoseSample {
 PoseSample samplePose(PoseStyle style, float phase, float seconds, float scale);
 PoseSample blendPose(const PoseSample& a, const PoseSample& b, float k);
 
-// Rotation of a pose part: eulerZXY(degrees), the same value to the last bit, without
-// the trigonometry of axes that do not turn (most pose parts turn about one axis).
-quat poseRotation(vec3 degrees);
-
 class PoseRig {
  public:
   // Finds the parts under root and remembers their current local pose as rest.

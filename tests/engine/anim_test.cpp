@@ -4,10 +4,6 @@
 
 #include <unistd.h>
 
-#include <bit>
-#include <cstdint>
-#include <cstring>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,7 +14,6 @@
 #include "engine/anim/animators.h"
 #include "engine/app/engine.h"
 #include "engine/log/log.h"
-#include "engine/math/euler.h"
 #include "engine/math/mathf.h"
 #include "engine/time/time.h"
 #include "tests/support/alloc_counter.h"
@@ -471,31 +466,6 @@ TEST_F(AnimatorPose, AConstantPartIsPutBackWhenMovedAndUnseenPartsStayAtRest) {
   animators.setPartsPosed(true);
   engine.run(1, 0.016f);
   EXPECT_NE(body.transform().localRotation(), quat(1, 0, 0, 0)) << "posed again once asked";
-}
-
-TEST(PoseLayer, PoseRotationIsEulerZXYToTheLastBit) {
-  const vec3 angles[] = {
-      {0, 0, 0},       {-0.0f, 0, 0},   {0, -0.0f, -0.0f}, {35, 0, 0},      {-35, 0, 0},       {0, 0, 150},
-      {0, 0, -150},    {8, 0, 0},       {0, 90, 0},        {-110, 0, 30.5f}, {12.25f, -7, 3},  {359.9f, 180, -720},
-      {1e-30f, 0, 0},  {0, 0, 1e-7f},
-  };
-  for (const vec3& deg : angles) {
-    const quat want = eulerZXY(deg);
-    const quat got = poseRotation(deg);
-    for (int i = 0; i < 4; ++i)
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(got[i]), std::bit_cast<std::uint32_t>(want[i]))
-          << deg.x << " " << deg.y << " " << deg.z << " component " << i;
-  }
-  // Every pose a style gives, over its cycle.
-  for (PoseStyle s : {PoseStyle::Idle, PoseStyle::Run, PoseStyle::Attack, PoseStyle::Eat, PoseStyle::Celebrate,
-                      PoseStyle::Hit, PoseStyle::Fly})
-    for (float phase = 0.0f; phase <= 1.0f; phase += 0.01f) {
-      const PoseSample p = samplePose(s, phase, phase * 3.0f, 1.0f);
-      for (const vec3& deg : p.eulerDeg) {
-        const quat want = eulerZXY(deg), got = poseRotation(deg);
-        EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << poseStyleName(s) << " at " << phase;
-      }
-    }
 }
 
 TEST(PoseLayer, EveryStyleMovesSomethingAndNoneMovesNothing) {
