@@ -44,7 +44,7 @@ class InlineFunction<R(Args...), Capacity> {
       ::new (static_cast<void*>(storage_)) D(std::forward<F>(f));
       ops_ = &kInPlaceOps<D>;
     } else {
-      *reinterpret_cast<D**>(storage_) = new D(std::forward<F>(f));
+      ::new (static_cast<void*>(storage_)) D*(new D(std::forward<F>(f)));
       ops_ = &kHeapOps<D>;
     }
   }
@@ -105,8 +105,8 @@ class InlineFunction<R(Args...), Capacity> {
   template <class D>
   static constexpr Ops kHeapOps = {
       [](void* self, Args&&... args) -> R { return (**static_cast<D**>(self))(std::forward<Args>(args)...); },
-      [](void* to, const void* from) { *static_cast<D**>(to) = new D(**static_cast<D* const*>(from)); },
-      [](void* to, void* from) { *static_cast<D**>(to) = *static_cast<D**>(from); },
+      [](void* to, const void* from) { ::new (to) D*(new D(**static_cast<D* const*>(from))); },
+      [](void* to, void* from) { ::new (to) D*(*static_cast<D**>(from)); },
       [](void* self) { delete *static_cast<D**>(self); },
   };
 
