@@ -235,7 +235,7 @@ void Animator::advance(float dt) {
 }
 
 void Animator::applyPose(float dt) {
-  if (!poseEnabled || !rig_.bound() || rig_.partCount() == 0) return;
+  if (!poseEnabled || !rig_.bound() || !rig_.hasParts()) return;
   const AnimState& st = asset_->states[state_];
   const float phase = st.length > 0 ? std::clamp(time_ / st.length, 0.0f, 1.0f) : 1.0f;
   PoseSample pose = samplePose(st.pose, phase, time_, poseScale);
@@ -245,6 +245,7 @@ void Animator::applyPose(float dt) {
     pose = blendPose(fadeFrom_, pose, k);
   }
   lastPose_ = pose;
+  if (const Animators* service = Animators::current(); service && !service->partsPosed()) return;
   rig_.apply(pose);
 }
 

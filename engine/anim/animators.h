@@ -25,8 +25,15 @@ class Animators {
   static void remove(Animator& a);
   static std::size_t enabledCount();
 
+  // Whether animators move their figures' parts (on by default). A headless run has no
+  // renderer, so nothing sees the parts: the host turns this off and the parts stay at
+  // rest, while states, transitions, events and fades go on exactly as before.
+  void setPartsPosed(bool on) { partsPosed_ = on; }
+  bool partsPosed() const { return partsPosed_; }
+
  private:
   Engine& engine_;
+  bool partsPosed_ = true;
   int system_ = 0;
   Animators* previous_ = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "engine/anim/pose_layer.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/math/euler.h"
 
@@ -140,11 +142,23 @@ PoseSample blendPose(const PoseSample& a, const PoseSample& b, float k) {
   return p;
 }
 
+namespace {
+// Bit-for-bit equality: a -0 offset is not a +0 one, so a skipped write never changes
+// what the transform would have held.
+bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool sameBits(vec3 a, vec3 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
+bool sameBits(const quat& a, const quat& b) {
+  return sameBits(a.w, b.w) && sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
+}
+
+}  // namespace
+
 void PoseRig::bind(GameObject& root) {
   for (int i = 0; i < kPosePartCount; ++i) {
     Part& part = parts_[i];
     GameObject* o = root.findDeep(kPartNames[i]);
     part.obj.reset(o);
+    part.posed = false;
     if (o) {
       part.restPos = o->transform().localPosition();
       part.restRot = o->transform().localRotation();
@@ -160,12 +174,31 @@ int PoseRig::partCount() const {
   return n;
 }
 
+bool PoseRig::hasParts() const {
+  for (const Part& p : parts_)
+    if (p.obj) return true;
+  return false;
+}
+
 void PoseRig::apply(const PoseSample& pose) {
   for (int i = 0; i < kPosePartCount; ++i) {
-    GameObject* o = parts_[i].obj.get();
+    Part& part = parts_[i];
+    GameObject* o = part.obj.get();
     if (!o) continue;
-    o->transform().setLocalPosition(parts_[i].restPos + pose.offset[i]);
-    o->transform().setLocalRotation(parts_[i].restRot * eulerZXY(pose.eulerDeg[i]));
+    Transform& t = o->transform();
+    const vec3 position = part.restPos + pose.offset[i];
+    if (!sameBits(t.localPosition(), position)) t.setLocalPosition(position);
+    const vec3 angles = pose.eulerDeg[i];
+    if (part.posed && sameBits(part.eulerDeg, angles)) {
+      // The same angles again: rewrite only if someone else turned the part since.
+      if (!sameBits(t.localRotation(), part.stored)) t.setLocalRotation(part.rotation);
+      continue;
+    }
+    part.rotation = part.restRot * eulerZXY(angles);
+    part.eulerDeg = angles;
+    part.posed = true;
+    t.setLocalRotation(part.rotation);
+    part.stored = t.localRotation();
   }
 }
 

@@ -40,6 +40,11 @@ class PoseRig {
   void bind(GameObject& root);
   bool bound() const { return bound_; }
   int partCount() const;
+  // Whether any part is still alive (cheaper than counting them).
+  bool hasParts() const;
+  // Writes each part's pose. A part whose offset and angles are what it was given last
+  // time, and whose transform still holds what was written then, is left untouched:
+  // its rotation is not worked out again and nothing under it is marked for refresh.
   void apply(const PoseSample& pose);
   void restore();  // back to the rest pose
 
@@ -48,6 +53,12 @@ class PoseRig {
     Ref<GameObject> obj;
     vec3 restPos{0.0f};
     quat restRot{1, 0, 0, 0};
+    // The angles last applied, the rotation given for them, and that rotation as the
+    // transform stored it (normalised).
+    bool posed = false;
+    vec3 eulerDeg{0.0f};
+    quat rotation{1, 0, 0, 0};
+    quat stored{1, 0, 0, 0};
   };
   std::array<Part, kPosePartCount> parts_{};
   bool bound_ = false;

@@ -26,6 +26,7 @@ FrameReport*& currentReport() {
   return r;
 }
 std::uint64_t (*g_allocationCount)() = nullptr;
+std::uint64_t (*g_sceneBuildCount)() = nullptr;
 bool g_warmUpOver = false;
 void (*g_onCountingStart)() = nullptr;
 
@@ -56,6 +57,7 @@ FrameReport::FrameReport()
   previous_ = currentReport();
   currentReport() = this;
   g_warmUpOver = false;
+  lastScenesBuilt_ = g_sceneBuildCount ? g_sceneBuildCount() : 0;
 }
 
 FrameReport::~FrameReport() {
@@ -65,6 +67,8 @@ FrameReport::~FrameReport() {
 FrameReport* FrameReport::current() { return currentReport(); }
 
 void FrameReport::useAllocationCount(std::uint64_t (*count)()) { g_allocationCount = count; }
+
+void FrameReport::useSceneBuildCount(std::uint64_t (*count)()) { g_sceneBuildCount = count; }
 
 void FrameReport::endWarmUp() { g_warmUpOver = true; }
 
@@ -81,6 +85,9 @@ void FrameReport::record(double wallSeconds, double gameSeconds, std::uint32_t d
   drawMax_ = std::max(drawMax_, drawCalls);
   instanceMax_ = std::max(instanceMax_, instances);
 
+  const std::uint64_t built = g_sceneBuildCount ? g_sceneBuildCount() : 0;
+  const bool loaded = built != lastScenesBuilt_;
+  lastScenesBuilt_ = built;
   if (!g_allocationCount) return;
   const std::uint64_t now = g_allocationCount();
   if (counting_) {
@@ -89,6 +96,11 @@ void FrameReport::record(double wallSeconds, double gameSeconds, std::uint32_t d
     allocations_ += made;
     if (made > 0) ++allocatingFrames_;
     mostInOneFrame_ = std::max(mostInOneFrame_, made);
+    Summary::Part& part = loaded ? loading_ : notLoading_;
+    ++part.frames;
+    part.allocations += made;
+    if (made > 0) ++part.allocatingFrames;
+    part.mostInOneFrame = std::max(part.mostInOneFrame, made);
   } else if (g_warmUpOver) {
     counting_ = true;  // from the next frame on
     if (g_onCountingStart) g_onCountingStart();
@@ -138,6 +150,8 @@ FrameReport::Summary FrameReport::summary() const {
   s.allocations = allocations_;
   s.allocatingFrames = allocatingFrames_;
   s.mostInOneFrame = mostInOneFrame_;
+  s.loading = loading_;
+  s.notLoading = notLoading_;
   rusage usage{};
   if (getrusage(RUSAGE_SELF, &usage) == 0) s.peakKilobytes = usage.ru_maxrss;
   return s;
@@ -161,6 +175,14 @@ std::string FrameReport::text(const Summary& s) {
         s.allocations, s.steadyFrames,
         s.steadyFrames ? static_cast<double>(s.allocations) / static_cast<double>(s.steadyFrames) : 0.0,
         s.allocatingFrames, s.mostInOneFrame);
+    const Summary::Part& quiet = s.notLoading;
+    out += fmt::format(
+        "stats: of those, in the {} frames that load no scene: {} ({:.3f} a frame; {} frames allocated, most {} in one); "
+        "in the {} that build a scene: {} (most {} in one)\n",
+        quiet.frames, quiet.allocations,
+        quiet.frames ? static_cast<double>(quiet.allocations) / static_cast<double>(quiet.frames) : 0.0,
+        quiet.allocatingFrames, quiet.mostInOneFrame, s.loading.frames, s.loading.allocations,
+        s.loading.mostInOneFrame);
   }
   out += fmt::format("stats: first frame done {:.1f} ms after start; peak memory {:.1f} MB\n",
                      ms(s.firstFrameSeconds), static_cast<double>(s.peakKilobytes) / 1024.0);
@@ -192,6 +214,13 @@ void FrameReport::print(std::FILE* to) const {
     f["allocations"] = s.allocations;
     f["allocating_frames"] = s.allocatingFrames;
     f["allocations_max"] = s.mostInOneFrame;
+    f["frames_not_loading"] = s.notLoading.frames;
+    f["allocations_not_loading"] = s.notLoading.allocations;
+    f["allocating_frames_not_loading"] = s.notLoading.allocatingFrames;
+    f["allocations_not_loading_max"] = s.notLoading.mostInOneFrame;
+    f["frames_loading"] = s.loading.frames;
+    f["allocations_loading"] = s.loading.allocations;
+    f["allocations_loading_max"] = s.loading.mostInOneFrame;
   }
   f["peak_kb"] = s.peakKilobytes;
   Trace::write("stats", f);

@@ -13,6 +13,10 @@
 // Warm-up: the game calls endWarmUp() when its first level is over; allocations are
 // counted from the next frame on, because the first sight of each screen builds what
 // later frames reuse. Without the call nothing is counted and the report says so.
+//
+// Loads: a frame in which a scene was built (the scene build count given to
+// useSceneBuildCount grew) is counted apart from the others, so the allocations of
+// frames that load nothing (which should be none) are not hidden among a scene's build.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -35,6 +39,8 @@ class FrameReport {
 
   // Reads the process's heap allocation count; without one, allocations are not reported.
   static void useAllocationCount(std::uint64_t (*count)());
+  // Reads how many scenes the process has built; without one, no frame counts as loading.
+  static void useSceneBuildCount(std::uint64_t (*count)());
   // The game's first level is over (later calls change nothing).
   static void endWarmUp();
   // Runs once, at the frame the counting starts (the binary uses it to turn on the
@@ -57,6 +63,11 @@ class FrameReport {
     std::uint64_t allocations = 0;    // heap allocations in them
     std::uint64_t allocatingFrames = 0;
     std::uint64_t mostInOneFrame = 0;
+    // The same figures split: frames after warm-up that built a scene, and the rest.
+    struct Part {
+      std::uint64_t frames = 0, allocations = 0, allocatingFrames = 0, mostInOneFrame = 0;
+    };
+    Part loading, notLoading;
     long peakKilobytes = 0;  // resident set, as the kernel counts it
     double speed() const { return wallSeconds > 0 ? gameSeconds / wallSeconds : 0; }
   };
@@ -81,6 +92,8 @@ class FrameReport {
   std::uint32_t drawMax_ = 0, instanceMax_ = 0;
   std::uint64_t lastAllocations_ = 0;
   std::uint64_t steadyFrames_ = 0, allocations_ = 0, allocatingFrames_ = 0, mostInOneFrame_ = 0;
+  std::uint64_t lastScenesBuilt_ = 0;
+  Summary::Part loading_, notLoading_;
   bool counting_ = false;
   FrameReport* previous_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/anim/animators.h"
 #include "engine/app/application.h"
 #include "engine/app/frame_report.h"
 #include "engine/app/report_frame.h"
@@ -46,6 +47,8 @@ HeadlessRun runHeadless(Engine& engine, const Options& options) {
   // A replay runs its recorded frames, with their steps, and no more.
   const bool replaying = ReplayPlayer::current() != nullptr;
   if (replaying) maxFrames = ReplayPlayer::current()->frameCount();
+  // Nothing is drawn: the figures' parts need not be posed.
+  if (Animators* animators = Animators::current()) animators->setPartsPosed(false);
   HeadlessRun run;
   const bool timed = FrameReport::current() != nullptr;
   while (run.frames < maxFrames && !Application::quitRequested()) {

@@ -1,6 +1,8 @@
 #include "engine/math/euler.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -11,11 +13,20 @@ float wrap360(float d) {
   return r;
 }
 
+namespace {
+// glm::angleAxis(radians(degrees), axis). An angle of +0 (bit for bit) gives exactly
+// the identity that would come out, (1, +0, +0, +0), without calling cos and sin: most
+// turns are about one axis, and this is on every frame's path (tweens, poses, cameras).
+quat axisTurn(float degrees, vec3 axis) {
+  if (std::bit_cast<std::uint32_t>(degrees) == 0u) return quat(1.0f, 0.0f, 0.0f, 0.0f);
+  return glm::angleAxis(glm::radians(degrees), axis);
+}
+}  // namespace
+
 quat eulerZXY(vec3 deg) {
-  vec3 r = glm::radians(deg);
-  quat qx = glm::angleAxis(r.x, vec3(1, 0, 0));
-  quat qy = glm::angleAxis(r.y, vec3(0, 1, 0));
-  quat qz = glm::angleAxis(r.z, vec3(0, 0, 1));
+  const quat qx = axisTurn(deg.x, vec3(1, 0, 0));
+  const quat qy = axisTurn(deg.y, vec3(0, 1, 0));
+  const quat qz = axisTurn(deg.z, vec3(0, 0, 1));
   return glm::normalize(qy * qx * qz);
 }
 

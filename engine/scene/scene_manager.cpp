@@ -125,6 +125,7 @@ void SceneManager::activate(AsyncOperation& op) {
   if (op.mode_ == LoadMode::Single) activeScene_ = scene.id;
   int previousBuild = world_.buildScene();
   world_.setBuildScene(scene.id);
+  ++scenesBuilt_;
   world_.beginBatch();
   try {
     builders()[op.name_](world_, scene);

@@ -3,6 +3,7 @@
 // objects survive) or adds on top; it completes at least one frame after it is asked
 // for, with progress polled every frame (also at time scale 0). With activation held,
 // progress stops at 0.9 until allowed.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,6 +48,9 @@ class SceneManager {
 
   static void registerScene(std::string name, Builder build);
   static bool hasScene(std::string_view name);
+  // How many scenes every manager of the process has built so far (a load that ran its
+  // builder, immediate or asynchronous): a frame in which this grows is one that loaded.
+  static std::uint64_t scenesBuilt() { return scenesBuilt_; }
 
   // Unknown names log a message and return none.
   std::shared_ptr<AsyncOperation> loadSceneAsync(std::string_view name, LoadMode mode = LoadMode::Single);
@@ -72,6 +76,7 @@ class SceneManager {
   int nextId_ = 1;
   int activeScene_ = 0;
   SceneManager* previous_ = nullptr;
+  static inline std::uint64_t scenesBuilt_ = 0;
 };
 
 }  // namespace engine

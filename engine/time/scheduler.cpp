@@ -290,7 +290,13 @@ void Scheduler::compact() {
   while (entries_.size() > w) entries_.pop_back();
 }
 
-void MainThreadQueue::post(std::function<void()> action) {
+MainThreadQueue::MainThreadQueue() {
+  // Room for a frame's worth of posts, so the first busy frame does not grow the lists.
+  pending_.reserve(64);
+  running_.reserve(64);
+}
+
+void MainThreadQueue::post(Action action) {
   std::lock_guard<std::mutex> lock(mutex_);
   pending_.push_back(std::move(action));
 }

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/alloc/inline_function.h"
 #include "engine/scene/handle.h"
 #include "engine/time/routine.h"
 
@@ -86,9 +87,16 @@ class Scheduler {
 
 // A queue other threads post actions to; drained once per frame on the main thread.
 // The pending list is swapped out under the lock and run outside it, so an action may
-// post again and posters never wait for actions to run.
+// post again and posters never wait for actions to run. An action that captures no
+// more than kActionBytes is kept in the queue itself and both lists keep their room,
+// so posting and draining such actions allocates nothing once the queue has grown.
 class MainThreadQueue {
  public:
+  static constexpr std::size_t kActionBytes = 96;
+  using Action = InlineFunction<void(), kActionBytes>;
+
+  MainThreadQueue();
+
   // Sees every drain of every queue, in the order they run: a recorded run notes how
   // many actions each drain ran, a replay makes each drain run just as many.
   class Gate {
@@ -101,14 +109,14 @@ class MainThreadQueue {
   // One gate for the process, or none (the default: every drain runs all that waits).
   static void setGate(Gate* gate);
 
-  void post(std::function<void()> action);
+  void post(Action action);
   void drain();
   std::size_t size() const;
 
  private:
   mutable std::mutex mutex_;
-  std::vector<std::function<void()>> pending_;
-  std::vector<std::function<void()>> running_;
+  std::vector<Action> pending_;
+  std::vector<Action> running_;
 };
 
 }  // namespace engine

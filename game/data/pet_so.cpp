@@ -70,6 +70,15 @@ void PetSO::SetCurrentHeatlthPieceHave(std::vector<ItemTypeAmmount> list) {
   currentPetData.currentHealthPiece = list.empty() ? FreshHealthPieceList() : std::move(list);
 }
 
+std::span<const ItemTypeAmmount> PetSO::CurrentAttackPieceHaveView() const {
+  static const std::vector<ItemTypeAmmount> fresh = FreshAttackPieceList();
+  return currentPetData.currentAttackPieceHave.empty() ? fresh : currentPetData.currentAttackPieceHave;
+}
+std::span<const ItemTypeAmmount> PetSO::CurrentHeatlthPieceHaveView() const {
+  static const std::vector<ItemTypeAmmount> fresh = FreshHealthPieceList();
+  return currentPetData.currentHealthPiece.empty() ? fresh : currentPetData.currentHealthPiece;
+}
+
 std::shared_ptr<PetFollowSO> PetSO::CurrentPetFollowSO() const {
   const int l = currentPetData.currentLevelPet;
   if (l < 0 || static_cast<size_t>(l) >= petFollowSOs.size()) return nullptr;

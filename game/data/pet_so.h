@@ -6,6 +6,7 @@
 // Nest pets start as an egg (level 0) and battle from level 1; follower pets battle
 // from level 0. Form index of a battle level L: L for followers, L - 1 for nest pets.
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -142,6 +143,10 @@ class PetSO {
   void SetCurrentAttackPieceHave(std::vector<ItemTypeAmmount> list);
   std::vector<ItemTypeAmmount> CurrentHeatlthPieceHave() const;
   void SetCurrentHeatlthPieceHave(std::vector<ItemTypeAmmount> list);
+  // The same two lists read in place, without a copy (valid until the pet's pieces
+  // are next set), for code that only looks: the bot asks them every frame.
+  std::span<const ItemTypeAmmount> CurrentAttackPieceHaveView() const;
+  std::span<const ItemTypeAmmount> CurrentHeatlthPieceHaveView() const;
   static std::vector<ItemTypeAmmount> FreshFoodList();
   static std::vector<ItemTypeAmmount> FreshAttackPieceList();
   static std::vector<ItemTypeAmmount> FreshHealthPieceList();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "engine/input/input.h"
 #include "engine/log/log.h"
@@ -191,7 +192,7 @@ int LandAutoplay::Fed() const { return DeliveredNow() - fedBase_; }
 
 namespace {
 // How many items of the cart the step still takes.
-int Fillable(const std::vector<ItemTypeAmmount>& required, const std::vector<ItemTypeAmmount>& have,
+int Fillable(const std::vector<ItemTypeAmmount>& required, std::span<const ItemTypeAmmount> have,
              const PlayerCartController& cart) {
   int n = 0;
   for (const ItemTypeAmmount& r : required) {
@@ -232,8 +233,8 @@ BaseInteraction* LandAutoplay::PickNestArea(PetNestController*& chosen, int* sco
       int score;
     } options[3] = {
         {nest->FoodArea(), pet->HasMaxLevel() ? 0 : Fillable(pet->CurrentFoodRequired(), nest->FoodHave(), cart)},
-        {nest->ArmorArea(), pet->HasMaxLevelArmor() ? 0 : Fillable(pet->CurrentArmorRequired(), pet->CurrentHeatlthPieceHave(), cart)},
-        {nest->AttackArea(), pet->HasMaxLevelAttack() ? 0 : Fillable(pet->CurrentAttackRequired(), pet->CurrentAttackPieceHave(), cart)},
+        {nest->ArmorArea(), pet->HasMaxLevelArmor() ? 0 : Fillable(pet->CurrentArmorRequired(), pet->CurrentHeatlthPieceHaveView(), cart)},
+        {nest->AttackArea(), pet->HasMaxLevelAttack() ? 0 : Fillable(pet->CurrentAttackRequired(), pet->CurrentAttackPieceHaveView(), cart)},
     };
     for (const Option& o : options) {
       if (!o.area || !o.area->gameObject().activeInHierarchy() || o.score <= bestScore || Unreachable(o.area)) continue;
@@ -248,7 +249,7 @@ BaseInteraction* LandAutoplay::PickNestArea(PetNestController*& chosen, int* sco
 
 namespace {
 // What a step still needs, added to need by the shops' kind order.
-void AddNeed(const std::vector<ItemTypeAmmount>& required, const std::vector<ItemTypeAmmount>& have,
+void AddNeed(const std::vector<ItemTypeAmmount>& required, std::span<const ItemTypeAmmount> have,
              std::array<int, kShopKinds>& need) {
   for (const ItemTypeAmmount& r : required) {
     int got = 0;
@@ -283,8 +284,8 @@ BaseInteraction* LandAutoplay::PickExchangeArea() const {
     if (!pet->HasMaxLevel()) AddNeed(pet->CurrentFoodRequired(), nest->FoodHave(), need);
     // Pieces go to a pet that can battle (a hatched nest pet is fed to level 1 first).
     if (!pet->isPetFollow && pet->CurrentLevelPet() <= 0) continue;
-    if (!pet->HasMaxLevelArmor()) AddNeed(pet->CurrentArmorRequired(), pet->CurrentHeatlthPieceHave(), need);
-    if (!pet->HasMaxLevelAttack()) AddNeed(pet->CurrentAttackRequired(), pet->CurrentAttackPieceHave(), need);
+    if (!pet->HasMaxLevelArmor()) AddNeed(pet->CurrentArmorRequired(), pet->CurrentHeatlthPieceHaveView(), need);
+    if (!pet->HasMaxLevelAttack()) AddNeed(pet->CurrentAttackRequired(), pet->CurrentAttackPieceHaveView(), need);
   }
   BaseInteraction* best = nullptr;
   int most = 0;

@@ -1,6 +1,7 @@
 #include "game/endgame/trainer_odds.h"
 
 #include <algorithm>
+#include <array>
 
 #include "game/battle/pokemon_choose_panel.h"
 #include "game/data/game_configs_so.h"
@@ -19,8 +20,22 @@ std::vector<int> StrongestBattleTeam(const GameConfigsSO& cfg) {
 }
 
 int PlayerTeamPower(const GameConfigsSO& cfg) {
+  // The strongest powers, most first, in a fixed array: the bot asks this every frame,
+  // so the team is not built for it. The sum is that of StrongestBattleTeam's pets.
+  std::array<int, PokemonChoosePanel::kPlaces> best{};
+  std::size_t held = 0;
+  for (const auto& pet : cfg.petDatas) {
+    if (!pet || !PokemonChoosePanel::CanBattle(*pet)) continue;
+    const int power = cfg.PowerOf(pet->petID);
+    std::size_t at = held;
+    while (at > 0 && best[at - 1] < power) --at;
+    if (at >= best.size()) continue;
+    for (std::size_t i = std::min(held, best.size() - 1); i > at; --i) best[i] = best[i - 1];
+    best[at] = power;
+    held = std::min(held + 1, best.size());
+  }
   int sum = 0;
-  for (int id : StrongestBattleTeam(cfg)) sum += cfg.PowerOf(id);
+  for (std::size_t i = 0; i < held; ++i) sum += best[i];
   return sum;
 }
 

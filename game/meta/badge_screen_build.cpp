@@ -70,7 +70,9 @@ BadgesController& BuildBadgeScreen(engine::World& w, engine::GameObject& uiParen
     auto& b = w.create("Badge " + std::to_string(i), &badgesParent);
     b.transform().setLocalPosition(vec3(x, y, 0.0f));
     BuildBadgeFigure(w, b, looks[static_cast<std::size_t>(i)]).transform().setLocalEulerAngles(vec3(0, 180, 0));
-    badges.push_back(&b.addComponent<Badges>());
+    Badges& badge = b.addComponent<Badges>();
+    badge.TakeMaterial();
+    badges.push_back(&badge);
   }
   auto& showPoint = w.create("ShowPoint", &stage);
   showPoint.transform().setLocalPosition(vec3(0.0f, 0.0f, kShowZ));

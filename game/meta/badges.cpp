@@ -14,14 +14,17 @@ Color shade(Color c, float k) { return Color(c.r * k, c.g * k, c.b * k, c.a); }
 
 }  // namespace
 
+void Badges::TakeMaterial() {
+  std::vector<engine::ModelRenderer*> found;
+  gameObject().getComponentsInChildren(found, true);
+  material.clear();
+  material.reserve(found.size());
+  for (engine::ModelRenderer* r : found) material.emplace_back(r);
+  materialTaken = true;
+}
+
 void Badges::Refresh() {
-  if (!materialTaken) {
-    std::vector<engine::ModelRenderer*> found;
-    gameObject().getComponentsInChildren(found, true);
-    material.clear();
-    for (engine::ModelRenderer* r : found) material.emplace_back(r);
-    materialTaken = true;
-  }
+  if (!materialTaken) TakeMaterial();
   const Color tint = unlocked ? Color(1.0f, 1.0f, 1.0f, 1.0f) : Color(0.0f, 0.0f, 0.0f, 1.0f);
   for (auto& ref : material)
     if (engine::ModelRenderer* r = ref.get()) r->tint = tint;

@@ -1,8 +1,10 @@
 #pragma once
 // One badge of the badge screen, and the badge figure built from primitives.
-//   Refresh(): on the first call takes the renderers of its figure (`material`); then
-//   tints every one white (its own colours) when `unlocked`, black (a silhouette)
-//   otherwise. Also run when the badge is activated.
+//   TakeMaterial(): takes the renderers of its figure (`material`); the screen's builder
+//   calls it once the figure is built, so showing the screen later builds nothing.
+//   Refresh(): takes them first if that was not done; then tints every one white (its
+//   own colours) when `unlocked`, black (a silhouette) otherwise. Also run when the
+//   badge is activated.
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -23,6 +25,7 @@ class Badges : public engine::Component {
   std::vector<engine::Ref<engine::ModelRenderer>> material;
   bool materialTaken = false;
 
+  void TakeMaterial();
   void Refresh();
   void onEnable() override { Refresh(); }
 };

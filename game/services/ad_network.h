@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/alloc/inline_function.h"
+
 namespace petloom {
 
 enum class AdFormat : std::uint8_t { Interstitial, Rewarded, Banner, AppOpen };
@@ -27,16 +29,21 @@ struct AdError {
   std::string message;
 };
 
-// Any handler may be empty. The texts describe the event for the log.
+// Any handler may be empty. The texts describe the event for the log. A handler that
+// captures no more than kAdHandlerBytes is held in place, so asking for an advert
+// allocates nothing for its handlers.
+inline constexpr std::size_t kAdHandlerBytes = 48;
+template <class Signature>
+using AdHandler = engine::InlineFunction<Signature, kAdHandlerBytes>;
 struct AdEvents {
-  std::function<void(const std::string& info)> loaded;
-  std::function<void(const AdError& error)> failedToLoad;
-  std::function<void(const std::string& info)> opened;
-  std::function<void(const AdError& error)> failedToShow;
-  std::function<void(const std::string& info)> closed;
-  std::function<void(const std::string& info)> earnedReward;
-  std::function<void()> impression;
-  std::function<void(const std::string& currency, long long valueMicros)> paid;
+  AdHandler<void(const std::string& info)> loaded;
+  AdHandler<void(const AdError& error)> failedToLoad;
+  AdHandler<void(const std::string& info)> opened;
+  AdHandler<void(const AdError& error)> failedToShow;
+  AdHandler<void(const std::string& info)> closed;
+  AdHandler<void(const std::string& info)> earnedReward;
+  AdHandler<void()> impression;
+  AdHandler<void(const std::string& currency, long long valueMicros)> paid;
 };
 
 class AdNetwork {

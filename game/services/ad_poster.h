@@ -16,9 +16,12 @@ class AdPoster {
   AdPoster() = default;
   AdPoster(MainThreadDispatcher::Inbox inbox, T* target) : inbox_(std::move(inbox)), target_(target) {}
 
-  void operator()(std::function<void(T&)> action) const {
+  // `action` is called with the component; one that captures little is posted without
+  // an allocation (MainThreadQueue::kActionBytes, with the component's handle).
+  template <class F>
+  void operator()(F action) const {
     if (!inbox_) return;
-    inbox_->post([target = target_, action = std::move(action)] {
+    inbox_->post([target = target_, action = std::move(action)]() mutable {
       if (T* t = target.get()) action(*t);
     });
   }

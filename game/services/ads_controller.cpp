@@ -8,6 +8,7 @@
 #include "engine/time/time.h"
 #include "game/data/mission_daily_so.h"
 #include "game/data/preferences_manager.h"
+#include "game/services/ad_event_text.h"
 #include "game/services/ad_poster.h"
 #include "game/services/app_open_ad_manager.h"
 #include "game/services/mediation_adapter.h"
@@ -158,30 +159,31 @@ void AdsController::RequestInterstitial() {
   interstitial_ = Slot{0, request, true};
   AdPoster<AdsController> post(inbox_, this);
   AdEvents e;
+  // The handlers and what they post carry the request and the event's text in place.
   e.loaded = [post, request](const std::string& info) {
-    post([request, info](AdsController& c) {
+    post([request, text = AdEventText(info)](AdsController& c) {
       if (c.interstitial_.request != request) return;
       c.interstitial_.loading = false;
       c.Loaded(c._inter_tier);
-      engine::Log::info("Corvane: HandleOnAdLoaded: " + info);
+      logAdEvent("Corvane: HandleOnAdLoaded: ", text.view());
     });
   };
   e.failedToLoad = [post, request](const AdError& err) {
-    post([request, err](AdsController& c) {
+    post([request, text = AdEventText(err.message)](AdsController& c) {
       if (c.interstitial_.request != request) return;
       c.interstitial_ = Slot{};
       c.FailedToLoad(c._inter_tier, c.settings_.interstitialIDs.size());
-      engine::Log::info("Corvane: HandleOnAdFailedToLoad: " + err.message);
+      logAdEvent("Corvane: HandleOnAdFailedToLoad: ", text.view());
     });
   };
   e.opened = [post](const std::string& info) {
-    post([info](AdsController&) { engine::Log::info("Corvane: HandleOnAdOpened: " + info); });
+    post([text = AdEventText(info)](AdsController&) { logAdEvent("Corvane: HandleOnAdOpened: ", text.view()); });
   };
   e.closed = [post, request](const std::string& info) {
-    post([request, info](AdsController& c) { c.InterClosed(request, info); });
+    post([request, text = AdEventText(info)](AdsController& c) { c.InterClosed(request, text.view()); });
   };
-  e.failedToShow = [post, request](const AdError& err) {
-    post([request, err](AdsController& c) { c.InterFailedToShow(request, err); });
+  e.failedToShow = [post, request](const AdError&) {
+    post([request](AdsController& c) { c.InterFailedToShow(request); });
   };
   const AdTicket ticket =
       network_->Load(AdFormat::Interstitial, UnitId(settings_.interstitialIDs, _inter_tier, AdFormat::Interstitial), std::move(e));
@@ -226,17 +228,17 @@ bool AdsController::ShowInter(std::function<void()> continuation) {
   return true;
 }
 
-void AdsController::InterClosed(std::uint64_t request, const std::string& info) {
+void AdsController::InterClosed(std::uint64_t request, std::string_view info) {
   if (interCallback.show != request && interstitial_.request != request) return;
   timeShowInterValue_ = settings_.TimeShowInter;
   if (interstitial_.request == request) interstitial_ = Slot{};
   RequestInterstitial();
-  engine::Log::info("Corvane: HandleOnAdClosed: " + info);
+  logAdEvent("Corvane: HandleOnAdClosed: ", info);
   FullScreenEnded();
   if (interCallback.show == request) RunContinuation();
 }
 
-void AdsController::InterFailedToShow(std::uint64_t request, const AdError&) {
+void AdsController::InterFailedToShow(std::uint64_t request) {
   if (interstitial_.request == request) interstitial_ = Slot{};
   RequestInterstitial();
   if (interCallback.show != request) return;
@@ -260,32 +262,32 @@ void AdsController::RequestRewarded() {
   AdPoster<AdsController> post(inbox_, this);
   AdEvents e;
   e.loaded = [post, request](const std::string& info) {
-    post([request, info](AdsController& c) {
+    post([request, text = AdEventText(info)](AdsController& c) {
       if (c.rewardedAd.request != request) return;
       c.rewardedAd.loading = false;
       c.Loaded(c._reward_tier);
-      engine::Log::info("Corvane: HandleRewardedAdLoaded: " + info);
+      logAdEvent("Corvane: HandleRewardedAdLoaded: ", text.view());
     });
   };
   e.failedToLoad = [post, request](const AdError& err) {
-    post([request, err](AdsController& c) {
+    post([request, text = AdEventText(err.message)](AdsController& c) {
       if (c.rewardedAd.request != request) return;
       c.rewardedAd = Slot{};
       c.FailedToLoad(c._reward_tier, c.settings_.rewardIDs.size());
-      engine::Log::info("Corvane: HandleRewardedAdFailedToLoad: " + err.message);
+      logAdEvent("Corvane: HandleRewardedAdFailedToLoad: ", text.view());
     });
   };
   e.opened = [post](const std::string&) {
     post([](AdsController&) { engine::Log::info("Corvane: HandleRewardedAdOpening: "); });
   };
-  e.earnedReward = [post, request](const std::string& info) {
-    post([request, info](AdsController& c) { c.RewardEarned(request, info); });
+  e.earnedReward = [post, request](const std::string&) {
+    post([request](AdsController& c) { c.RewardEarned(request); });
   };
-  e.closed = [post, request](const std::string& info) {
-    post([request, info](AdsController& c) { c.RewardClosed(request, info); });
+  e.closed = [post, request](const std::string&) {
+    post([request](AdsController& c) { c.RewardClosed(request); });
   };
   e.failedToShow = [post, request](const AdError& err) {
-    post([request, err](AdsController& c) { c.RewardFailedToShow(request, err); });
+    post([request, text = AdEventText(err.message)](AdsController& c) { c.RewardFailedToShow(request, text.view()); });
   };
   const AdTicket ticket =
       network_->Load(AdFormat::Rewarded, UnitId(settings_.rewardIDs, _reward_tier, AdFormat::Rewarded), std::move(e));
@@ -328,7 +330,7 @@ bool AdsController::ShowReward(std::function<void()> reward, engine::Ref<engine:
   return true;
 }
 
-void AdsController::RewardEarned(std::uint64_t request, const std::string&) {
+void AdsController::RewardEarned(std::uint64_t request) {
   if (rewardCallback.show != request) return;
   engine::Log::info("Corvane: HandleUserEarnedReward: ");
   timeShowInterValue_ = settings_.TimeShowInter;
@@ -348,7 +350,7 @@ void AdsController::GrantReward() {
   pending.reward();
 }
 
-void AdsController::RewardClosed(std::uint64_t request, const std::string&) {
+void AdsController::RewardClosed(std::uint64_t request) {
   if (rewardedAd.request != request) return;
   engine::Log::info("Corvane: HandleRewardedAdClosed: ");
   // Closed before the end: the reward is forfeited.
@@ -358,9 +360,9 @@ void AdsController::RewardClosed(std::uint64_t request, const std::string&) {
   RequestRewarded();
 }
 
-void AdsController::RewardFailedToShow(std::uint64_t request, const AdError& error) {
+void AdsController::RewardFailedToShow(std::uint64_t request, std::string_view message) {
   if (rewardedAd.request != request) return;
-  engine::Log::info(error.message);
+  engine::Log::info(message);
   if (rewardCallback.show == request) rewardCallback = PendingReward{};
   rewardedAd = Slot{};
   FullScreenEnded();

@@ -21,6 +21,7 @@
 // of the service happens on the main thread.
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -105,11 +106,11 @@ class AdsController : public engine::Component, public OnCallBackListener {
   void FailedToLoad(int& tier, size_t count);
 
   // Main-thread handlers of the network's events.
-  void InterClosed(std::uint64_t request, const std::string& info);
-  void InterFailedToShow(std::uint64_t request, const AdError& error);
-  void RewardEarned(std::uint64_t request, const std::string& info);
-  void RewardClosed(std::uint64_t request, const std::string& info);
-  void RewardFailedToShow(std::uint64_t request, const AdError& error);
+  void InterClosed(std::uint64_t request, std::string_view info);
+  void InterFailedToShow(std::uint64_t request);
+  void RewardEarned(std::uint64_t request);
+  void RewardClosed(std::uint64_t request);
+  void RewardFailedToShow(std::uint64_t request, std::string_view message);
   void FullScreenEnded();
   void RunContinuation();
   void GrantReward();

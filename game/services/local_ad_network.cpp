@@ -18,17 +18,23 @@ const char* formatName(AdFormat f) {
   return "Advert";
 }
 
-std::string described(AdFormat f, const char* what) {
-  std::string s = formatName(f);
-  s += " advert ";
-  s += what;
-  return s;
-}
+constexpr const char* kWhatNames[] = {"loaded", "opened", "closed"};
 }  // namespace
 
 LocalAdNetwork::LocalAdNetwork(LocalAdNetworkSettings settings, std::uint64_t seed)
     : settings_(std::move(settings)), rng_(seed, kAdvertStream) {
   ads_.reserve(8);
+  for (int f = 0; f < kFormats; ++f)
+    for (int w = 0; w < kWhats; ++w) {
+      std::string& text = descriptions_[static_cast<std::size_t>(f)][static_cast<std::size_t>(w)];
+      text = formatName(static_cast<AdFormat>(f));
+      text += " advert ";
+      text += kWhatNames[w];
+    }
+}
+
+const std::string& LocalAdNetwork::described(AdFormat format, What what) const {
+  return descriptions_[static_cast<std::size_t>(format)][static_cast<std::size_t>(what)];
 }
 
 void LocalAdNetwork::Initialize(std::string_view, std::function<void()> done) {
@@ -83,7 +89,7 @@ bool LocalAdNetwork::Show(AdTicket t) {
   if (card_.ticket) failure = {4, "Another advert is on screen."};
   else if (rng_.value01() < settings_.showFailureRate) failure = {2, "The advert could not be shown."};
   if (!failure.message.empty()) {
-    auto handler = a->events.failedToShow;
+    auto handler = std::move(a->events.failedToShow);
     drop(t);
     if (handler) handler(failure);
     return true;
@@ -107,10 +113,12 @@ bool LocalAdNetwork::Show(AdTicket t) {
       card_.closableAfter = settings_.interstitialClosableAfter;
       break;
   }
-  auto opened = a->events.opened;
-  auto impression = a->events.impression;
+  // An advert opens once: its handlers are taken rather than copied, and a handler
+  // that loads another advert (which may move the list) runs on its own copy of none.
+  auto opened = std::move(a->events.opened);
+  auto impression = std::move(a->events.impression);
   const AdFormat format = a->format;
-  if (opened) opened(described(format, "opened"));
+  if (opened) opened(described(format, What::Opened));
   if (impression) impression();
   return true;
 }
@@ -142,10 +150,10 @@ void LocalAdNetwork::closeCard() {
   card_ = Card{};
   Ad* a = find(t);
   if (!a) return;
-  auto closed = a->events.closed;
+  auto closed = std::move(a->events.closed);
   const AdFormat format = a->format;
   drop(t);
-  if (closed) closed(described(format, "closed"));
+  if (closed) closed(described(format, What::Closed));
 }
 
 bool LocalAdNetwork::PressClose() {
@@ -172,13 +180,14 @@ void LocalAdNetwork::Tick(double dt) {
     ads_[i].untilAnswer -= dt;
     if (ads_[i].untilAnswer > 0.0) continue;
     if (ads_[i].filled) {
+      // Each of these answers comes once per advert, so its handler is taken, not copied.
       ads_[i].state = State::Loaded;
-      auto loaded = ads_[i].events.loaded;
+      auto loaded = std::move(ads_[i].events.loaded);
       const AdFormat format = ads_[i].format;
-      if (loaded) loaded(described(format, "loaded"));
+      if (loaded) loaded(described(format, What::Loaded));
     } else {
-      auto failed = ads_[i].events.failedToLoad;
-      const AdError failure = ads_[i].failure;
+      auto failed = std::move(ads_[i].events.failedToLoad);
+      const AdError failure = std::move(ads_[i].failure);
       drop(ads_[i].ticket);
       --i;
       if (failed) failed(failure);
@@ -190,8 +199,8 @@ void LocalAdNetwork::Tick(double dt) {
     if (!card_.rewarded && card_.elapsed >= card_.duration) {
       card_.rewarded = true;
       if (Ad* a = find(card_.ticket); a && a->events.earnedReward) {
-        auto earned = a->events.earnedReward;
-        earned("Reward earned");
+        auto earned = std::move(a->events.earnedReward);
+        earned(rewardEarned_);
       }
     } else if (card_.rewarded && card_.elapsed >= card_.duration + kRewardLinger) {
       closeCard();

@@ -11,6 +11,7 @@
 // (delays, fill, show failures, which feature a card shows) come from a stream of its
 // own, seeded once, so they never shift the gameplay stream. Events are raised from
 // Tick(), Show() and PressClose() on the caller's thread.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -69,6 +70,11 @@ class LocalAdNetwork final : public AdNetwork {
     std::uint32_t feature = 0;
     AdEvents events;
   };
+  // The texts the events carry, made once: "<format> advert loaded" and so on.
+  enum class What : std::uint8_t { Loaded, Opened, Closed };
+  static constexpr int kFormats = 4, kWhats = 3;
+  const std::string& described(AdFormat format, What what) const;
+
   Ad* find(AdTicket ticket);
   const Ad* find(AdTicket ticket) const;
   void closeCard();
@@ -82,6 +88,8 @@ class LocalAdNetwork final : public AdNetwork {
   bool paused_ = false;
   double initRemaining_ = -1.0;
   std::function<void()> initDone_;
+  std::array<std::array<std::string, kWhats>, kFormats> descriptions_;
+  const std::string rewardEarned_ = "Reward earned";
 };
 
 }  // namespace petloom

@@ -440,6 +440,34 @@ TEST_F(AnimatorPose, PartsMoveFromRestAndReturnOnRebind) {
   EXPECT_EQ(body.transform().localPosition(), bodyRest);
 }
 
+TEST_F(AnimatorPose, AConstantPartIsPutBackWhenMovedAndUnseenPartsStayAtRest) {
+  Animator& a = make();
+  auto& body = engine.world().create("Body", &a.gameObject());
+  auto& legL = engine.world().create("LegL", &a.gameObject());
+  a.setBool("Run", true);
+  engine.run(8, 0.016f);
+  // The run leans the body by a fixed angle: something else turning it is undone next frame.
+  const quat leaning = body.transform().localRotation();
+  body.transform().setLocalRotation(quat(1, 0, 0, 0));
+  engine.run(1, 0.016f);
+  EXPECT_EQ(body.transform().localRotation(), leaning);
+
+  // Unposed (a headless run), the same animator keeps playing but leaves its parts alone.
+  a.rebind();
+  animators.setPartsPosed(false);
+  a.setBool("Run", true);
+  engine.run(8, 0.016f);
+  a.setTrigger("hit");
+  engine.run(30, 0.016f);
+  EXPECT_TRUE(a.isInState("Run"));
+  EXPECT_EQ(legL.transform().localRotation(), quat(1, 0, 0, 0));
+  EXPECT_EQ(body.transform().localPosition(), vec3(0.0f));
+  EXPECT_EQ(body.transform().localRotation(), quat(1, 0, 0, 0));
+  animators.setPartsPosed(true);
+  engine.run(1, 0.016f);
+  EXPECT_NE(body.transform().localRotation(), quat(1, 0, 0, 0)) << "posed again once asked";
+}
+
 TEST(PoseLayer, EveryStyleMovesSomethingAndNoneMovesNothing) {
   for (PoseStyle s : {PoseStyle::Idle, PoseStyle::Run, PoseStyle::Attack, PoseStyle::Eat, PoseStyle::Celebrate,
                       PoseStyle::Hit, PoseStyle::Fly}) {

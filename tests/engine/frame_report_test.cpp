@@ -15,13 +15,20 @@ namespace {
 
 std::uint64_t g_fakeAllocations = 0;
 std::uint64_t fakeAllocations() { return g_fakeAllocations; }
+std::uint64_t g_fakeScenesBuilt = 0;
+std::uint64_t fakeScenesBuilt() { return g_fakeScenesBuilt; }
 
 struct FrameReportTest : ::testing::Test {
   void SetUp() override {
     g_fakeAllocations = 0;
+    g_fakeScenesBuilt = 0;
     FrameReport::useAllocationCount(&fakeAllocations);
+    FrameReport::useSceneBuildCount(&fakeScenesBuilt);
   }
-  void TearDown() override { FrameReport::useAllocationCount(nullptr); }
+  void TearDown() override {
+    FrameReport::useAllocationCount(nullptr);
+    FrameReport::useSceneBuildCount(nullptr);
+  }
 };
 
 TEST_F(FrameReportTest, PercentilesOfFrameTimesAndDrawCounts) {
@@ -99,6 +106,51 @@ TEST_F(FrameReportTest, CountsAllocationsOnlyAfterWarmUp) {
   next.record(0.001, 0.0, 0, 0);
   next.record(0.001, 0.0, 0, 0);
   EXPECT_FALSE(next.summary().allocationsCounted);
+}
+
+TEST_F(FrameReportTest, FramesThatBuildASceneAreCountedApart) {
+  // A scene was already built before the report began: that is not a load of its frames.
+  g_fakeScenesBuilt = 1;
+  FrameReport report;
+  g_fakeAllocations += 40;
+  g_fakeScenesBuilt = 2;  // a load during warm-up counts nowhere
+  report.record(0.001, 0.0, 0, 0);
+  FrameReport::endWarmUp();
+  report.record(0.001, 0.0, 0, 0);
+
+  struct Frame {
+    std::uint64_t allocations;
+    std::uint64_t scenesBuilt;  // built in this frame
+  };
+  const Frame frames[] = {
+      {0, 0}, {3, 0}, {500, 1}, {0, 0}, {1, 0}, {200, 2}, {0, 1}, {0, 0},
+  };
+  for (const Frame& f : frames) {
+    g_fakeAllocations += f.allocations;
+    g_fakeScenesBuilt += f.scenesBuilt;
+    report.record(0.001, 0.0, 0, 0);
+  }
+  const FrameReport::Summary s = report.summary();
+  ASSERT_TRUE(s.allocationsCounted);
+  // The whole figures keep their meaning: every frame after warm-up.
+  EXPECT_EQ(s.steadyFrames, 8u);
+  EXPECT_EQ(s.allocations, 704u);
+  EXPECT_EQ(s.allocatingFrames, 4u);
+  EXPECT_EQ(s.mostInOneFrame, 500u);
+  EXPECT_EQ(s.notLoading.frames, 5u);
+  EXPECT_EQ(s.notLoading.allocations, 4u);
+  EXPECT_EQ(s.notLoading.allocatingFrames, 2u);
+  EXPECT_EQ(s.notLoading.mostInOneFrame, 3u);
+  EXPECT_EQ(s.loading.frames, 3u);
+  EXPECT_EQ(s.loading.allocations, 700u);
+  EXPECT_EQ(s.loading.allocatingFrames, 2u);
+  EXPECT_EQ(s.loading.mostInOneFrame, 500u);
+  const std::string text = FrameReport::text(s);
+  EXPECT_NE(text.find("heap allocations after the first level: 704 in 8 frames"), std::string::npos) << text;
+  EXPECT_NE(text.find("in the 5 frames that load no scene: 4 (0.800 a frame; 2 frames allocated, most 3 in one)"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("in the 3 that build a scene: 700 (most 500 in one)"), std::string::npos) << text;
 }
 
 TEST_F(FrameReportTest, RecordingAFrameAllocatesNothing) {

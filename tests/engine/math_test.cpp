@@ -1,7 +1,9 @@
 // Euler angles, angle helpers, smoothing and rounding.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/math/euler.h"
 #include "engine/math/mathf.h"
@@ -20,6 +22,26 @@ TEST(Euler, RoundTripsReadBackInZeroTo360) {
   for (const auto& c : cases) {
     vec3 got = eulerAnglesZXY(eulerZXY(c.in));
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], c.out[i], 1e-3f) << c.in.x << "," << c.in.y << "," << c.in.z;
+  }
+}
+
+TEST(Euler, TheShortWayForAxesAtRestGivesThePlainProductToTheLastBit) {
+  // The plain composition, three turns every time.
+  const auto plain = [](vec3 deg) {
+    const vec3 r = glm::radians(deg);
+    return glm::normalize(glm::angleAxis(r.y, vec3(0, 1, 0)) * glm::angleAxis(r.x, vec3(1, 0, 0)) *
+                          glm::angleAxis(r.z, vec3(0, 0, 1)));
+  };
+  const vec3 angles[] = {
+      {0, 0, 0},     {-0.0f, 0, 0},  {0, -0.0f, -0.0f}, {35, 0, 0},       {-35, 0, 0},     {0, 0, 150},
+      {0, 0, -150},  {8, 0, 0},      {0, 90, 0},        {-110, 0, 30.5f}, {12.25f, -7, 3}, {359.9f, 180, -720},
+      {1e-30f, 0, 0}, {0, 0, 1e-7f}, {0, 180, 0},       {-0.0f, 180, -0.0f},
+  };
+  for (const vec3& deg : angles) {
+    const quat want = plain(deg), got = eulerZXY(deg);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(got[i]), std::bit_cast<std::uint32_t>(want[i]))
+          << deg.x << " " << deg.y << " " << deg.z << ", component " << i;
   }
 }
 

@@ -29,6 +29,7 @@
 #include "game/meta/badges.h"
 #include "game/meta/badges_controller.h"
 #include "game/scenes/ui_build.h"
+#include "tests/support/alloc_counter.h"
 
 using namespace petloom;
 namespace fs = std::filesystem;
@@ -200,6 +201,20 @@ TEST_F(BadgeScreenTest, AnAwardOutsideTheListIsRefusedWithOneWarningAndTheBattle
     EXPECT_EQ(log.warnings().size(), 1u);
     EXPECT_EQ(LoadBadges(kBadges).data, (std::vector<int>{1, 0, 0, 0, 0}));
   }
+}
+
+TEST_F(BadgeScreenTest, EachBadgeHoldsItsFigureFromTheBuildSoRecolouringBuildsNothing) {
+  for (int i = 0; i < kBadges; ++i) {
+    Badges* badge = world().findPath("BadgeStage/Badges/Badge " + std::to_string(i))->getComponent<Badges>();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_TRUE(badge->materialTaken) << i;
+    EXPECT_FALSE(badge->material.empty()) << i;
+    badge->unlocked = i % 2 == 0;
+    const std::uint64_t before = alloc_counter::count();
+    badge->Refresh();
+    EXPECT_EQ(alloc_counter::count(), before) << "badge " << i;
+  }
+  EXPECT_EQ(colours(), "WBWBW");
 }
 
 TEST_F(BadgeScreenTest, FromTheHudTheCollectionShowsAtOnceAndClosingRunsNoCallback) {

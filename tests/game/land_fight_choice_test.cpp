@@ -25,6 +25,7 @@
 #include "game/runner/player_controller.h"
 #include "game/runner/runner_scene_setup.h"
 #include "tests/game/runner_test_support.h"
+#include "tests/support/alloc_counter.h"
 
 using namespace petloom;
 namespace fs = std::filesystem;
@@ -83,7 +84,16 @@ TEST(TrainerOdds, TheTeamIsWhatTheBattleListOffersStrongestFirstAndAtMostFive) {
   // Every pet unlocked: no more than the battle's five places.
   for (auto& p : cfg.petDatas)
     if (p && p->isPetFollow) p->SetIsPetUnlock(true);
-  EXPECT_EQ(StrongestBattleTeam(cfg).size(), 5u);
+  const std::vector<int> five = StrongestBattleTeam(cfg);
+  EXPECT_EQ(five.size(), 5u);
+  // The team's strength is that of those five, and the bot's every-frame question
+  // builds no list for it.
+  int fiveSum = 0;
+  for (int id : five) fiveSum += cfg.PowerOf(id);
+  const std::uint64_t before = alloc_counter::count();
+  const int power = PlayerTeamPower(cfg);
+  EXPECT_EQ(alloc_counter::count(), before);
+  EXPECT_EQ(power, fiveSum);
   FreshRecords();
 }
 

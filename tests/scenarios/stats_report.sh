@@ -26,6 +26,11 @@ assert 0 < s["frame_ms_median"] <= s["frame_ms_p90"] <= s["frame_ms_p99"] <= s["
 # Two levels end, so the second one's frames are counted.
 assert 0 < s["steady_frames"] < frames, s
 assert "heap allocations after the first level: %d in %d frames" % (s["allocations"], s["steady_frames"]) in err, err
+# The second level's fight scenes load: those frames are counted apart from the rest.
+assert s["frames_loading"] > 0 and s["frames_loading"] + s["frames_not_loading"] == s["steady_frames"], s
+assert s["allocations_loading"] + s["allocations_not_loading"] == s["allocations"], s
+assert "in the %d frames that load no scene: %d (" % (s["frames_not_loading"], s["allocations_not_loading"]) in err, err
+assert "in the %d that build a scene: %d (" % (s["frames_loading"], s["allocations_loading"]) in err, err
 assert s["peak_kb"] > 1000 and s["speed"] > 0, s
 PY
 # Without the flag there is no report.

@@ -16,6 +16,7 @@
 #include "engine/replay/replay_player.h"
 #include "engine/replay/replay_recorder.h"
 #include "engine/replay/run_options.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/net/backend/curl_head_client.h"
 #include "engine/storage/backend/sqlite_prefs.h"
 #include "engine/storage/files.h"
@@ -61,7 +62,10 @@ int runHost(const Options& options, const std::string& firstScene, const Replay*
 
   int code = 0;
   std::optional<FrameReport> report;
-  if (options.stats) report.emplace();
+  if (options.stats) {
+    FrameReport::useSceneBuildCount(&SceneManager::scenesBuilt);
+    report.emplace();
+  }
   {
     Runtime runtime(options);
     if (player) player->attach(runtime.engine());
