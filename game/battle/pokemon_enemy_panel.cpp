@@ -1,6 +1,5 @@
 #include "game/battle/pokemon_enemy_panel.h"
 
-#include <fmt/format.h>
 
 #include "engine/log/log.h"
 #include "engine/scene/game_object.h"
@@ -10,6 +9,8 @@
 #include "game/battle/battle_pet_icon.h"
 #include "game/battle/pokemon_gameplay.h"
 #include "game/battle/pokemon_turn_base.h"
+#include "game/core/caption_fill.h"
+#include "game/core/localization_data.h"
 #include "game/data/game_configs_so.h"
 #include "game/data/nest_so.h"
 #include "game/data/pet_so.h"
@@ -57,9 +58,10 @@ void PokemonEnemyPanel::Begin() {
     parts_->trainerName.setText(t->trainerName);
   else if (o.pet)
   {
+    // A wild pet's side is named after the pet, in the language shown ("Coral team").
+    static const std::shared_ptr<const LocalizationData> team = LocalizationData::Load("wild_team");
     char buf[kNameRoom];
-    const auto r = fmt::format_to_n(buf, sizeof buf, "{} 团队", o.pet->petName);
-    parts_->trainerName.setText(std::string_view(buf, r.size < sizeof buf ? r.size : sizeof buf));
+    parts_->trainerName.setText(FillCaption(*team, "# team", o.pet->petName, buf));
   }
   for (PokemonEnemyQueueGUI* e : parts_->listEnemies)
     if (e) e->gameObject().setActive(false);

@@ -410,6 +410,29 @@ TEST_F(BattleTest, TwoBattlesInARowNeverReuseObjectsOfTheUnloadedScene) {
   EXPECT_EQ(gameplay().Result(), Outcome::Won);
 }
 
+TEST_F(BattleTest, AWildPetsSideIsNamedInTheLanguageShown) {
+  struct Case {
+    engine::Language language;
+    const char* pattern;  // '#' stands for the pet's name
+  };
+  const Case cases[] = {{engine::Language::Other, "# team"}, {engine::Language::French, "Équipe #"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    engine::setLanguage(c.language);
+    openWild(3);
+    fight({0, 1, 2});
+    std::string expected = c.pattern;
+    expected.replace(expected.find('#'), 1, cfg().Pet(3)->petName);
+    std::vector<engine::Text*> texts;
+    world().findAll(texts, true);
+    bool named = false;
+    for (const engine::Text* t : texts) named = named || t->text == expected;
+    EXPECT_TRUE(named) << "no text reads \"" << expected << "\"";
+    BattleExit::Unload(SingletonSceneManager::BATTLE_NONE);
+    expectBackInMainScene();
+  }
+}
+
 TEST(BattleMatching, TheDotsRunOneTwoThreeAndStartAgain) {
   engine::Engine e;
   BattleEntry entry = BuildBattleEntry(e.world(), nullptr);
