@@ -23,20 +23,11 @@
 
 namespace fs = std::filesystem;
 #include "tests/support/saved_environment.h"
+#include "tests/support/file_text.h"
 
 using namespace engine;
 
 namespace {
-
-std::string slurp(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void spit(const fs::path& file, const std::string& text) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-}
 
 void rawExec(const fs::path& db, const std::string& sql) {
   sqlite3* raw = nullptr;

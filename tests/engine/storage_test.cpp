@@ -26,6 +26,7 @@
 #include "engine/storage/save_refusals.h"
 #include "tests/support/alloc_counter.h"
 #include "tests/support/saved_environment.h"
+#include "tests/support/file_text.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -37,16 +38,6 @@ fs::path freshDir(const std::string& name) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
-}
-
-std::string slurp(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void spit(const fs::path& file, const std::string& text) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
 }
 
 class TempDirTest : public ::testing::Test {

@@ -134,6 +134,27 @@ struct IgnoreDriverLeaks {
 #endif
 };
 
+// A small window whose renderer measures text with the game's own font and shaping.
+struct MeasuringWindow {
+  engine::SdlWindow window;
+  std::unique_ptr<engine::Renderer> renderer;
+
+  bool open() {
+    IgnoreDriverLeaks ignore;
+    engine::WindowConfig cfg;
+    cfg.width = 360;
+    cfg.height = 640;
+    cfg.vsync = false;
+    if (!window.open(cfg)) return false;
+    renderer = engine::createGlRenderer();
+    return renderer != nullptr;
+  }
+  ~MeasuringWindow() {
+    renderer.reset();
+    window.close();
+  }
+};
+
 }  // namespace
 
 // Measured with the game's own font and shaping, at each label's size, with its outline
@@ -141,18 +162,9 @@ struct IgnoreDriverLeaks {
 // label touches the rounded ends of its button.
 TEST(LandCaptions, EveryCaptionFitsItsBoxInEveryLanguage) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-  engine::SdlWindow window;
-  std::unique_ptr<engine::Renderer> renderer;
-  {
-    IgnoreDriverLeaks ignore;
-    engine::WindowConfig cfg;
-    cfg.width = 360;
-    cfg.height = 640;
-    cfg.vsync = false;
-    ASSERT_TRUE(window.open(cfg));
-    renderer = engine::createGlRenderer();
-    ASSERT_NE(renderer, nullptr);
-  }
+  MeasuringWindow w;
+  ASSERT_TRUE(w.open());
+  engine::Renderer* renderer = w.renderer.get();
   LandScreens screens;
   int measured = 0;
   for (engine::Text* text : screens.texts) {
@@ -168,26 +180,15 @@ TEST(LandCaptions, EveryCaptionFitsItsBoxInEveryLanguage) {
     }
   }
   EXPECT_GT(measured, 0);
-  renderer.reset();
-  window.close();
 }
 
 // The egg area's texts are written by its countdown, not by a caption widget: each line
 // of each language, with the longest time and the advert icon, fits the area's label.
 TEST(LandCaptions, TheEggTextsFitTheEggAreaInEveryLanguage) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-  engine::SdlWindow window;
-  std::unique_ptr<engine::Renderer> renderer;
-  {
-    IgnoreDriverLeaks ignore;
-    engine::WindowConfig cfg;
-    cfg.width = 360;
-    cfg.height = 640;
-    cfg.vsync = false;
-    ASSERT_TRUE(window.open(cfg));
-    renderer = engine::createGlRenderer();
-    ASSERT_NE(renderer, nullptr);
-  }
+  MeasuringWindow w;
+  ASSERT_TRUE(w.open());
+  engine::Renderer* renderer = w.renderer.get();
   LandScreens screens;
   engine::GameObject* label = screens.land.root ? screens.land.root->findDeep("TimeLeft") : nullptr;
   ASSERT_NE(label, nullptr) << "the egg area's label";
@@ -209,6 +210,4 @@ TEST(LandCaptions, TheEggTextsFitTheEggAreaInEveryLanguage) {
       }
     }
   }
-  renderer.reset();
-  window.close();
 }

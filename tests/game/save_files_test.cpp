@@ -18,21 +18,17 @@
 #include "game/data/mission_daily_so.h"
 #include "game/data/pet_so.h"
 #include "game/data/simple_save.h"
+#include "tests/support/file_text.h"
 
 namespace fs = std::filesystem;
 using namespace petloom;
 
 namespace {
 
-std::string slurp(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void spit(const fs::path& file, const std::string& text) {
+// Writes the file, making its folders first.
+void spitInto(const fs::path& file, const std::string& text) {
   fs::create_directories(file.parent_path());
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
+  spit(file, text);
 }
 
 class SaveFiles : public ::testing::Test {
@@ -116,7 +112,7 @@ TEST_F(SaveFiles, FilesInTheStoredLayoutKeepLoading) {
        partial},
   };
   for (const auto& c : cases) {
-    spit(petFile(3), c.text);
+    spitInto(petFile(3), c.text);
     EXPECT_EQ(SimpleSave::LoadData<CurrentPetData>("Pets3", "PetData"), c.expected) << c.name;
   }
 }
@@ -146,7 +142,7 @@ TEST_F(SaveFiles, DamagedPetFileFallsBackToThePreviousCopyWithoutTouchingOthers)
 
   for (const std::string& bad : {std::string("{\"currentLevelPet\":2,\"isPe"), std::string("\x00\xff garbage", 10),
                                 std::string("[1,2,3]"), std::string("")}) {
-    spit(petFile(5), bad);
+    spitInto(petFile(5), bad);
     engine::LogCapture log;
     pet.LoadData();
     EXPECT_EQ(pet.currentPetData.currentLevelPet, 1) << "backup used for: " << bad;
@@ -156,14 +152,14 @@ TEST_F(SaveFiles, DamagedPetFileFallsBackToThePreviousCopyWithoutTouchingOthers)
   }
 
   // Saving over a damaged file keeps the good backup rather than backing up the damage.
-  spit(petFile(5), "not json");
+  spitInto(petFile(5), "not json");
   pet.currentPetData.currentLevelPet = 3;
   ASSERT_TRUE(pet.SaveData());
   EXPECT_EQ(slurp(SimpleSave::BackupPath(petFile(5))).find("not json"), std::string::npos);
 
   // With no usable copy at all: a new record and a warning, never a crash.
-  spit(petFile(5), "}{");
-  spit(SimpleSave::BackupPath(petFile(5)), "also broken");
+  spitInto(petFile(5), "}{");
+  spitInto(SimpleSave::BackupPath(petFile(5)), "also broken");
   engine::LogCapture log;
   pet.LoadData();
   EXPECT_EQ(pet.currentPetData, CurrentPetData{});
@@ -171,7 +167,7 @@ TEST_F(SaveFiles, DamagedPetFileFallsBackToThePreviousCopyWithoutTouchingOthers)
 }
 
 TEST_F(SaveFiles, WrongFieldTypesAreReportedAndReadAsZero) {
-  spit(petFile(2),
+  spitInto(petFile(2),
        R"({"currentLevelPet":"two","currentLevelHealthPet":1.5,"currentLevelAttackPet":99999999999,)"
        R"("isPetUnlock":1,"currentFoodHave":[{"itemType":9,"itemAmmount":1},{"itemType":1,"itemAmmount":3},7],)"
        R"("eggOpenTime":12})");
@@ -190,7 +186,7 @@ TEST_F(SaveFiles, WrongFieldTypesAreReportedAndReadAsZero) {
 }
 
 TEST_F(SaveFiles, SaveReportsAFolderThatCannotBeCreated) {
-  spit(dir_ / "PetData", "a file where the folder should be");
+  spitInto(dir_ / "PetData", "a file where the folder should be");
   PetSO pet;
   pet.petID = 1;
   engine::LogCapture log;
@@ -312,7 +308,7 @@ TEST_F(SaveFiles, DamagedBadgeFilesRecoverFromTheBackupOrStartOver) {
         ASSERT_TRUE(SaveBadges(CurrentBadgeData{{1, 0, 1}}));
         ASSERT_TRUE(SaveBadges(CurrentBadgeData{{1, 1, 1}}));  // {1,0,1} is now the backup
       }
-      spit(file, c.text);
+      spitInto(file, c.text);
       engine::LogCapture log;
       const CurrentBadgeData loaded = LoadBadges(4);
       const std::vector<int> expected = !c.damaged ? c.readAs : withBackup ? fromBackup : zeros;
@@ -338,7 +334,7 @@ TEST_F(SaveFiles, DamagedBadgeFilesRecoverFromTheBackupOrStartOver) {
 }
 
 TEST_F(SaveFiles, BadgeIdsAreBoundedByTheBadgeListNotTheFile) {
-  spit(dir_ / "BADGES" / "BADGES", R"({"data":[0,0,0,0,0,1]})");
+  spitInto(dir_ / "BADGES" / "BADGES", R"({"data":[0,0,0,0,0,1]})");
   CurrentBadgeData loaded = LoadBadges(4);
   EXPECT_EQ(loaded.data.size(), 6u) << "entries past the list are kept, not thrown away";
   engine::LogCapture log;
@@ -389,7 +385,7 @@ TEST_F(SaveFiles, OversizedFilesAndListsAreDamagedAndTheBackupIsUsed) {
     fs::remove_all(dir_ / "BADGES");
     ASSERT_TRUE(SaveBadges(CurrentBadgeData{{1, 0, 1, 0}}));
     ASSERT_TRUE(SaveBadges(CurrentBadgeData{{1, 1, 1, 1}}));  // {1,0,1,0} is now the backup
-    spit(file, c.text);
+    spitInto(file, c.text);
     engine::LogCapture log;
     const CurrentBadgeData loaded = LoadBadges(4);
     EXPECT_EQ(loaded.data, (std::vector<int>{1, 0, 1, 0})) << c.name;
@@ -400,7 +396,7 @@ TEST_F(SaveFiles, OversizedFilesAndListsAreDamagedAndTheBackupIsUsed) {
   EXPECT_EQ(LoadBadges(4).data.size(), 4u);
 
   // A list just inside the limit is still progress, read whole.
-  spit(file, badgeList(kMaxBadgeEntries));
+  spitInto(file, badgeList(kMaxBadgeEntries));
   EXPECT_EQ(LoadBadges(4).CollectedCount(), static_cast<int>(kMaxBadgeEntries));
 
   PetSO pet;
@@ -410,14 +406,14 @@ TEST_F(SaveFiles, OversizedFilesAndListsAreDamagedAndTheBackupIsUsed) {
   ASSERT_TRUE(pet.SaveData());
   ASSERT_TRUE(pet.SaveData());  // level 2 is the backup too
   for (const std::string& bad : {itemList(kMaxPetItemEntries + 1), std::string(SimpleSave::kMaxFileBytes + 1, ' ')}) {
-    spit(petFile(8), bad);
+    spitInto(petFile(8), bad);
     engine::LogCapture log;
     pet.LoadData();
     EXPECT_EQ(pet.currentPetData.currentLevelPet, 2) << bad.size();
     EXPECT_TRUE(pet.currentPetData.currentFoodHave.empty()) << bad.size();
     EXPECT_TRUE(log.contains(engine::LogLevel::Warn, "Pets8")) << bad.size();
   }
-  spit(petFile(8), itemList(kMaxPetItemEntries));
+  spitInto(petFile(8), itemList(kMaxPetItemEntries));
   pet.LoadData();
   EXPECT_EQ(pet.currentPetData.currentFoodHave.size(), kMaxPetItemEntries);
 }
@@ -425,7 +421,7 @@ TEST_F(SaveFiles, OversizedFilesAndListsAreDamagedAndTheBackupIsUsed) {
 TEST_F(SaveFiles, ALongEggTimeIsQuotedCutInTheLog) {
   PetSO pet;
   pet.petID = 9;
-  spit(petFile(9), R"({"isPetUnlock":true,"eggOpenTime":")" + std::string(500'000, '9') + "\"}");
+  spitInto(petFile(9), R"({"isPetUnlock":true,"eggOpenTime":")" + std::string(500'000, '9') + "\"}");
   engine::LogCapture log;
   pet.LoadData();
   EXPECT_TRUE(pet.currentPetData.isPetUnlock);
@@ -439,7 +435,7 @@ TEST_F(SaveFiles, ADamagedFileIsKeptAsideBeforeASaveReplacesIt) {
   PetSO pet;
   pet.petID = 5;
   const std::string damaged = std::string("{\"currentLevelPet\":4,\"isPe\x00\xff", 27);
-  spit(petFile(5), damaged);
+  spitInto(petFile(5), damaged);
   pet.LoadData();
   EXPECT_EQ(pet.currentPetData, CurrentPetData{});
   pet.currentPetData.isPetUnlock = true;
@@ -456,14 +452,14 @@ TEST_F(SaveFiles, ADamagedFileIsKeptAsideBeforeASaveReplacesIt) {
 
   // Saving over a good file, or over an empty one, keeps nothing aside.
   ASSERT_TRUE(pet.SaveData());
-  spit(petFile(5), "");
+  spitInto(petFile(5), "");
   ASSERT_TRUE(pet.SaveData());
   EXPECT_FALSE(fs::exists(SimpleSave::DamagedCopyPath(petFile(5), 2)));
 
   // Each later damage gets the next free name, up to the limit; then it is written over, said once.
   for (int n = 2; n <= SimpleSave::kMaxDamagedCopies + 1; ++n) {
     const std::string text = "damage " + std::to_string(n) + std::string(SimpleSave::kMaxFileBytes, 'z');
-    spit(petFile(5), text);
+    spitInto(petFile(5), text);
     engine::LogCapture log;
     ASSERT_TRUE(pet.SaveData()) << n;
     if (n <= SimpleSave::kMaxDamagedCopies) {

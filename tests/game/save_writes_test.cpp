@@ -26,21 +26,12 @@
 #include "game/data/pet_so.h"
 #include "game/data/simple_save.h"
 #include "tests/support/alloc_counter.h"
+#include "tests/support/file_text.h"
 
 namespace fs = std::filesystem;
 using namespace petloom;
 
 namespace {
-
-std::string slurp(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void spit(const fs::path& file, const std::string& text) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-}
 
 CurrentPetData fedPet(int level) {
   CurrentPetData d;
