@@ -6,6 +6,8 @@
 install(TARGETS petloom RUNTIME DESTINATION games)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION share/games/petloom)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/petloom.desktop DESTINATION share/applications)
+# Every Debian package says who holds the rights to what it ships.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION share/doc/petloom)
 # The icon in the sizes desktops ask for. petloom-256.png is drawn from the game's own
 # dragon; the smaller ones in icons/ were scaled from it once and committed, with
 # ImageMagick: convert petloom-256.png -filter Lanczos -resize NxN -strip PNG32:icons/petloom-N.png

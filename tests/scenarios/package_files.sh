@@ -26,7 +26,7 @@ done
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|; s|/$||' | grep -v '^$' | sort >"$tmp/list"
 icon_sizes="16 32 48 64 128 256"
-for path in /usr/games/petloom /usr/share/applications/petloom.desktop /usr/share/games/petloom/config/GameConfigsSO.json \
+for path in /usr/games/petloom /usr/share/applications/petloom.desktop /usr/share/doc/petloom/copyright /usr/share/games/petloom/config/GameConfigsSO.json \
   /usr/lib/games/petloom/petloom_window.so $(for s in $icon_sizes; do echo "/usr/share/icons/hicolor/${s}x${s}/apps/petloom.png"; done); do
   grep -qx "$path" "$tmp/list" || fail "$path is missing"
 done
