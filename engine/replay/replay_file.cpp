@@ -135,6 +135,10 @@ struct Reader {
     }
     if (when == "i") {
       if (!inFrame) return fail("an event inside a frame comes before the first frame");
+      // A frame's own events are written before any input for the next one; taking one
+      // after would leave its events apart, and a frame's events must be one run.
+      if (pendingBeforeCount != 0)
+        return fail(fmt::format("an event inside frame {} comes after input for the next frame", r.frames.size()));
       ReplayFrame& f = r.frames.back();
       if (f.insideCount == 0) f.firstInside = static_cast<std::uint32_t>(r.events.size());
       ++f.insideCount;

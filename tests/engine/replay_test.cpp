@@ -105,6 +105,8 @@ TEST(ReplayFile, RefusesBadInputNamingTheLine) {
       {"odd hex text", kHeader + "frame 1 0\ni text 686\nend 1\n", 3, "hex"},
       {"inside event before any frame", kHeader + "i erase\nend 0\n", 2, "before the first frame"},
       {"input after the last frame", kHeader + "frame 1 0\nb erase\nend 1\n", 4, "after the last frame"},
+      {"inside event after input for the next frame", kHeader + "frame 1 0\nb erase\ni submit\nframe 2 0\nend 2\n", 4,
+       "after input for the next frame"},
       {"zero screen", kHeader + "b screen 0 960\nend 0\n", 2, "bad screen size"},
       {"clock reading not a number", kHeader + "utc 12x\nend 0\n", 2, "bad clock reading"},
       {"drains going back", kHeader + "drain 5 1\ndrain 5 1\nend 0\n", 3, "out of order"},
