@@ -168,7 +168,7 @@ ArenaBoard BuildArenaBoard(engine::World& w, engine::GameObject& parent, const A
   list.spacing = 16.0f;
   auto& start = ui::node(w, *canvas, "StartButton", {0.5f, 0.0f}, {0, 680}, {520, 150});
   ui::image(start, ui::hex(0x4cbb5e), 60, true);
-  ui::text(ui::fill(w, start, "Text"), "FIGHT!", 72, ui::hex(0xffffff), 6, ui::hex(0x22603a));
+  ui::captioned(ui::text(ui::fill(w, start, "Text"), "", 72, ui::hex(0xffffff), 6, ui::hex(0x22603a)), "arena_fight");
   std::function<void()> onStart = options.onStartPressed;
   if (!onStart) onStart = [] { AdvancedObserver::TriggerEvent(AutoArenaEvent(AutoArenaEventType::Start)); };
   start.addComponent<engine::Button>(onStart);
@@ -176,12 +176,12 @@ ArenaBoard BuildArenaBoard(engine::World& w, engine::GameObject& parent, const A
 
   auto& tutObj = w.create("Tut5", canvas);
   auto& tut = tutObj.addComponent<Tut5Controller>();
-  const char* hints[] = {"Drag a pet onto the board", "Drop it on a glowing slot", "Press FIGHT!"};
+  const char* hints[] = {"arena_tut_drag", "arena_tut_drop", "arena_tut_press"};
   engine::GameObject* hintObjs[3];
   for (int i = 0; i < 3; ++i) {
     auto& h = ui::node(w, *canvas, "Tut5Hint" + std::to_string(i + 1), {0.5f, 0.0f}, {0, 860}, {900, 110});
     ui::image(h, ui::hex(0x2b2235, 0.8f), 40);
-    ui::text(ui::fill(w, h, "Text", 10), hints[i], 52, ui::hex(0xffffff));
+    ui::captioned(ui::text(ui::fill(w, h, "Text", 10), "", 52, ui::hex(0xffffff)), hints[i]);
     h.setActive(false);
     hintObjs[i] = &h;
   }

@@ -56,6 +56,10 @@ GameObject* screenHint(engine::World& w, const LandTutorialTargets& t) {
   if (!t.hudCanvas || !t.completeButton) return nullptr;
   const engine::RectNode& b = *t.completeButton;
   auto& o = ui::node(w, *t.hudCanvas, "DonePanel", b.anchorMin, b.anchoredPosition + engine::vec2(-330, 0), {440, 150});
+  // The HUD draws its children in order and its popups were built before this hint:
+  // stand right after the button, so every popup opened later covers the hint as it
+  // covers the button.
+  if (b.gameObject().parent() == t.hudCanvas) o.setSiblingIndex(b.gameObject().siblingIndex() + 1);
   ui::image(o, ui::hex(0x3b2a5c, 0.88f), 40);
   ui::captioned(ui::text(ui::fill(w, o, "Text", 12), "", 34, ui::hex(0xffffff), 4, ui::hex(0x1b1035)),
                 "tut_complete_button");

@@ -6,7 +6,8 @@
 //   step 3  "tut_upgrade_pet"      health and attack areas (the follower nest's first)
 //   step 6  "tut_fight_trainer"    the trainers' fight areas, island by island
 //   step 4  "tut_finish_level"     the finish pad; donePanel "tut_complete_button"
-// A world hint stands at the first of its areas that is shown.
+// A world hint stands at the first of its areas that is shown. The screen hint is drawn
+// just above the complete button and under every popup of the HUD.
 #include <vector>
 
 #include "engine/scene/world.h"

@@ -4,21 +4,28 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "engine/app/engine.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_service.h"
 #include "game/arena/auto_arena_hud_controller.h"
 #include "game/arena/arena_scene_entry.h"
 #include "game/core/advanced_observer.h"
 #include "game/core/event_register.h"
 #include "game/core/game_events.h"
+#include "game/core/localization_data.h"
+#include "game/core/localization_text.h"
 #include "game/core/singleton_scene_manager.h"
 #include "game/data/preferences_manager.h"
 #include "game/meta/main_hud_controller.h"
 #include "game/scenes/register_scenes.h"
+#include "tests/game/caption_words.h"
 
 using namespace petloom;
 using State = ArenaSceneEntry::State;
@@ -135,6 +142,36 @@ TEST_F(ArenaSceneTest, EscapeAndEnterAnswerTheArenasScreens) {
   key(engine::Key::Escape);  // the board again: Escape is its back button
   stepUntil(State::None);
   EXPECT_FALSE(arenaUp());
+}
+
+// Every word in the arena (the start button, the tutorial's hints, the result panels)
+// is a caption with a text in every language; the other texts carry numbers and icons.
+TEST_F(ArenaSceneTest, EveryWordInTheArenaIsACaptionInEveryLanguage) {
+  ASSERT_TRUE(entry().Open());
+  stepUntil(State::Loaded);
+  engine.frame(0.02f);
+  engine::GameObject* arena = engine.world().findPath("AutoArena");
+  ASSERT_NE(arena, nullptr);
+  std::vector<engine::Text*> found;
+  arena->getComponentsInChildren(found, true);
+  std::set<std::string> keys;
+  for (engine::Text* text : found) {
+    SCOPED_TRACE(text->gameObject().parent()->name() + "/" + text->gameObject().name());
+    auto* caption = text->gameObject().getComponent<LocalizationText>();
+    if (!caption) {
+      EXPECT_FALSE(caption_test::hasWord(text->text)) << "a fixed text that is no caption: \"" << text->text << "\"";
+      continue;
+    }
+    ASSERT_NE(caption->textData, nullptr);
+    const LocalizationData& data = *caption->textData;
+    ASSERT_FALSE(data.key.empty()) << "its caption file is missing";
+    keys.insert(data.key);
+    for (const auto& field : kLocalizationFields)
+      EXPECT_FALSE((data.*field.member).empty()) << data.key << " has no " << field.name << " text";
+  }
+  // The walk reached the start button and the three hints of the arena's tutorial.
+  for (const char* key : {"arena_fight", "arena_tut_drag", "arena_tut_drop", "arena_tut_press"})
+    EXPECT_TRUE(keys.count(key)) << key;
 }
 
 }  // namespace

@@ -21,27 +21,14 @@
 #include "game/endgame/pet_nest_controller.h"
 #include "game/runner/player_controller.h"
 #include "game/runner/runner_scene_setup.h"
+#include "tests/game/caption_words.h"
 #include "tests/game/runner_test_support.h"
 
 using namespace petloom;
 
 namespace {
 
-// Without its inline tags ("<sprite=0>", "<color=...>"), a text with two ASCII letters
-// in a row has a word in it.
-bool hasWord(const std::string& s) {
-  std::string plain;
-  bool inTag = false;
-  for (char ch : s) {
-    if (ch == '<') inTag = true;
-    else if (ch == '>') inTag = false;
-    else if (!inTag) plain += ch;
-  }
-  for (std::size_t i = 0; i + 1 < plain.size(); ++i)
-    if (std::isalpha(static_cast<unsigned char>(plain[i])) && std::isalpha(static_cast<unsigned char>(plain[i + 1])))
-      return true;
-  return false;
-}
+using caption_test::hasWord;
 
 TEST(NestHasWord, TagsAreNotWords) {
   struct Case {
