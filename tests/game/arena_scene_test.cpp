@@ -157,17 +157,7 @@ TEST_F(ArenaSceneTest, EveryWordInTheArenaIsACaptionInEveryLanguage) {
   std::set<std::string> keys;
   for (engine::Text* text : found) {
     SCOPED_TRACE(text->gameObject().parent()->name() + "/" + text->gameObject().name());
-    auto* caption = text->gameObject().getComponent<LocalizationText>();
-    if (!caption) {
-      EXPECT_FALSE(caption_test::hasWord(text->text)) << "a fixed text that is no caption: \"" << text->text << "\"";
-      continue;
-    }
-    ASSERT_NE(caption->textData, nullptr);
-    const LocalizationData& data = *caption->textData;
-    ASSERT_FALSE(data.key.empty()) << "its caption file is missing";
-    keys.insert(data.key);
-    for (const auto& field : kLocalizationFields)
-      EXPECT_FALSE((data.*field.member).empty()) << data.key << " has no " << field.name << " text";
+    caption_test::expectCaptionOrNoWord(*text, keys);
   }
   // The walk reached the start button and the three hints of the arena's tutorial.
   for (const char* key : {"arena_fight", "arena_tut_drag", "arena_tut_drop", "arena_tut_press"})

@@ -61,17 +61,7 @@ TEST(NestCaptions, EveryWordOnTheNestsIsACaptionInEveryLanguage) {
     for (engine::Text* text : found) {
       ++texts;
       SCOPED_TRACE(nest->gameObject().name() + "/" + text->gameObject().name());
-      auto* caption = text->gameObject().getComponent<LocalizationText>();
-      if (!caption) {
-        EXPECT_FALSE(hasWord(text->text)) << "a fixed text that is no caption: \"" << text->text << "\"";
-        continue;
-      }
-      ASSERT_NE(caption->textData, nullptr);
-      const LocalizationData& data = *caption->textData;
-      ASSERT_FALSE(data.key.empty()) << "its caption file is missing";
-      keys.insert(data.key);
-      for (const auto& field : kLocalizationFields)
-        EXPECT_FALSE((data.*field.member).empty()) << data.key << " has no " << field.name << " text";
+      caption_test::expectCaptionOrNoWord(*text, keys);
     }
   }
   EXPECT_GT(texts, 0);
