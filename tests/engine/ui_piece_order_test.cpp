@@ -88,9 +88,13 @@ TEST(UiPieceOrder, AGridOfLabelledCardsKeepsEveryOverlapInOrder) {
   ASSERT_EQ(order.size(), pieces.size());
   std::vector<std::size_t> at(pieces.size());
   for (std::size_t i = 0; i < order.size(); ++i) at[order[i]] = i;
-  for (std::size_t i = 0; i < pieces.size(); ++i)
-    for (std::size_t j = i + 1; j < pieces.size(); ++j)
-      if (overlap(pieces[i].box, pieces[j].box)) EXPECT_LT(at[i], at[j]) << i << " then " << j;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+      if (overlap(pieces[i].box, pieces[j].box)) {
+        EXPECT_LT(at[i], at[j]) << i << " then " << j;
+      }
+    }
+  }
   EXPECT_EQ(runs(pieces, order), 3);  // 54 pieces in three draws, not 54
 
   // Past the limit the given order is kept.
